@@ -437,6 +437,6 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
     }
     set.Add(crt_format("zai%03d-3.mst", group), mst3);
   }
-  if (!set.Commit()) return GaibuWriteFailed();
+  if (!set.Commit()) return GaibuWriteFailed(set.WhyNot());
   return 1;
 }

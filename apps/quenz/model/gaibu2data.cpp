@@ -384,6 +384,6 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
     }
     set.Add(crt_format("zai%03d-3.mst", i + 1), mst3);
   }
-  if (!set.Commit()) return GaibuWriteFailed();
+  if (!set.Commit()) return GaibuWriteFailed(set.WhyNot());
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "gaibucommon.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cstdlib>
@@ -303,9 +304,49 @@ bool GaibuItemStepCancelled(GaibuProgress* progress, int i, int n) {
   return progress->Cancelled();
 }
 
-int GaibuWriteFailed() {
-  MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
+std::string GaibuWriteFailedText(const std::string& whyNot) {
+  return "マスタの書き込みに失敗しました。" + (whyNot.empty() ? "" : "\n" + whyNot);
+}
+
+int GaibuWriteFailed(const std::string& whyNot) {
+  MessageBox(nullptr, GaibuWriteFailedText(whyNot).c_str(), "ｴﾗｰ", MB_OK | MB_ICONERROR);
   return -2;
+}
+
+std::string GaibuWhyNot(const std::string& path, int err) {
+  if (path.empty()) return "";
+  const char* why = "";
+  switch (err) {
+    case EACCES:
+    case EPERM: why = "書き込む権限がありません。"; break;
+    case EROFS: why = "書き込みが禁止されています。"; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: why = "空き容量が足りません。"; break;
+    case ENOENT:
+    case ENOTDIR: why = "フォルダがありません。"; break;
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM: why = "媒体が取り外されました。"; break;
+    case EIO: why = "媒体に書き込めません。"; break;
+    default: break;
+  }
+  return path + "を書けません。" + why;
+}
+
+std::string GaibuWhyNot(const plat::StagedReplace& swap, const std::string& fallback, int err) {
+  // A swap that failed took more steps after the one that failed (it put back what it did):
+  // errno is theirs, the reason is only what the swap says of the failed step.
+  const std::string& error = swap.Error();
+  if (!error.empty()) err = 0;
+  for (int e : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, ENODEV, ENXIO, ENOMEDIUM, EIO}) {
+    const std::string text = std::strerror(e);
+    if (error.size() >= text.size() && error.compare(error.size() - text.size(), text.size(), text) == 0) {
+      err = e;
+      break;
+    }
+  }
+  return GaibuWhyNot(swap.FailedPath().empty() ? fallback : swap.FailedPath(), err);
 }
 
 GaibuMasterSet::GaibuMasterSet(const std::string& masterFolder) : folder_(masterFolder) {
@@ -317,10 +358,23 @@ void GaibuMasterSet::Add(const std::string& name, std::string text) {
   files_.emplace_back(name, std::move(text));
 }
 
+bool GaibuMasterSet::Failed(const std::string& path, int err) {
+  whyNot_ = GaibuWhyNot(path, err);
+  return false;
+}
+
+bool GaibuMasterSet::Failed(const plat::StagedReplace& swap, const std::string& fallback, int err) {
+  whyNot_ = GaibuWhyNot(swap, fallback, err);
+  return false;
+}
+
 bool GaibuMasterSet::Commit() {
-  plat::MakeDirs(folder_);
+  whyNot_.clear();
+  errno = 0;
+  if (!plat::MakeDirs(folder_) && !plat::IsDirectory(folder_)) return Failed(folder_, errno);
   plat::StagedReplace swap(plat::StagingFolderFor(folder_));
-  if (!swap.Begin()) return false;
+  errno = 0;
+  if (!swap.Begin()) return Failed(swap, swap.StagingFolder(), errno);
   // Every old file goes that the new set does not replace.
   for (const plat::FileInfo& f : plat::ListFiles(folder_ + "*.*")) {
     bool replaced = false;
@@ -330,13 +384,19 @@ bool GaibuMasterSet::Commit() {
   std::vector<std::unique_ptr<plat::AtomicFile>> writers;
   for (const auto& f : files_) {
     const std::string staged = swap.Stage(folder_ + f.first, f.first);
-    if (staged.empty()) return false;
+    if (staged.empty()) return Failed(folder_ + f.first, 0);
+    errno = 0;
     auto w = std::make_unique<plat::AtomicFile>(staged, true);
-    if (!w->ok() || !w->Write(f.second.data(), f.second.size()) || !w->Close()) return false;
+    if (!w->ok() || !w->Write(f.second.data(), f.second.size()) || !w->Close()) return Failed(staged, errno);
     writers.push_back(std::move(w));
   }
-  if (!writers.empty() && !plat::SyncFileSystemOf(swap.StagingFolder())) return false;
-  for (auto& w : writers)
-    if (!w->Publish()) return false;
-  return swap.Commit();
+  errno = 0;
+  if (!writers.empty() && !plat::SyncFileSystemOf(swap.StagingFolder())) return Failed(swap.StagingFolder(), errno);
+  for (size_t i = 0; i < writers.size(); ++i) {
+    errno = 0;
+    if (!writers[i]->Publish()) return Failed(swap.StagedPathOf(folder_ + files_[i].first), errno);
+  }
+  errno = 0;
+  if (swap.Commit()) return true;
+  return Failed(swap, folder_, errno);
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class StagedReplace;
+}
+
 // The long steps report through this; the window layer puts a progress box behind it.
 struct GaibuProgress {
   virtual ~GaibuProgress() = default;
@@ -124,10 +128,16 @@ class GaibuMasterSet {
   // Writes, syncs and swaps: every old file of the folder goes, the new ones come. False
   // (the old files kept) when any step failed.
   bool Commit();
+  // After a Commit() that failed: what could not be written and why, for the box
+  // (GaibuWriteFailed); "" when no step of the write says.
+  const std::string& WhyNot() const { return whyNot_; }
 
  private:
+  bool Failed(const std::string& path, int err);
+  bool Failed(const plat::StagedReplace& swap, const std::string& fallback, int err);
   std::string folder_;
   std::vector<std::pair<std::string, std::string>> files_;
+  std::string whyNot_;
 };
 
 // The construction materials of a write: one per class code of the class lines (a code
@@ -143,8 +153,17 @@ bool AddGaibuGroups(const std::vector<std::string>& lines, long (*codeOf)(const 
 // Before the item file of construction material i of n: the step text and percentage;
 // true when the user cancelled.
 bool GaibuItemStepCancelled(GaibuProgress* progress, int i, int n);
-// "マスタの書き込みに失敗しました。" shown; the write's result -2.
-int GaibuWriteFailed();
+// "マスタの書き込みに失敗しました。" shown, with whyNot (GaibuWhyNot) on a line of its own
+// when given; the write's result -2.
+int GaibuWriteFailed(const std::string& whyNot = "");
+// The text of that box.
+std::string GaibuWriteFailedText(const std::string& whyNot);
+// What a master write could not write and why, as the box says it: "<path>を書けません。"
+// and the reason of err (errno; 0 when unknown).
+std::string GaibuWhyNot(const std::string& path, int err);
+// The same for a step of a staged replace: the swap's FailedPath (else fallback) and, when the
+// swap itself failed, the reason it gives (else err, the caller's own step's errno).
+std::string GaibuWhyNot(const plat::StagedReplace& swap, const std::string& fallback, int err);
 // At most bytes bytes of text, never half a character, into a record field of cap bytes.
 void CutGaibuText(char* dst, size_t cap, const std::string& text, size_t bytes);
 

@@ -1,6 +1,7 @@
 #include "gaibuimport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/stagedreplace.h"
+#include "gaibucommon.h"
 #include "stdmstinstall.h"
 #include "tirnel3/fields.h"
 #include "tirnel3/format.h"
@@ -161,7 +163,7 @@ int Column(const std::string& line, size_t at, size_t width) {
 // when types were added, zairyou2.mst with the group's types replaced by kinds: swapped
 // in together or not at all.
 bool WriteImport(const GaibuImportJob& job, const ZaiGroupRec& group, const std::vector<int>& kindCodes,
-                 const std::string& names, const std::vector<ZaiKindRec>* kinds) {
+                 const std::string& names, const std::vector<ZaiKindRec>* kinds, std::string* whyNot) {
   const std::string folder = (const char*)GetMstDrv(job.trade, job.kind);
   char file[32];
   std::snprintf(file, sizeof file, "zai%03d-3.mst", (int)group.fileNo);
@@ -183,14 +185,22 @@ bool WriteImport(const GaibuImportJob& job, const ZaiGroupRec& group, const std:
       return false;
   }
   plat::StagedReplace swap(plat::StagingFolderFor(folder));
-  if (!swap.Begin()) return false;
+  auto failed = [&](const std::string& path) {
+    *whyNot = GaibuWhyNot(swap, path, errno);
+    return false;
+  };
+  errno = 0;
+  if (!swap.Begin()) return failed(swap.StagingFolder());
   const std::string stagedNames = swap.Stage(folder + file);
-  if (stagedNames.empty() || !plat::WriteWholeFile(stagedNames, namesFile)) return false;
+  errno = 0;
+  if (stagedNames.empty() || !plat::WriteWholeFile(stagedNames, namesFile)) return failed(stagedNames);
   if (kinds) {
     const std::string stagedKinds = swap.Stage(folder + "zairyou2.mst");
-    if (stagedKinds.empty() || !plat::WriteWholeFile(stagedKinds, kindsFile)) return false;
+    errno = 0;
+    if (stagedKinds.empty() || !plat::WriteWholeFile(stagedKinds, kindsFile)) return failed(stagedKinds);
   }
-  return swap.Commit();
+  errno = 0;
+  return swap.Commit() || failed(folder);
 }
 
 class LineImporter {
@@ -332,8 +342,9 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
       ZaiItemRec rec = f.slots[(size_t)i];
       names += Crlf(FormatMst3(out, &rec, groupCode, f.kindCode));
     }
-  if (!WriteImport(job, group, codes, names, newKinds.size() != kinds.size() ? &newKinds : nullptr)) {
-    Box(owner, "マスタの書き込みに失敗しました。", "ｴﾗｰ");
+  std::string whyNot;
+  if (!WriteImport(job, group, codes, names, newKinds.size() != kinds.size() ? &newKinds : nullptr, &whyNot)) {
+    Box(owner, GaibuWriteFailedText(whyNot), "ｴﾗｰ");
     return res;
   }
   kinds = newKinds;

@@ -6,9 +6,11 @@
 #include "dlg_gaibufile.h"
 #include "gaibuimport.h"
 #include "loadids.h"
+#include "mstwritefailed.h"
 #include "plat/controls.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/stagedreplace.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 
@@ -394,12 +396,17 @@ TEST_F(GaibuImport, AFailingWriteIsReported) {
     boxes_->Clear();
     GaibuImportResult r;
     {
-      plat::test::FileFault fault(step, n);
+      plat::test::FileFault fault(step, n, EACCES);
       r = ImportGaibuFile(nullptr, Job("350.txt"), groups[0], k, 0);
     }
-    // Either it ran to its end or a box said why not; a failed master write says so.
+    // Either it ran to its end or a box said why not; a failed master write says so, and
+    // which file or folder of the masters or of their staging it could not write.
     EXPECT_NE(r.ranToEnd, !boxes_->boxes().empty());
     if (!r.ranToEnd && r.written) EXPECT_EQ(boxes_->boxes().back().text, "マスタの書き込みに失敗しました。");
+    if (!r.ranToEnd && !boxes_->boxes().empty() &&
+        boxes_->boxes().back().text.rfind("マスタの書き込みに失敗しました。", 0) == 0 &&
+        (step == plat::test::FileStep::Write || step == plat::test::FileStep::Rename))
+      ExpectNamesWhatFailed(boxes_->boxes().back().text, {master, plat::StagingFolderFor(master)});
   }
 }
 

@@ -15,10 +15,12 @@
 
 #include "gaibu1data.h"
 #include "gaibu2data.h"
+#include "mstwritefailed.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/stagedreplace.h"
 #include "quenzapp.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
@@ -392,7 +394,7 @@ TEST_F(Gaibu2Write, LimitsAreCountedAndNothingChangesOnCancelOrFailure) {
     plat::MessageBoxScript boxes;
     int r = 0;
     {
-      plat::test::FileFault fault(step, nth);
+      plat::test::FileFault fault(step, nth, EACCES);
       r = WriteGaibu2Masters(folder_, master_, true, nullptr, &leftOut);
       if (!fault.Fired()) continue;
     }
@@ -404,7 +406,17 @@ TEST_F(Gaibu2Write, LimitsAreCountedAndNothingChangesOnCancelOrFailure) {
     unchanged();
     ASSERT_FALSE(boxes.boxes().empty());
     // The first open is the read of the class lines: nothing to write.
-    EXPECT_EQ(boxes.boxes().back().text, r == -1 ? "書き込みエラー。" : "マスタの書き込みに失敗しました。");
+    const std::string& text = boxes.boxes().back().text;
+    if (r == -1) {
+      EXPECT_EQ(text, "書き込みエラー。");
+      continue;
+    }
+    EXPECT_EQ(text.rfind("マスタの書き込みに失敗しました。", 0), 0u) << text;
+    // A failed write (not a read of the sources) names the file or folder it could not write
+    // and why: one of the masters' folder or of the work folder where they were staged.
+    if (step == plat::test::FileStep::Write || step == plat::test::FileStep::Sync ||
+        step == plat::test::FileStep::Rename)
+      ExpectNamesWhatFailed(text, {master_, plat::StagingFolderFor(master_)});
   }
   // Nothing to write.
   plat::MessageBoxScript boxes;
