@@ -94,6 +94,7 @@ void CMainFrame::SwapToolbar(int mode) {
 }
 
 void CMainFrame::OnClose() {
+  if (CVaro4View::s_refusingOpen) return;
   if (auto* view = dynamic_cast<CVaro4View*>(GetActiveView()); view && !view->SaveBeforeClose()) return;
   CFrameWnd::OnClose();
 }

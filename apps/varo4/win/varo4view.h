@@ -364,6 +364,9 @@ class CVaro4View : public CView {
   bool SaveAndLeave();            // false when the estimate could not be written
   void LeaveTo(UINT id);
   void LeaveRefusedOpen(int own);   // the handed estimate is not opened: told, back to its caller
+  // While the refused open's box is up (the view is still being made, not yet the frame's
+  // active view), a close request of the frame waits: the refused open closes it after.
+  static inline bool s_refusingOpen = false;
   bool SaveBeforeClose();         // false: the window stays open
   void PrintCommand();
   void OpenManual(UINT id);

@@ -222,8 +222,12 @@ bool CVaro4View::SaveAndLeave() {
 void CVaro4View::LeaveRefusedOpen(int own) {
   m_firstCommand = 0;
   m_saveOnDestroy = 0;
+  // A close request that comes while the box is up (the launcher's, the window manager's)
+  // does not take the window from under this call: the close posted below ends it.
+  s_refusingOpen = true;
   if (own != -3)
     MessageBox(m_hWnd, OwnRecordRefusal(own, "開けませんでした").c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  s_refusingOpen = false;
   BackToCaller(20);
   PostToFrame(WM_CLOSE, 0, 0);
 }
