@@ -36,6 +36,7 @@ struct Hold {
   QPointer<QWidget> dialog;
   bool handing = false;   // the dialog is up: what is held goes to it once it has the keyboard
   bool over = false;      // all handed on: keys go where the server sends them
+  bool hadKeyboard = false;  // the dialog had the keyboard: what it holds was typed at it
   std::deque<xcb_key_press_event_t> held;
 };
 std::vector<Hold*> g_holds;   // innermost last
@@ -110,16 +111,32 @@ QTimer* Poll() {
   return t;
 }
 
+// The window under a dialog that has gone: the one with the keyboard now, else the first of
+// those on the screen when it was asked for.
+QWindow* WindowUnder(const Hold& h) {
+  QWindow* focus = QGuiApplication::focusWindow();
+  if (focus && focus != DialogWindow(h) && Holds(h, focus)) return focus;
+  for (const QPointer<QWindow>& w : h.from)
+    if (w && w->isVisible()) return w;
+  return nullptr;
+}
+
 // Hands what is held to the dialog once it has the keyboard; true once nothing is left to
-// wait for. A dialog gone before it had the keyboard takes nothing.
+// wait for. A dialog gone before it had the keyboard takes nothing. Keys still held when a
+// dialog that had the keyboard has gone came after the key that ended it: the window's
+// under it, in order.
 bool Settle(Hold& h) {
   if (h.over || !h.handing) return true;
   if (!h.dialog || !h.dialog->isVisible()) {
+    if (h.hadKeyboard)
+      if (QWindow* under = WindowUnder(h))
+        for (const xcb_key_press_event_t& k : h.held) Send(k, (xcb_window_t)under->winId());
     h.held.clear();
     h.over = true;
     return true;
   }
   if (!HasKeyboard(h)) return false;
+  h.hadKeyboard = true;
   while (!h.held.empty()) {
     SendToDialog(h, h.held.front());
     h.held.pop_front();
@@ -155,12 +172,16 @@ class Taker : public QAbstractNativeEventFilter {
       return false;
     }
     Hold* h = Innermost();
-    if (!h) return false;
-    // Once the dialog has gone, the keys typed on are the window's under it.
-    if (h->handing && !(h->dialog && h->dialog->isVisible())) {
-      Settle(*h);
-      return false;
+    if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
+    // Once the dialog has gone, the keys typed on are the window's under it, behind those
+    // handed on to it before them.
+    if (OurWindow(k->event) &&
+        std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
+      Send(*k, k->event);
+      return true;
     }
+    h = Innermost();
+    if (!h) return false;
     if (!Holds(*h, OurWindow(k->event))) return false;
     if (h->handing && h->held.empty() && HasKeyboard(*h)) {
       if (Settle(*h) && k->event == (xcb_window_t)h->dialog->winId()) return false;   // nothing ahead of it
