@@ -349,14 +349,24 @@ bool InSuiteFolders(const std::string& path, const std::vector<std::string>& roo
 // ---- Folders of copies beside the targets ----------------------------------------------------
 // Made under a name of our pattern, with a mark inside that names the staging folder; only
 // such a folder is ever removed as ours.
-bool IsNearName(const std::string& name) {
-  const size_t p = sizeof kNearPrefix - 1;
-  if (name.size() != p + kNearRandom || name.compare(0, p, kNearPrefix) != 0) return false;
-  for (size_t i = p; i < name.size(); ++i) {
+// Whether name is head followed by the random letters and digits of our names.
+bool IsRandomNameAfter(const std::string& name, const std::string& head) {
+  if (name.size() != head.size() + kNearRandom || name.compare(0, head.size(), head) != 0) return false;
+  for (size_t i = head.size(); i < name.size(); ++i) {
     const char c = name[i];
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   }
   return true;
+}
+
+bool IsNearName(const std::string& name) { return IsRandomNameAfter(name, kNearPrefix); }
+
+// Whether the open mark holds exactly want (or nothing at all, where emptyIsOurs: a mark cut
+// short by a power cut).
+bool MarkSays(int markFd, const std::string& want, bool emptyIsOurs = false) {
+  std::string got(want.size() + 1, '\0');
+  const ssize_t n = read(markFd, got.data(), got.size());
+  return (emptyIsOurs && n == 0) || (n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0);
 }
 
 std::string NearMarkText(const std::string& stageHost) { return kNearMarkHead + stageHost + "\n"; }
@@ -418,10 +428,7 @@ Near CheckNear(const std::string& near, const std::string& stageHost) {
   // Cut short between making the folder and naming its mark, or emptied up to its mark:
   // harmless to take away.
   if (!mark.ok()) return HoldsOnlyMarkPart(dir.get()) ? Near::Ours : Near::NotOurs;
-  const std::string want = NearMarkText(stageHost);
-  std::string got(want.size() + 1, '\0');
-  const ssize_t n = read(mark.get(), got.data(), got.size());
-  return n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0 ? Near::Ours : Near::NotOurs;
+  return MarkSays(mark.get(), NearMarkText(stageHost)) ? Near::Ours : Near::NotOurs;
 }
 
 // Writes the mark of a new folder of copies.
@@ -1417,13 +1424,7 @@ const char kGoneMark[] = ".staged-gone";
 const char kGoneMarkHead[] = "STAGED-REPLACE GONE\n";
 
 bool IsGoneNameOf(const std::string& name, const std::string& stageName) {
-  const std::string head = stageName + kGoneInfix;
-  if (name.size() != head.size() + kNearRandom || name.compare(0, head.size(), head) != 0) return false;
-  for (size_t i = head.size(); i < name.size(); ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  return true;
+  return IsRandomNameAfter(name, stageName + kGoneInfix);
 }
 
 // Renames the staging folder (the user's alone) aside for its cleanup, its mark written first:
@@ -1456,10 +1457,7 @@ bool GoneMarkNames(int dirFd, const std::string& stageHost) {
   Fd m(openat(dirFd, kGoneMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
   if (!m.ok() || fstat(m.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const std::string want = kGoneMarkHead + stageHost + "\n";
-  std::string got(want.size() + 1, '\0');
-  const ssize_t n = read(m.get(), got.data(), got.size());
-  return n == 0 || (n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0);
+  return MarkSays(m.get(), kGoneMarkHead + stageHost + "\n", true);
 }
 
 // Each cleanup runs on a thread of its own holding the lock of the folder it removes; the
