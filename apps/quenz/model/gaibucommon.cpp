@@ -349,6 +349,11 @@ std::string GaibuWhyNot(const plat::StagedReplace& swap, const std::string& fall
   return GaibuWhyNot(swap.FailedPath().empty() ? fallback : swap.FailedPath(), err);
 }
 
+std::string GaibuWhyNotOfMasterWriter() {
+  const ZaiMstWriteFailure failed = LastZaiMstWriteFailure();
+  return GaibuWhyNot(failed.path, failed.err);
+}
+
 GaibuMasterSet::GaibuMasterSet(const std::string& masterFolder) : folder_(masterFolder) {
   if (!folder_.empty() && folder_.back() != '\\') folder_ += '\\';
 }

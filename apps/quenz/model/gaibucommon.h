@@ -164,6 +164,9 @@ std::string GaibuWhyNot(const std::string& path, int err);
 // The same for a step of a staged replace: the swap's FailedPath (else fallback) and, when the
 // swap itself failed, the reason it gives (else err, the caller's own step's errno).
 std::string GaibuWhyNot(const plat::StagedReplace& swap, const std::string& fallback, int err);
+// The same for the last of tirnel3's master writers that gave 0 (LastZaiMstWriteFailure);
+// "" when it failed before any file step.
+std::string GaibuWhyNotOfMasterWriter();
 // At most bytes bytes of text, never half a character, into a record field of cap bytes.
 void CutGaibuText(char* dst, size_t cap, const std::string& text, size_t bytes);
 

@@ -355,7 +355,7 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
 }
 
 int AddImportKind(std::vector<ZaiKindRec>& kinds, const ZaiGroupRec& group, const std::string& name, int trade,
-                  int kind) {
+                  int kind, std::string* whyNot) {
   if ((int)kinds.size() >= kZaiKindMax) return -1;
   std::vector<int> codes;
   for (const ZaiKindRec& k : kinds) codes.push_back(int{k.kindCode});
@@ -365,13 +365,15 @@ int AddImportKind(std::vector<ZaiKindRec>& kinds, const ZaiGroupRec& group, cons
   std::memcpy(rec.name, cut.c_str(), cut.size() + 1);
   kinds.push_back(rec);
   if (!UpdateZaiMst2_1(kinds.data(), group.groupCode, (int)kinds.size(), trade, kind)) {
+    if (whyNot) *whyNot = GaibuWhyNotOfMasterWriter();
     kinds.pop_back();
     return -2;
   }
   return (int)kinds.size() - 1;
 }
 
-int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, int trade, int kind) {
+int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, int trade, int kind,
+                   std::string* whyNot) {
   if ((int)groups.size() >= kZaiGroupMax) return -1;
   std::vector<int> codes, files;
   for (const ZaiGroupRec& g : groups) {
@@ -388,23 +390,30 @@ int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, in
   // The first construction material of an outside master that has no folder yet.
   plat::MakeDirs((const char*)GetMstDrv(trade, kind));
   if (!UpdateZaiMst1(groups.data(), (int)groups.size(), trade, kind)) {
+    if (whyNot) *whyNot = GaibuWhyNotOfMasterWriter();
     groups.pop_back();
     return -2;
   }
   return (int)groups.size() - 1;
 }
 
-bool DeleteImportGroup(std::vector<ZaiGroupRec>& groups, int index, int trade, int kind) {
+bool DeleteImportGroup(std::vector<ZaiGroupRec>& groups, int index, int trade, int kind, std::string* whyNot) {
   if (index < 0 || index >= (int)groups.size()) return false;
+  const auto failed = [&] {
+    if (whyNot && whyNot->empty()) *whyNot = GaibuWhyNotOfMasterWriter();
+    return false;
+  };
+  if (whyNot) whyNot->clear();
   const ZaiGroupRec g = groups[(size_t)index];
   std::vector<ZaiGroupRec> rest = groups;
   rest.erase(rest.begin() + index);
   ZaiGroupRec none{};
-  if (!UpdateZaiMst1(rest.empty() ? &none : rest.data(), (int)rest.size(), trade, kind)) return false;
+  if (!UpdateZaiMst1(rest.empty() ? &none : rest.data(), (int)rest.size(), trade, kind)) return failed();
   groups = rest;
   const bool shared = std::any_of(rest.begin(), rest.end(), [&](const ZaiGroupRec& o) { return o.fileNo == g.fileNo; });
-  const int kindsGone = DelZaiMst2_1(g.groupCode, trade, kind);
-  const int namesGone = shared ? DelZaiMst3Group(g.fileNo, g.groupCode, trade, kind)
-                               : DelZaiMst3_1(g.fileNo, g.groupCode, -1, trade, kind);
+  const bool kindsGone = DelZaiMst2_1(g.groupCode, trade, kind) || failed();
+  const bool namesGone = (shared ? DelZaiMst3Group(g.fileNo, g.groupCode, trade, kind)
+                                 : DelZaiMst3_1(g.fileNo, g.groupCode, -1, trade, kind)) ||
+                         failed();
   return kindsGone && namesGone;
 }

@@ -70,11 +70,15 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
                                   std::vector<ZaiKindRec>& kinds, int kindIndex);
 
 // Adds a type named name to the group's types (smallest free code 1..150) and writes
-// them; the new index, -1 when there is no room (nothing written) or the write failed.
+// them; the new index, -1 when there is no room (nothing written), -2 when the write failed
+// (what it could not write and why in *whyNot, as GaibuWhyNot says it).
 int AddImportKind(std::vector<ZaiKindRec>& kinds, const ZaiGroupRec& group, const std::string& name, int trade,
-                  int kind);
+                  int kind, std::string* whyNot = nullptr);
 // Adds a construction material (smallest free code and smallest free file number 1..500);
-// the new index, -1 when there is no room or the write failed.
-int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, int trade, int kind);
-// Deletes the construction material at index with its types and names; false when a write failed.
-bool DeleteImportGroup(std::vector<ZaiGroupRec>& groups, int index, int trade, int kind);
+// the new index, -1 when there is no room, -2 when the write failed (*whyNot as above).
+int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, int trade, int kind,
+                   std::string* whyNot = nullptr);
+// Deletes the construction material at index with its types and names; false when a write
+// failed (*whyNot as above, of the first write that failed).
+bool DeleteImportGroup(std::vector<ZaiGroupRec>& groups, int index, int trade, int kind,
+                       std::string* whyNot = nullptr);

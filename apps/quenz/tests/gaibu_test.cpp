@@ -410,4 +410,99 @@ TEST_F(GaibuImport, AFailingWriteIsReported) {
   }
 }
 
+// The import dialog's own writes (a construction material or a type added or deleted) that
+// fail say which master file they could not write and why, as the import itself does.
+TEST_F(GaibuImport, TheImportDialogsAddsAndDeletesNameWhatTheyCouldNotWrite) {
+  Settings("");
+  Open();
+  std::vector<ZaiGroupRec> groups;
+  std::vector<ZaiKindRec> kinds;
+  MakeTarget(&groups, &kinds);
+  Put(File("a.txt"), "first\r\n");
+  ImportGaibuFile(nullptr, Job("a.txt"), groups[0], kinds, 0);
+  const std::string master = std::string(kSys) + "MASTER\\電気\\3\\";
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const plat::FileInfo& f : plat::ListFiles(master + "*.*"))
+    if (!f.isDir) before.emplace_back(f.name, Get(master + f.name));
+  ASSERT_EQ(before.size(), 3u);   // zairyou1.mst, zairyou2.mst, zai001-3.mst
+  const auto putBack = [&] {
+    plat::RemoveTree(master);
+    plat::MakeDirs(master);
+    for (const auto& [name, text] : before) Put(master + name, text);
+  };
+
+  struct Road {
+    const char* name;
+    std::function<void(CDialog&)> press;
+  };
+  const auto named = [&](int id, const char* name) {
+    driver_->On(id, [name](CDialog& a) {
+      plat::test::SetControlText(a, IDC_ADD_NAME, name);
+      plat::test::PressButton(a, IDOK);
+    });
+  };
+  const Road roads[] = {
+      {"add material", [&](CDialog& t) { named(IDD_KOUJIZAIADD, "二"); plat::test::PressButton(t, IDC_GT_ADDGROUP); }},
+      {"delete material",
+       [&](CDialog& t) {
+         plat::test::SelectItem(t, IDC_GT_GROUPS, 0);
+         boxes_->Answer(IDYES);
+         plat::test::PressButton(t, IDC_GT_DELGROUP);
+       }},
+      {"add type",
+       [&](CDialog& t) {
+         plat::test::SelectItem(t, IDC_GT_GROUPS, 0);
+         named(IDD_KOUJISHURUIADD, "電線");
+         plat::test::PressButton(t, IDC_GT_ADDKIND);
+       }},
+      {"delete type",
+       [&](CDialog& t) {
+         plat::test::SelectItem(t, IDC_GT_GROUPS, 0);
+         plat::test::SelectItem(t, IDC_GT_KINDS, 0);
+         boxes_->Answer(IDYES);
+         plat::test::PressButton(t, IDC_GT_DELKIND);
+       }},
+  };
+  GaibuImportJob job = Job("a.txt");
+  // The dialog opened on the masters as they were, the road taken with the step failing.
+  const auto take = [&](const Road& road, plat::test::FileStep step, int nth, bool* fired) {
+    putBack();
+    boxes_->Clear();
+    driver_->On(IDD_GAIBUTORIKOMI, [&](CDialog& t) {
+      {
+        plat::test::FileFault fault(step, nth, EACCES);
+        road.press(t);
+        *fired = fault.Fired();
+      }
+      t.EndDialog(IDCANCEL);
+    });
+    CGaibuFileTorikomiDlg(job, {"a"}, nullptr).DoModal();
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    int steps = 0, failed = 0;
+    bool fired = false;
+    for (plat::test::FileStep step : {plat::test::FileStep::Open, plat::test::FileStep::Write,
+                                      plat::test::FileStep::Sync, plat::test::FileStep::Rename,
+                                      plat::test::FileStep::Remove}) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(nth));
+        take(road, step, nth, &fired);
+        if (!fired) break;
+        ++steps;
+        for (const auto& b : boxes_->boxes()) {
+          if (b.text.rfind("マスタの書き込みに失敗しました。", 0) != 0) continue;
+          ++failed;
+          ExpectNamesWhatFailed(b.text, {master});
+          // Each of these writes is one file step: its reason is the fault's.
+          EXPECT_NE(b.text.find("を書けません。書き込む権限がありません。"), std::string::npos) << b.text;
+        }
+      }
+    }
+    // Each road writes, and some of its steps failing fail it.
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(failed, 0);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "folderref/currentfolder.h"
+#include "gaibucommon.h"
 #include "loadids.h"
 #include "plat/app.h"
 #include "plat/controls.h"
@@ -270,9 +271,10 @@ void CGaibuFileTorikomiDlg::OnKindSelChange() {
 void CGaibuFileTorikomiDlg::OnAddGroup() {
   CKoujiZaiAddDlg ask(this);
   if (ask.DoModal() != IDOK) return;
-  const int r = AddImportGroup(m_groups, ask.m_strName, m_job.trade, m_job.kind);
+  std::string whyNot;
+  const int r = AddImportGroup(m_groups, ask.m_strName, m_job.trade, m_job.kind, &whyNot);
   if (r == -1) MessageBox(m_hWnd, "これ以上追加できません。", "工事材料の追加", MB_OK);
-  if (r == -2) MessageBox(m_hWnd, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK);
+  if (r == -2) MessageBox(m_hWnd, GaibuWriteFailedText(whyNot).c_str(), "ｴﾗｰ", MB_OK);
   LoadGroups();
 }
 
@@ -285,8 +287,9 @@ void CGaibuFileTorikomiDlg::OnDeleteGroup() {
   const std::string ask =
       std::string(m_groups[(size_t)g].name) + "を削除してもいいですか？\n該当する材料種類、名称も全て削除されます";
   if (MessageBox(m_hWnd, ask.c_str(), "工事材料の削除", MB_YESNO | MB_ICONWARNING) != IDYES) return;
-  if (!DeleteImportGroup(m_groups, g, m_job.trade, m_job.kind))
-    MessageBox(m_hWnd, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK);
+  std::string whyNot;
+  if (!DeleteImportGroup(m_groups, g, m_job.trade, m_job.kind, &whyNot))
+    MessageBox(m_hWnd, GaibuWriteFailedText(whyNot).c_str(), "ｴﾗｰ", MB_OK);
   LoadGroups();
   LoadKinds();
   SetDlgItemText(IDC_GT_GROUPNAME, "");
@@ -303,9 +306,10 @@ void CGaibuFileTorikomiDlg::OnAddKind() {
   }
   CKoujiShuruiAddDlg ask(this);
   if (ask.DoModal() != IDOK) return;
-  const int r = AddImportKind(m_kinds, m_groups[(size_t)g], ask.m_strName, m_job.trade, m_job.kind);
+  std::string whyNot;
+  const int r = AddImportKind(m_kinds, m_groups[(size_t)g], ask.m_strName, m_job.trade, m_job.kind, &whyNot);
   if (r == -1) MessageBox(m_hWnd, "これ以上追加できません。", "工事種類の追加", MB_OK);
-  if (r == -2) MessageBox(m_hWnd, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK);
+  if (r == -2) MessageBox(m_hWnd, GaibuWriteFailedText(whyNot).c_str(), "ｴﾗｰ", MB_OK);
   LoadKinds();
 }
 
@@ -321,7 +325,7 @@ void CGaibuFileTorikomiDlg::OnDeleteKind() {
   if (MessageBox(m_hWnd, ask.c_str(), "材料種類の削除", MB_YESNO | MB_ICONWARNING) != IDYES) return;
   if (!DelZaiMst2_2(grp.groupCode, kind.kindCode, m_job.trade, m_job.kind) ||
       !DelZaiMst3_1(grp.fileNo, grp.groupCode, kind.kindCode, m_job.trade, m_job.kind))
-    MessageBox(m_hWnd, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK);
+    MessageBox(m_hWnd, GaibuWriteFailedText(GaibuWhyNotOfMasterWriter()).c_str(), "ｴﾗｰ", MB_OK);
   LoadKinds();
 }
 

@@ -3,6 +3,7 @@
 #include "itemlines.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -102,8 +103,9 @@ std::string WithCrlf(const std::string& text) {
 
 bool RewriteItemLines(const std::string& path, const LineDrop& drop, const std::string& tail) {
   // The kept lines go to the new file in runs, as they stand in the old one.
+  errno = 0;
   plat::AtomicFile file(path);
-  if (!file.ok()) return false;
+  if (!file.ok()) return MasterWriteFailed(path);
   bool ok = true;
   const char* run = nullptr;
   size_t runSize = 0;
@@ -123,12 +125,12 @@ bool RewriteItemLines(const std::string& path, const LineDrop& drop, const std::
         return ok;
       },
       flush);
-  if (whole < 0 || !ok) return false;
+  if (whole < 0 || !ok) return MasterWriteFailed(path);
   if (whole == 0) {
     return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return drop(l.data(), l.size()); }, tail);
   }
   const std::string end = WithCrlf(tail);
-  return file.Write(end.data(), end.size()) && file.Commit();
+  return (file.Write(end.data(), end.size()) && file.Commit()) || MasterWriteFailed(path);
 }
 
 int ReadItemsByPieces(ZaiItemRec* items, const std::string& path, int groupCode, int kindCode) {

@@ -2,12 +2,14 @@
 #include "mstfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "mbwalk.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 
 namespace tirnel3::mst {
@@ -54,15 +56,30 @@ std::string Chomp(const std::string& piece) {
   return piece;
 }
 
+namespace {
+thread_local ZaiMstWriteFailure lastFailure;
+}  // namespace
+
+void StartMasterWrite() { lastFailure = {}; }
+
+bool MasterWriteFailed(const std::string& path) {
+  lastFailure.err = errno;
+  lastFailure.path = path;
+  return false;
+}
+
 bool Replace(const std::string& path, const std::string& content) {
+  errno = 0;
   plat::AtomicFile out(path, true);
-  return out.ok() && out.Write(content.data(), content.size()) && out.Commit();
+  if (out.ok() && out.Write(content.data(), content.size()) && out.Commit()) return true;
+  return MasterWriteFailed(path);
 }
 
 bool Rewrite(const std::string& path, size_t maxBytes, const PieceEdit& edit,
              const std::string& tail) {
   std::vector<std::string> pieces;
-  if (!ReadPieces(path, maxBytes, pieces)) return false;
+  errno = 0;
+  if (!ReadPieces(path, maxBytes, pieces)) return MasterWriteFailed(path);
   // A last line without its line feed gets one, so that nothing is joined to it.
   if (!pieces.empty() && pieces.back().back() != '\n') pieces.back() += '\n';
   size_t size = 0;
@@ -71,15 +88,18 @@ bool Rewrite(const std::string& path, size_t maxBytes, const PieceEdit& edit,
   out.reserve(size);
   for (const std::string& piece : pieces) edit(piece, out);
   // The tail goes to the file as it is, not through another copy of the whole text.
+  errno = 0;
   plat::AtomicFile file(path, true);
-  return file.ok() && file.Write(out.data(), out.size()) && file.Write(tail.data(), tail.size()) &&
-         file.Commit();
+  if (file.ok() && file.Write(out.data(), out.size()) && file.Write(tail.data(), tail.size()) && file.Commit())
+    return true;
+  return MasterWriteFailed(path);
 }
 
 bool CreateIfMissing(const std::string& path) {
   if (plat::FileExists(path)) return true;
+  errno = 0;
   FILE* f = plat::fopen(path.c_str(), "w");
-  if (!f) return false;
+  if (!f) return MasterWriteFailed(path);
   std::fclose(f);
   return true;
 }
@@ -99,3 +119,5 @@ int FieldInt(const std::string& line, size_t col, size_t width) {
 }
 
 }  // namespace tirnel3::mst
+
+ZaiMstWriteFailure LastZaiMstWriteFailure() { return tirnel3::mst::lastFailure; }

@@ -45,6 +45,12 @@ int RewriteWithout(const std::string& path, size_t maxBytes, Drop drop, const st
 // Creates path empty when it does not exist; false when it cannot be created.
 bool CreateIfMissing(const std::string& path);
 
+// What a master writer could not write (LastZaiMstWriteFailure): a writer forgets the last
+// failure as it starts, and each file step that fails keeps its path with errno as it is.
+void StartMasterWrite();
+// False, after keeping path and errno.
+bool MasterWriteFailed(const std::string& path);
+
 // The columns [col, col + width) of line, blanks at the end cut unless keepBlanks;
 // columns beyond the end of the line read as empty.
 std::string Field(const std::string& line, size_t col, size_t width, bool keepBlanks = false);

@@ -1,6 +1,7 @@
 // Writers of one material master set: whole-file rewrites and the replacement or removal
 // of the lines of one selection. Every rewrite goes through a temporary file and replaces
 // the master only when it is complete.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -53,7 +54,8 @@ bool ItemLines(ZaiItemRec* items, int count, int groupCode, int kindCode, Take t
 }
 
 bool RemoveIfThere(const std::string& path) {
-  return !plat::FileExists(path) || DeleteFile(path.c_str());
+  errno = 0;
+  return !plat::FileExists(path) || DeleteFile(path.c_str()) || MasterWriteFailed(path);
 }
 
 // Keeps every line of an item file but those of the work kind (or of one of its materials
@@ -84,6 +86,7 @@ bool ZaiMst1Lines(ZaiGroupRec* groups, int count, std::string& content) {
 }
 
 int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set) {
+  StartMasterWrite();
   std::string content;
   if (!ZaiMst1Lines(groups, count, content)) return 0;   // nothing is written
   return Replace(GroupsFile(Folder(trade, set)), content) ? 1 : 0;
@@ -104,6 +107,7 @@ bool KindLines(ZaiKindRec* kinds, int count, int groupCode, std::string& lines) 
 }  // namespace
 
 int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int set) {
+  StartMasterWrite();
   const std::string path = KindsFile(Folder(trade, set));
   std::string lines;
   if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
@@ -112,6 +116,7 @@ int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int 
 }
 
 int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, int trade, int set) {
+  StartMasterWrite();
   const std::string path = KindsFile(Folder(trade, set));
   std::string lines;
   if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
@@ -124,12 +129,14 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
 int DelZaiMst2_1(int groupCode, int trade, int set) { return DelZaiMst2GroupIn(Folder(trade, set), groupCode); }
 
 int DelZaiMst2GroupIn(const CString& folder, int groupCode) {
+  StartMasterWrite();
   const std::string path = KindsFile(folder.str());
   if (!plat::FileExists(path)) return 1;
   return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
 }
 
 int DelZaiMst2_2(int groupCode, int kindCode, int trade, int set) {
+  StartMasterWrite();
   const std::string path = KindsFile(Folder(trade, set));
   if (!plat::FileExists(path)) return 1;
   return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) {
@@ -139,6 +146,7 @@ int DelZaiMst2_2(int groupCode, int kindCode, int trade, int set) {
 
 int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int count,
                   int trade, int set) {
+  StartMasterWrite();
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (!CreateIfMissing(path)) return 0;
   std::string lines;
@@ -148,6 +156,7 @@ int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, in
 
 int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int itemNo,
                     int count, int trade, int set) {
+  StartMasterWrite();
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   std::string lines;
@@ -170,6 +179,7 @@ int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, 
 }
 
 int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set) {
+  StartMasterWrite();
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   if (!CreateIfMissing(path)) return 0;
@@ -181,6 +191,7 @@ int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set) {
 }
 
 int DelZaiMst3GroupIn(const CString& folder, int fileNo, int groupCode) {
+  StartMasterWrite();
   const std::string path = ItemFile(folder.str(), fileNo);
   if (!plat::FileExists(path)) return 1;
   return RewriteItemLines(path, [&](const char* l, size_t n) { return LineCode(l, n, 15, 4) == groupCode; }, "")
@@ -189,6 +200,7 @@ int DelZaiMst3GroupIn(const CString& folder, int fileNo, int groupCode) {
 }
 
 int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade, int set) {
+  StartMasterWrite();
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   if (!CreateIfMissing(path)) return 0;

@@ -116,6 +116,14 @@ int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set);
 // backslash), for writers that stage their changes in a folder of their own.
 int DelZaiMst2GroupIn(const CString& folder, int groupCode);
 int DelZaiMst3GroupIn(const CString& folder, int fileNo, int groupCode);
+// After a writer of this section gave 0: the master file it could not read or write (as the
+// suite names it) and the errno of the step that failed (0 when not known). No path when it
+// failed before any file step (a record without a line). Kept per thread.
+struct ZaiMstWriteFailure {
+  std::string path;
+  int err = 0;
+};
+ZaiMstWriteFailure LastZaiMstWriteFailure();
 
 // ---- Copies ---------------------------------------------------------------------------------
 
