@@ -176,14 +176,20 @@ int ProgramOwner::Start(const std::vector<std::string>& argv, const std::vector<
   for (const std::string& x : env) envStore.push_back(x);
   // Nothing a test starts powers the machine off: the test support's power-off comes before
   // the window layer's (seams/poweroffrecord.cpp).
-  const std::string powerOff = TestLibraryFolder() + "/libuldra_poweroff.so";
-  if (access(powerOff.c_str(), R_OK) == 0) {
+  // Where the test names a file for them, the boxes it shows are recorded there
+  // (seams/boxrecord.cpp).
+  std::vector<std::string> seams = {TestLibraryFolder() + "/libuldra_poweroff.so"};
+  if (std::any_of(envStore.begin(), envStore.end(),
+                  [](const std::string& kv) { return kv.rfind("ULDRA_BOX_RECORD=", 0) == 0 && kv.size() > 17; }))
+    seams.push_back(TestLibraryFolder() + "/libuldra_boxrecord.so");
+  for (const std::string& seam : seams) {
+    if (access(seam.c_str(), R_OK) != 0) continue;
     auto preload = std::find_if(envStore.begin(), envStore.end(),
                                 [](const std::string& kv) { return kv.rfind("LD_PRELOAD=", 0) == 0; });
     if (preload == envStore.end())
-      envStore.push_back("LD_PRELOAD=" + powerOff);
-    else if (preload->find(powerOff) == std::string::npos)
-      *preload = "LD_PRELOAD=" + powerOff + ":" + preload->substr(11);
+      envStore.push_back("LD_PRELOAD=" + seam);
+    else if (preload->find(seam) == std::string::npos)
+      *preload = "LD_PRELOAD=" + seam + ":" + preload->substr(11);
   }
   // A test program started so ends with its starter, should the starter die (testrun.cpp).
   envStore.push_back("ULDRA_TEST_STARTER=" + std::to_string((long)getpid()));

@@ -97,6 +97,19 @@ std::string TestLibraryFolder() {
   return bin + "/testlib";
 }
 
+std::vector<RecordedBox> RecordedBoxes(const std::string& hostFile) {
+  std::ifstream in(hostFile, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::vector<RecordedBox> boxes;
+  std::string record;
+  for (std::stringstream records(all.str()); std::getline(records, record, '\x1e');) {
+    const size_t bar = record.find('\x1f');
+    if (bar != std::string::npos) boxes.push_back({record.substr(0, bar), record.substr(bar + 1)});
+  }
+  return boxes;
+}
+
 std::vector<std::string> HeldArchiverEnvironment() {
   const char* suite = getenv("ULDRA_SUITE_DIR");
   const fs::path own = TestLibraryFolder(), libs = fs::path(suite ? suite : "") / "lib";

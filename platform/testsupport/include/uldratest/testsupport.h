@@ -50,6 +50,14 @@ std::string TestLibraryFolder();
 // holds the suite's own, with that archiver in place of the suite's.
 std::vector<std::string> HeldArchiverEnvironment();
 
+// The message boxes a program showed that was started (ProgramOwner) with
+// ULDRA_BOX_RECORD=<hostFile> in its environment, and the programs it started: caption and
+// text as shown (Shift-JIS), in the order they came, read from that file.
+struct RecordedBox {
+  std::string caption, text;
+};
+std::vector<RecordedBox> RecordedBoxes(const std::string& hostFile);
+
 // A folder of the test run for what a test leaves to be looked at (pictures, pages):
 // <run root>/<name>, the run root being $ULDRA_TEST_RUN_ROOT when set (several runs of one
 // build at once each have their own), else test-run/ of the build. Made when missing.
