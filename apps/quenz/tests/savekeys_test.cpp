@@ -5,8 +5,15 @@
 // reach the progress box that opens once the save has run a while, so the box never asks
 // whether to stop, and the save ends with its archive on the disk. Keys and clicks go
 // through xdotool, as the user's would.
+// The year's save, taken with Shift held on 了解, meets another local user's link at a kind's
+// folder of a data folder shared with others: the box names the link and the disk gets no
+// archive of the user's private files.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +22,8 @@
 #include "uldratest/xdotest.h"
 #include "uldratest/xservertest.h"
 #include "quenzfixture.h"
+#include "dlg_syssave.h"
+#include "plat/cp932.h"
 #include "sysarchive.h"
 
 CQuenzApp theApp;
@@ -27,6 +36,7 @@ constexpr const char* kQuenzTitle = "基本構成設定";
 constexpr const char* kSaveTitle = "システム保管";
 constexpr const char* kAsk = "警告";      // the disk question, and the progress box's 中止 question
 constexpr const char* kDone = "確認";     // the end of the save, or its failure
+constexpr const char* kYearTitle = "ｼｽﾃﾑ保管/復元(年別)";
 
 struct Point {
   int x = 0, y = 0;
@@ -95,6 +105,21 @@ class SaveKeysTest : public QuenzWindow {
     });
     Cmd(ID_SYSSAVE);
     ASSERT_TRUE(measured) << "the save dialog was not measured";
+    // The year dialog: the first year of its list.
+    measured = false;
+    driver_->On(156, [&](CDialog& d) {
+      plat::PumpMessages(50);
+      plat::test::SyncWithWindowManager();
+      plat::PumpMessages(50);
+      RECT list{};
+      ::GetWindowRect(::GetDlgItem(d.m_hWnd, 1055), &list);
+      const Point corner = Corner(plat::test::NativeWindowId(d.m_hWnd));
+      firstYear_ = {(int)list.left + 12 - corner.x, (int)list.top + 6 - corner.y};
+      measured = list.right > list.left;
+      plat::test::PressButton(d, IDCANCEL);
+    });
+    CYearSelDlg(frame_).DoModal();
+    ASSERT_TRUE(measured) << "the year dialog was not measured";
     CloseFrame();
     boxes_.reset();
   }
@@ -118,10 +143,13 @@ class SaveKeysTest : public QuenzWindow {
     }
   }
 
-  int StartQuenz() {
+  // With boxes, the file where the boxes quenz shows are recorded.
+  int StartQuenz(const std::string& boxes = "") {
     std::string drives = std::getenv("ULDRA_DRIVES") ? std::getenv("ULDRA_DRIVES") : "";
     drives += ";A=!" + medium_;
-    const int pid = programs_.Start({quenz_.string()}, {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives});
+    std::vector<std::string> env = {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives};
+    if (!boxes.empty()) env.push_back("ULDRA_BOX_RECORD=" + boxes);
+    const int pid = programs_.Start({quenz_.string()}, env);
     return pid;
   }
   bool WaitGone(unsigned long window, int ms = 60000) {
@@ -174,7 +202,7 @@ class SaveKeysTest : public QuenzWindow {
   fs::path quenz_;
   std::string medium_;
   size_t dataBytes_ = 0;
-  Point menu_, ok_, cancel_, face_;
+  Point menu_, ok_, cancel_, face_, firstYear_;
   unsigned faceColour_ = 0;
   int pid_ = 0;
   plat::test::ProgramOwner programs_;
@@ -254,6 +282,91 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
       ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, cancel_.x, cancel_.y, "取消 of the save dialog"));
       ASSERT_TRUE(WaitGone(dialog)) << "取消 did not close the save dialog";
     }
+}
+
+TEST_F(SaveKeysTest, AnotherUsersLinkAtAKindsFolderFailsTheYearsSaveFromItsMenu) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  ASSERT_NO_FATAL_FAILURE(Measure());
+  const std::string data = (const char*)GetDataDrv(0);
+  for (const char* f : {"06.grp", "見積\\060101a1.dt1", "請求\\060202a1.dt1", "単票\\060303a1.dt1"})
+    Put(data + f, "2006");
+  Put("C:\\PRIV\\06secret.dt1", "the user's alone");
+  const std::string priv = Host("C:\\PRIV");
+  ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
+  // The data folder shared with others, the folders above it the user's alone.
+  std::string hostData = Host(data);
+  while (hostData.size() > 1 && hostData.back() == '/') hostData.pop_back();
+  fs::path top = Host("D:\\");
+  if (!top.has_filename()) top = top.parent_path();
+  top = top.parent_path();  // the test's folder, which holds the drives
+  for (fs::path up = fs::path(hostData).parent_path();; up = up.parent_path()) {
+    ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+    if (up == top || up == up.root_path()) break;
+  }
+  ASSERT_EQ(chmod(hostData.c_str(), 0777), 0);
+  const std::string boxes = Host("C:\\boxes.txt");
+  pid_ = StartQuenz(boxes);
+  ASSERT_GT(pid_, 0);
+  const unsigned long frame = xdo_.WaitShown(kQuenzTitle);
+  ASSERT_NE(frame, 0u) << "quenz did not come up";
+  ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", std::to_string(frame)}));
+  for (const char* kind : {"見積", "請求", "単票"}) {
+    SCOPED_TRACE(plat::SjisToUtf8(kind));
+    const std::string folder = Host(data + kind), aside = hostData + "/aside";
+    fs::rename(folder, aside);
+    ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(priv.c_str(), folder.c_str()) == 0 ? 0 : 1; }), 0);
+    for (const auto& e : fs::directory_iterator(medium_)) fs::remove_all(e.path());
+    const size_t before = plat::test::RecordedBoxes(boxes).size();
+
+    const unsigned long dialog = OpenSaveDialog(frame);
+    ASSERT_NE(dialog, 0u) << "the save dialog did not open from the menu";
+    ASSERT_TRUE(WaitDrawn(dialog)) << "the save dialog was not drawn";
+    // 了解 with Shift held: the year's save.
+    ASSERT_TRUE(xdo_.WaitForArrowAt(dialog, ok_.x, ok_.y, "了解 of the save dialog"));
+    ASSERT_TRUE(xdo_.Run({"keydown", "shift"}));
+    ASSERT_TRUE(xdo_.ClickAt(dialog, ok_.x, ok_.y));
+    const unsigned long years = xdo_.WaitShown(kYearTitle);
+    ASSERT_TRUE(xdo_.Run({"keyup", "shift"}));
+    ASSERT_NE(years, 0u) << "the year dialog did not come";
+    ASSERT_TRUE(WaitKeyboard(years)) << "the year dialog did not get the keyboard";
+    // 1997 clicked, then nine lines down: 2006, and Return for 了解.
+    ASSERT_TRUE(xdo_.ClickWhenIdle(years, firstYear_.x, firstYear_.y, "1997 of the year list"));
+    std::vector<std::string> keys = {"key", "--delay", "80"};
+    keys.insert(keys.end(), 9, "Down");
+    keys.push_back("Return");
+    ASSERT_TRUE(xdo_.Run(keys));
+    ASSERT_TRUE(WaitGone(years)) << "Return did not take the year";
+
+    // The disk question answered with Return; then the save's word.
+    std::string said;
+    for (size_t seen = before; said.empty();) {
+      std::vector<plat::test::RecordedBox> shown;
+      ASSERT_TRUE(plat::test::WaitUntil([&] { return (shown = plat::test::RecordedBoxes(boxes)).size() > seen; },
+                                        120000))
+          << "the save said nothing";
+      const plat::test::RecordedBox box = shown[seen++];
+      const unsigned long w = xdo_.WaitShown(box.caption);
+      ASSERT_NE(w, 0u) << plat::SjisToUtf8(box.text);
+      ASSERT_TRUE(WaitKeyboard(w)) << plat::SjisToUtf8(box.text);
+      ASSERT_TRUE(xdo_.Key("Return"));
+      ASSERT_TRUE(WaitGone(w)) << plat::SjisToUtf8(box.text);
+      if (box.caption != kAsk) said = box.text;
+    }
+    EXPECT_NE(said.find("リンク"), std::string::npos) << plat::SjisToUtf8(said);
+    EXPECT_NE(said.find(kind), std::string::npos) << plat::SjisToUtf8(said);
+    for (const auto& e : fs::recursive_directory_iterator(medium_)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(bytes.find("secret"), std::string::npos) << e.path();
+      EXPECT_EQ(bytes.find("the user's alone"), std::string::npos) << e.path();
+    }
+    ASSERT_TRUE(WaitKeyboard(dialog)) << "the save dialog did not get the keyboard back";
+    ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, cancel_.x, cancel_.y, "取消 of the save dialog"));
+    ASSERT_TRUE(WaitGone(dialog)) << "取消 did not close the save dialog";
+    fs::remove(folder);
+    fs::rename(aside, folder);
+  }
 }
 
 }  // namespace
