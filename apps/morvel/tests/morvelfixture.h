@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -165,6 +168,39 @@ class MorvelTest : public ::testing::Test {
     run->f.dstLayout = "C:\\NEW\\LAYOUT\\";
     run->f.dstSystem = "C:\\NEW\\";
     return run;
+  }
+
+  // Another local user who may write the old data folder D:\OLD\DATA\ (and 見積 in it) puts
+  // there a link to a private folder of the user's C:\PRIV\ (drawings), one to a private
+  // file in it (mail.dat), one in 見積 to 見積 itself (loop) and a FIFO (fifo.dat).
+  void OtherUsersLinksInTheOldData() {
+    Put("C:\\PRIV\\mail.txt", "the user's alone");
+    const std::string priv = Host("C:\\PRIV"), data = Host("D:\\OLD\\DATA"), mitu = Host("D:\\OLD\\DATA\\見積");
+    ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
+    for (std::filesystem::path up = data;; up = up.parent_path()) {
+      ASSERT_EQ(chmod(up.c_str(), up == std::filesystem::path(data) ? 0777 : 0755), 0) << up;
+      if (up == std::filesystem::path(suite_->root()) || up == up.root_path()) break;
+    }
+    ASSERT_EQ(chmod(mitu.c_str(), 0777), 0);
+    ASSERT_EQ(plat::test::AsOtherUser([&] {
+                return symlink(priv.c_str(), (data + "/drawings").c_str()) == 0 &&
+                               symlink((priv + "/mail.txt").c_str(), (data + "/mail.dat").c_str()) == 0 &&
+                               symlink(mitu.c_str(), (mitu + "/loop").c_str()) == 0 &&
+                               mkfifo((data + "/fifo.dat").c_str(), 0666) == 0
+                           ? 0
+                           : 1;
+              }),
+              0);
+  }
+  // The names of those that stand anywhere below the target's data folder: none may.
+  std::vector<std::string> OtherUsersLinksTaken() {
+    std::vector<std::string> taken;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Host("C:\\NEW\\DATA"))) {
+      const std::string name = e.path().filename().string();
+      if (name == "mail.txt" || name == "mail.dat" || name == "loop" || name == "fifo.dat" || name == "drawings")
+        taken.push_back(e.path().string());
+    }
+    return taken;
   }
 
   Tree Snapshot(const std::string& folder = "C:\\") {

@@ -188,23 +188,8 @@ TEST_F(Ver6Test, UnreadableSourceFilesAndUnusableNamesAreCountedNotPassedOver) {
 TEST_F(Ver6Test, LinksAndOddFilesInTheOldDataAreNamedNeverFollowedNorWaitedOn) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
   MakeOld(kInstallation);
-  Put("C:\\PRIV\\mail.txt", "the user's alone");
-  const std::string priv = Host("C:\\PRIV"), data = Host("D:\\OLD\\DATA"), mitu = Host("D:\\OLD\\DATA\\見積");
-  ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
-  for (fs::path up = fs::path(data);; up = up.parent_path()) {
-    ASSERT_EQ(chmod(up.c_str(), up == fs::path(data) || up == fs::path(mitu) ? 0777 : 0755), 0) << up;
-    if (up == fs::path(suite_->root()) || up == up.root_path()) break;
-  }
-  ASSERT_EQ(chmod(mitu.c_str(), 0777), 0);
-  ASSERT_EQ(plat::test::AsOtherUser([&] {
-              return symlink(priv.c_str(), (data + "/drawings").c_str()) == 0 &&
-                             symlink((priv + "/mail.txt").c_str(), (data + "/mail.dat").c_str()) == 0 &&
-                             symlink(mitu.c_str(), (mitu + "/loop").c_str()) == 0 &&
-                             mkfifo((data + "/fifo.dat").c_str(), 0666) == 0
-                         ? 0
-                         : 1;
-            }),
-            0);
+  ASSERT_NO_FATAL_FAILURE(OtherUsersLinksInTheOldData());
+  const std::string data = Host("D:\\OLD\\DATA");
   ConvReport report;
   std::atomic<bool> ended{false};
   int result = -1;
@@ -228,12 +213,7 @@ TEST_F(Ver6Test, LinksAndOddFilesInTheOldDataAreNamedNeverFollowedNorWaitedOn) {
   for (const char* named : {"drawings (リンクのため変換しません)", "mail.dat (リンクのため変換しません)",
                             "loop (リンクのため変換しません)", "fifo.dat (通常のファイルではありません)"})
     EXPECT_NE(failures.find(named), std::string::npos) << named << "\n" << failures;
-  std::vector<std::string> copied;
-  for (const auto& e : fs::recursive_directory_iterator(Host("C:\\NEW\\DATA")))
-    if (e.path().filename() == "mail.txt" || e.path().filename() == "mail.dat" || e.path().filename() == "loop" ||
-        e.path().filename() == "fifo.dat" || e.path().filename() == "drawings")
-      copied.push_back(e.path().string());
-  EXPECT_EQ(copied, std::vector<std::string>{});
+  EXPECT_EQ(OtherUsersLinksTaken(), std::vector<std::string>{});
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
 }
 

@@ -103,23 +103,8 @@ class Ver6ScreenTest : public MorvelTest {
 TEST_F(Ver6ScreenTest, LinksAndAFifoInTheOldDataAreNamedNeverFollowedNorWaitedOn) {
   MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001", "children": 1}],
              "holder_files": [{"holder": "見積", "name": "a001.wvz"}])");
-  Put("C:\\PRIV\\mail.txt", "the user's alone");
-  const std::string priv = Host("C:\\PRIV"), data = Host("D:\\OLD\\DATA"), mitu = Host("D:\\OLD\\DATA\\見積");
-  ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
-  for (fs::path up = fs::path(data);; up = up.parent_path()) {
-    ASSERT_EQ(chmod(up.c_str(), up == fs::path(data) ? 0777 : 0755), 0) << up;
-    if (up == fs::path(suite_->root()) || up == up.root_path()) break;
-  }
-  ASSERT_EQ(chmod(mitu.c_str(), 0777), 0);
-  ASSERT_EQ(plat::test::AsOtherUser([&] {
-              return symlink(priv.c_str(), (data + "/drawings").c_str()) == 0 &&
-                             symlink((priv + "/mail.txt").c_str(), (data + "/mail.dat").c_str()) == 0 &&
-                             symlink(mitu.c_str(), (mitu + "/loop").c_str()) == 0 &&
-                             mkfifo((data + "/fifo.dat").c_str(), 0666) == 0
-                         ? 0
-                         : 1;
-            }),
-            0);
+  ASSERT_NO_FATAL_FAILURE(OtherUsersLinksInTheOldData());
+  const std::string data = Host("D:\\OLD\\DATA");
   ASSERT_NO_FATAL_FAILURE(Measure());
 
   const std::string boxes = Host("C:\\boxes.txt");
@@ -164,13 +149,7 @@ TEST_F(Ver6ScreenTest, LinksAndAFifoInTheOldDataAreNamedNeverFollowedNorWaitedOn
   for (const char* named : {"drawings (リンクのため変換しません)", "mail.dat (リンクのため変換しません)",
                             "loop (リンクのため変換しません)", "fifo.dat (通常のファイルではありません)"})
     EXPECT_NE(log.find(named), std::string::npos) << plat::SjisToUtf8(named) << "\n" << plat::SjisToUtf8(log);
-  std::vector<std::string> copied;
-  for (const auto& e : fs::recursive_directory_iterator(Host("C:\\NEW\\DATA"))) {
-    const std::string name = e.path().filename().string();
-    if (name == "mail.txt" || name == "mail.dat" || name == "loop" || name == "fifo.dat" || name == "drawings")
-      copied.push_back(e.path().string());
-  }
-  EXPECT_EQ(copied, std::vector<std::string>{});
+  EXPECT_EQ(OtherUsersLinksTaken(), std::vector<std::string>{});
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
 }
 
