@@ -74,7 +74,7 @@ TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
     const std::string bytes = ReadAll(e.path().string());
     // A program built on the test framework (the pictures for a look) is the tests' own.
     if (bytes.find("gtest_filter") != std::string::npos) continue;
-    for (const char* seam : {"ULDRA_TEST_", "ULDRA_POWEROFF_"})
+    for (const char* seam : {"ULDRA_TEST_", "ULDRA_POWEROFF_", "ULDRA_BOX_RECORD"})
       if (bytes.find(seam) != std::string::npos) found += e.path().filename().string() + ": " + seam + "; ";
   }
   EXPECT_GT(looked, 10);
