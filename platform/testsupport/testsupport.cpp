@@ -1,3 +1,4 @@
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,8 @@ std::string TestLibraryFolder() {
   }
   return bin + "/testlib";
 }
+
+std::string CadStandIn() { return TestLibraryFolder() + "/cad/main"; }
 
 std::vector<std::string> HeldArchiverEnvironment() {
   const char* suite = getenv("ULDRA_SUITE_DIR");
