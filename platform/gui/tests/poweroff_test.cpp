@@ -81,9 +81,6 @@ TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
       "ULDRA_MEDIUM_CAPACITY",  // the room of a folder that stands for a removable disk
       "ULDRA_SERVER_TIME",      // a window property (the server's clock), not a setting
       "ULDRA_QUESTION_DRAWN",   // a window property (a question's first picture), not a setting
-      // Not a user's setting but not moved yet: the pace of ｼｽﾃﾑ保管's copy onto a folder
-      // that stands for a removable disk, which one test slows to click 中止 during it.
-      "ULDRA_MEDIUM_SPEED",
   };
   namespace fs = std::filesystem;
   std::set<std::string> found;
