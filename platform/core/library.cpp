@@ -25,7 +25,6 @@ constexpr DWORD kInvalidName = 123;
 namespace plat {
 
 std::string LibraryFolder() {
-  if (const char* dir = std::getenv("ULDRA_LIBRARY_DIR")) return dir;
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&LoadLibrary), &info) == 0 || !info.dli_fname) return "";
   std::string path = info.dli_fname;

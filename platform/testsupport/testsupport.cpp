@@ -1,3 +1,4 @@
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,8 @@ std::vector<RecordedBox> RecordedBoxes(const std::string& hostFile) {
   }
   return boxes;
 }
+
+std::string CadStandIn() { return TestLibraryFolder() + "/cad/main"; }
 
 std::vector<std::string> HeldArchiverEnvironment() {
   const char* suite = getenv("ULDRA_SUITE_DIR");

@@ -11,6 +11,8 @@
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "tirnel3/master.h"
+#include "uldratest/testbuilds.h"
+#include "uldratest/testsupport.h"
 
 using morveltest::MorvelTest;
 
@@ -198,11 +200,13 @@ TEST_F(OldMstTest, AMissingReaderRefusesBeforeAnythingChanges) {
   MakeOld(kItems);
   Put("C:\\NEW\\MASTER\\電気\\1\\zai001-3.mst", "target\r\n");
   const morveltest::Tree before = Snapshot(kTarget);
-  setenv("ULDRA_LIBRARY_DIR", Host("C:\\").c_str(), 1);  // no reader there
   OldMstLibrary reader(OldMstReader::V500);
   ConvRun run(nullptr, nullptr, kTarget, kSource);
-  const bool loaded = LoadOldReader(run, reader);
-  unsetenv("ULDRA_LIBRARY_DIR");
+  bool loaded;
+  {
+    plat::test::LibraryFolderAs none(Host("C:\\"));  // no reader there
+    loaded = LoadOldReader(run, reader);
+  }
   EXPECT_FALSE(loaded);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "dralin500.dllが見つかりません。旧マスタを変換できません。");

@@ -16,6 +16,8 @@
 #include "morvelfixture.h"
 #include "plat/faultinject.h"
 #include "plat/profile.h"
+#include "uldratest/testbuilds.h"
+#include "uldratest/testsupport.h"
 
 using morveltest::MorvelTest;
 
@@ -390,9 +392,11 @@ TEST_F(Ver2Test, AMissingReaderRefusesBeforeAnythingChanges) {
   Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
   Put("C:\\NEW\\MASTER\\電気\\1\\zai001-3.mst", "target\r\n");
   const morveltest::Tree target = Snapshot(kTarget), source = Snapshot(kSource);
-  setenv("ULDRA_LIBRARY_DIR", Host("C:\\").c_str(), 1);  // no reader there
-  const int result = ConvertVer2(nullptr, nullptr, kTarget, kSource);
-  unsetenv("ULDRA_LIBRARY_DIR");
+  int result;
+  {
+    plat::test::LibraryFolderAs none(Host("C:\\"));  // no reader there
+    result = ConvertVer2(nullptr, nullptr, kTarget, kSource);
+  }
   EXPECT_EQ(result, 0);
   // Refused before the notice about the expenses, and before anything was staged.
   ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,5 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The archiver itself took the archive: the files stood, were refused, or the swap failed.
   const bool extracted = result == 1 || refusedAfter || said == "データの復元に失敗しました。";
   if (extracted && refusedAfter != !before.empty()) __builtin_trap();
+  // Reached: what the check and the extraction made of the archive.
+  if (std::getenv("SYSSCOPE_FUZZ_SAY"))
+    std::fprintf(stderr, "check %s, extraction %s\n", before.empty() ? "passed" : "refused",
+                 result == 1 ? "wrote" : refusedAfter ? "refused" : extracted ? "failed" : "did not run");
   return 0;
 }

@@ -230,25 +230,10 @@ bool SysWork::RunUnstoppable(const char* text, const std::function<bool()>& step
   return RunWhilePainting(this, step);
 }
 
-namespace {
-
-// A removable drive is a folder of this machine: $ULDRA_MEDIUM_SPEED (bytes a second) makes
-// writing onto it as slow as onto a real medium. 0 where it does not.
-int64_t MediumSpeed(const std::string& to) {
-  const char* speed = std::getenv("ULDRA_MEDIUM_SPEED");
-  if (!speed || !*speed) return 0;
-  const std::string full = plat::FullSuitePath(to.c_str());
-  return !full.empty() && plat::IsRemovableDrive(full[0]) ? std::max(0LL, std::atoll(speed)) : 0;
-}
-
-}  // namespace
-
 bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work, const char* text, const char* after) {
   FILE* in = plat::fopen(from.c_str(), "rb");
   if (!in) return false;
   const int64_t total = plat::FileSize(from);
-  const int64_t speed = MediumSpeed(to);
-  const unsigned long start = GetTickCount();
   int64_t done = 0;
   plat::AtomicFile out(to);
   bool ok = out.ok();
@@ -264,11 +249,6 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
     if (got < buf.size()) {
       ok = ok && !ferror(in);
       break;
-    }
-    while (speed > 0 && (int64_t)(GetTickCount() - start) < done * 1000 / speed) {
-      if (work && work->Step(text, done, total)) ok = false;
-      if (!ok) break;
-      Sleep(10);
     }
   }
   fclose(in);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "dlg_zaihenkan.h"
 #include "folderref/folderrefdlg.h"
@@ -16,6 +17,8 @@
 #include "mstlines.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
+#include "uldratest/testbuilds.h"
+#include "uldratest/testsupport.h"
 
 CQuenzApp theApp;
 
@@ -237,6 +240,7 @@ TEST_F(OldMstConv, EachReaderFillsTheNamesAsItsLayoutGivesThem) {
 TEST_F(OldMstConv, ARefusalOrACancelLeavesTheTradeAsItWas) {
   Settings("");
   Open();
+  std::optional<plat::test::LibraryFolderAs> noLibraries;
   struct Case {
     const char* what;
     OldMstEntry entry;
@@ -259,7 +263,7 @@ TEST_F(OldMstConv, ARefusalOrACancelLeavesTheTradeAsItWas) {
       {"expense amount not a number", OldMstEntry::ByNumber,
        [this] { Put(std::string(kOld) + "Master\\1\\keihi.mst", "0,a,12x\r\n"); },
        "[C:\\OLD\\Master\\1\\keihi.mst]の1行目を変換できません。"},
-      {"no reader", OldMstEntry::ByTrade, [] { setenv("ULDRA_LIBRARY_DIR", "/nonexistent", 1); },
+      {"no reader", OldMstEntry::ByTrade, [&] { noLibraries.emplace("/nonexistent"); },
        "材料変換ﾌﾟﾛｸﾞﾗﾑ[dralin500.dll]がありません。"},
   };
   for (const Case& c : cases) {
@@ -271,7 +275,7 @@ TEST_F(OldMstConv, ARefusalOrACancelLeavesTheTradeAsItWas) {
     c.spoil();
     boxes_->Clear();
     EXPECT_FALSE(ConvertOldTrade(nullptr, c.entry, kOld, 1));
-    unsetenv("ULDRA_LIBRARY_DIR");
+    noLibraries.reset();
     ASSERT_EQ(boxes_->boxes().size(), 1u);
     EXPECT_EQ(boxes_->boxes()[0].text, c.message);
     EXPECT_EQ(boxes_->boxes()[0].caption, "材料変換");

@@ -449,7 +449,8 @@ TEST_F(SysStopTest, AfterTheOverwriteQuestionTheBoxIsOnTopAndOneClickStopsTheCop
   const auto data = Digests(Host(kData));
   // The archive (over 32 MB) takes the medium about 16 s.
   HoldArchiving();
-  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_MEDIUM_SPEED=2000000", ArchivingHeldSetting()}));
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"LD_PRELOAD=" + plat::test::TestLibraryFolder() + "/libuldra_slowmedium.so",
+                                      "ULDRA_TEST_SLOW_MEDIUM=2000000:" + floppy_, ArchivingHeldSetting()}));
 
   std::string dialog;
   const std::string box = StartSave(&dialog);

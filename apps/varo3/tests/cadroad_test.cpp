@@ -26,6 +26,7 @@
 #include "inserthouhoudlg.h"
 #include "plat/files.h"
 #include "plat/profile.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
@@ -45,11 +46,6 @@ namespace {
 
 using namespace qorv_rec;
 
-std::string CadStandIn() {
-  const char* suiteDir = std::getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
-}
-
 // A drawing at 1:50 holding a cable run of 40 mm and 20 mm (3 m at scale), two boxes
 // (figure instances) and an untagged line.
 void SaveDrawing(const std::string& path) {
@@ -68,14 +64,14 @@ class CadRoadTest : public Varo3WindowTest {
  protected:
   void SetUp() override {
     Varo3WindowTest::SetUp();
-    if (!std::filesystem::exists(CadStandIn())) GTEST_SKIP() << "the CAD stand-in is not built";
+    if (!std::filesystem::exists(plat::test::CadStandIn())) GTEST_SKIP() << "the CAD stand-in is not built";
     // The CAD folder with the stand-in as its program, and the files a session swaps.
     ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
     Put("C:\\CAD\\CmdPanel.def", "cad panel\r\n");
     Put("C:\\CAD\\CadWindow.mnu", "cad menu\r\n");
     Put(std::string(kStart) + "\\zb2CadWindow.mnu", "our menu\r\n");
     Put(std::string(kStart) + "\\zb2CmdPanel.def", "our panel\r\n");
-    ASSERT_EQ(0, symlink(CadStandIn().c_str(), Host("C:\\CAD\\main").c_str()));
+    ASSERT_EQ(0, symlink(plat::test::CadStandIn().c_str(), Host("C:\\CAD\\main").c_str()));
     // The stand-in closes by itself once it has shown the drawing for a moment.
     setenv("ULDRA_CAD_CLOSE_MS", "700", 1);
     setenv("ULDRA_CAD_SHOT", (plat::test::RunOutputFolder("varo3-cadroad") + "/cad-session.png").c_str(), 1);
@@ -171,7 +167,7 @@ class CadRoadByHand : public CadRoadTest {
     {
       std::ofstream f(main);
       // Under its own name, from which the stand-in takes the CAD folder.
-      f << "#!/bin/bash\necho start >> '" << starts_ << "'\nexec -a \"$0\" '" << CadStandIn() << "' \"$@\"\n";
+      f << "#!/bin/bash\necho start >> '" << starts_ << "'\nexec -a \"$0\" '" << plat::test::CadStandIn() << "' \"$@\"\n";
     }
     chmod(main.c_str(), 0755);
     MakeCabinet();

@@ -24,6 +24,7 @@
 #include "plat/paint.h"
 #include "plat/profile.h"
 #include "plat/registry.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/settings_general.h"
@@ -482,11 +483,6 @@ TEST_F(ZumenTest, CrashRecoveryWithABackupNameThatDoesNotServeReplacesNothing) {
 }  // namespace
 
 namespace {
-std::string CadStandIn() {
-  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
-}
-
 // A CAD folder with the CAD stand-in, the estimating side's files in the start folder and
 // the four sibling tool-panel folders of the user folder.
 class ZumenSessionTest : public ZumenTest {
@@ -500,7 +496,7 @@ class ZumenSessionTest : public ZumenTest {
     Put("C:\\ULDRA\\start\\zb2CmdPanel.def", "our panel\r\n");
     for (const char* s : {"Brenmo", "BrenmoJr", "Marvik電気", "Marvik電気α"})
       Put(std::string("C:\\USER\\ZK\\") + s + "\\CmdPanel.def", std::string(s) + "\r\n");
-    ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite().host("C:\\CAD\\main").c_str()));
+    ASSERT_EQ(0, symlink(plat::test::CadStandIn().c_str(), suite().host("C:\\CAD\\main").c_str()));
     setenv("ULDRA_CAD_CLOSE_MS", "200", 1);
     req_.base = kBase;
     req_.title = "工事";

@@ -16,16 +16,11 @@
 #include "plat/profile.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings_general.h"
+#include "uldratest/testbuilds.h"
 
 CVaro4App theApp;
 
 namespace {
-// The CAD stand-in of the build.
-std::string CadStandIn() {
-  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
-}
-
 using namespace qorv_rec;
 
 // A drawing at 1:1 with one lighting figure of the shipped master's CAD code and 2 m of
@@ -60,7 +55,7 @@ class CadSessionWindow : public EstWindow {
     suite.Write("C:\\zb2CmdPanel.def", "our panel\r\n");
     SetVeskoIni("C:\\CAD\\", 1);
     WritePrivateProfileString("SYSTEM", "種別電気", "1", IniFilePath().c_str());
-    const std::string program = CadStandIn();
+    const std::string program = plat::test::CadStandIn();
     ASSERT_EQ(0, symlink(program.c_str(), suite.host("C:\\CAD\\main").c_str()));
     setenv("ULDRA_CAD_CLOSE_MS", "300", 1);
     SaveDrawing(stem + "-2.rzf");

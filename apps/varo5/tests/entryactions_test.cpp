@@ -23,6 +23,7 @@
 #include "plat/paint.h"
 #include "plat/profile.h"
 #include "screendraw.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "shuukeidlg.h"
 #include "tanpsougouseldlg.h"
@@ -67,11 +68,6 @@ std::string HeaderText(const std::string& path, int which) {
     text = which == 0 ? info->text1[3] : which == 1 ? info->text8[4] : info->text8[6];
   QorvDeleteDB(&h);
   return text;
-}
-
-std::string CadStandIn() {
-  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
 }
 
 class EntryActionsTest : public Varo5WindowTest {
@@ -275,14 +271,14 @@ TEST_F(EntryActionsTest, EditDeleteSaveAndImport) {
 
 // Action 1 with the CAD stand-in as main: slots 2 and 5 edited; then a totals run.
 TEST_F(EntryActionsTest, TheCadProgramRunsOnTheChosenDrawings) {
-  if (!std::filesystem::exists(CadStandIn())) GTEST_SKIP() << "the CAD stand-in is not built";
+  if (!std::filesystem::exists(plat::test::CadStandIn())) GTEST_SKIP() << "the CAD stand-in is not built";
   Varo5Program().cadNo = 0;
   Put("C:\\CAD\\CmdPanel.def", "cad panel\r\n");
   Put("C:\\CAD\\CadWindow.mnu", "cad menu\r\n");
   ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
   Put("C:\\ULDRA\\start\\zb2CadWindow.mnu", "our menu\r\n");
   Put("C:\\ULDRA\\start\\zb2CmdPanel.def", "our panel\r\n");
-  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite().host("C:\\CAD\\main").c_str()));
+  ASSERT_EQ(0, symlink(plat::test::CadStandIn().c_str(), suite().host("C:\\CAD\\main").c_str()));
   setenv("ULDRA_CAD_CLOSE_MS", "200", 1);
   SaveDrawing(Drawing(1, 2, 2), 0x10, "二");
   SaveDrawing(Drawing(1, 2, 5), 0x10, "五");

@@ -13,6 +13,7 @@
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/files.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "rzfload_fixture.h"
 #include "tirnel3/testing/installation.h"
@@ -202,15 +203,13 @@ TEST_F(RzfDrawTest, OnlyAReadDrawingDraws) {
   EXPECT_EQ(result, 0);
   Draw("C:\\D\\none-1.tcf", RECT{0, 0, 10, 10}, 0, 2, 1, &result);
   EXPECT_EQ(result, 0);
-  const char* saved = std::getenv("ULDRA_LIBRARY_DIR");
-  const std::string keep = saved ? saved : "";
-  setenv("ULDRA_LIBRARY_DIR", Host("C:\\nolibs").c_str(), 1);
-  for (int cache : {0, 1}) {
-    EXPECT_TRUE(Draw("C:\\D\\m-1.tcf", RECT{0, 0, 10, 10}, 0, 2, cache, &result).empty());
-    EXPECT_EQ(result, 0) << "no library: nothing read, " << cache;
+  {
+    plat::test::LibraryFolderAs none(Host("C:\\nolibs"));
+    for (int cache : {0, 1}) {
+      EXPECT_TRUE(Draw("C:\\D\\m-1.tcf", RECT{0, 0, 10, 10}, 0, 2, cache, &result).empty());
+      EXPECT_EQ(result, 0) << "no library: nothing read, " << cache;
+    }
   }
-  if (saved) setenv("ULDRA_LIBRARY_DIR", keep.c_str(), 1);
-  else unsetenv("ULDRA_LIBRARY_DIR");
   EXPECT_EQ(ostrel3::RzfCacheCount(), 0);
   const RECT small{0, 0, 10, 10};
   EXPECT_EQ(DrawRzfPreview(dc_, "C:\\D\\m-1.tcf", &small, 0), 1);

@@ -26,6 +26,8 @@
 #include "plat/library.h"
 #include "rzfload_fixture.h"
 #include "tirnel3/testing/installation.h"
+#include "uldratest/testbuilds.h"
+#include "uldratest/testsupport.h"
 
 using namespace ostrel3test;
 
@@ -36,22 +38,6 @@ class RzfLoadTest : public tirnel3::test::InstallationTest {
   void SetUp() override {
     InstallationTest::SetUp();
     Put("C:\\D\\keep.txt", "");  // the drawings' folder
-  }
-};
-
-// Runs a block with the library folder set to dir, restoring it afterwards.
-struct LibraryFolderAs {
-  std::string saved;
-  bool had;
-  explicit LibraryFolderAs(const std::string& dir) {
-    const char* v = std::getenv("ULDRA_LIBRARY_DIR");
-    had = v != nullptr;
-    if (had) saved = v;
-    setenv("ULDRA_LIBRARY_DIR", dir.c_str(), 1);
-  }
-  ~LibraryFolderAs() {
-    if (had) setenv("ULDRA_LIBRARY_DIR", saved.c_str(), 1);
-    else unsetenv("ULDRA_LIBRARY_DIR");
   }
 };
 
@@ -99,7 +85,7 @@ TEST_F(RzfLoadTest, MissingLibraryOrEntryPoint) {
   ASSERT_EQ(SaveDrawing("C:\\D\\a.otcf", Form::kRzu, {Line(0, 0, 1, 1)}, "t"), 1);
   ASSERT_EQ(SaveDrawing("C:\\D\\a-1.tcf", Form::kRzx, {Line(0, 0, 1, 1)}, "t"), 1);
   {
-    LibraryFolderAs dir(Host("C:\\nolibs"));
+    plat::test::LibraryFolderAs dir(Host("C:\\nolibs"));
     QorvDbHandle h{};
     h.elemCount = 77;
     int32_t status = 0;
@@ -111,7 +97,7 @@ TEST_F(RzfLoadTest, MissingLibraryOrEntryPoint) {
     EXPECT_EQ(zelvoVer1toVer3("C:\\D\\nothing"), 0);
   }
   {
-    LibraryFolderAs dir(OSTREL3_FAKEDB_DIR);
+    plat::test::LibraryFolderAs dir(OSTREL3_FAKEDB_DIR);
     QorvDbHandle h{};
     int32_t status = 0;
     EXPECT_EQ(QorvLoadInfoOfZELVO("C:\\D\\a.otcf", &h, &status), -2);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "plat/library.h"
+#include "uldratest/testbuilds.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 
@@ -22,12 +24,22 @@ TEST(LoadLibrary, NamesTheSuiteLibrariesOfTheLibraryFolder) {
   EXPECT_FALSE(FreeLibrary(nullptr));
 }
 
-TEST(LoadLibrary, LibraryFolderCanBeSetForTests) {
+// The folder is the installation's whatever the environment says; only a test names
+// another, for as long as it asks.
+TEST(LoadLibrary, TheLibraryFolderIsTheInstallationsUnlessATestNamesAnother) {
+  const std::string installed = plat::LibraryFolder();
+  ASSERT_NE(installed.find("lib"), std::string::npos);
   setenv("ULDRA_LIBRARY_DIR", "/nonexistent-uldra-libs", 1);
-  EXPECT_EQ(plat::LibraryFolder(), "/nonexistent-uldra-libs");
-  EXPECT_EQ(LoadLibrary("HalvoApiDb.dll"), nullptr);
+  EXPECT_EQ(plat::LibraryFolder(), installed);
+  HMODULE m = LoadLibrary("HalvoApiDb.dll");
+  EXPECT_NE(m, nullptr) << "the environment chose where the suite's libraries come from";
+  if (m) FreeLibrary(m);
   unsetenv("ULDRA_LIBRARY_DIR");
-  EXPECT_NE(plat::LibraryFolder().find("lib"), std::string::npos);
+  {
+    plat::test::LibraryFolderAs none("/nonexistent-uldra-libs");
+    EXPECT_EQ(LoadLibrary("HalvoApiDb.dll"), nullptr);
+  }
+  EXPECT_EQ(plat::LibraryFolder(), installed);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "plat/poweroff.h"
@@ -61,12 +63,27 @@ TEST(PowerOffTest, AProgramATestStartsNeverPowersTheMachineOff) {
 }
 
 // The installed programs and libraries read none of the tests' settings: a test seam
-// lives in the test support's own builds.
+// lives in the test support's own builds. Every name of the suite's own that an installed
+// file carries is one of the settings a user may give, or a name on the window system.
 TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
   const char* dir = std::getenv("ULDRA_SUITE_DIR");
   if (!dir || !*dir) GTEST_SKIP() << "needs the built installation ($ULDRA_SUITE_DIR)";
+  static const std::set<std::string> kSettings = {
+      "ULDRA_DRIVES",           // the drive table, for a run of its own
+      "ULDRA_CWD",              // the current folders a program hands to the program it starts
+      "ULDRA_PORTS",            // the serial port table
+      "ULDRA_PDF_DIR",          // the PDF printer's folder
+      "ULDRA_NO_CUPS",          // the machine's print queues left out
+      "ULDRA_SOUND_DEVICE",     // the sound device
+      "ULDRA_WINDOW_REGISTRY",  // where the user's running programs list their windows
+      "ULDRA_ATOM_DIR",         // where the user's atom tables live
+      "ULDRA_CHILD_OUTPUT",     // the file the output of started programs goes to
+      "ULDRA_MEDIUM_CAPACITY",  // the room of a folder that stands for a removable disk
+      "ULDRA_SERVER_TIME",      // a window property (the server's clock), not a setting
+      "ULDRA_QUESTION_DRAWN",   // a window property (a question's first picture), not a setting
+  };
   namespace fs = std::filesystem;
-  std::string found;
+  std::set<std::string> found;
   int looked = 0;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     if (!e.is_regular_file() || (e.status().permissions() & fs::perms::owner_exec) == fs::perms::none) continue;
@@ -74,11 +91,19 @@ TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
     const std::string bytes = ReadAll(e.path().string());
     // A program built on the test framework (the pictures for a look) is the tests' own.
     if (bytes.find("gtest_filter") != std::string::npos) continue;
-    for (const char* seam : {"ULDRA_TEST_", "ULDRA_POWEROFF_", "ULDRA_BOX_RECORD"})
-      if (bytes.find(seam) != std::string::npos) found += e.path().filename().string() + ": " + seam + "; ";
+    for (size_t at = bytes.find("ULDRA_"); at != std::string::npos; at = bytes.find("ULDRA_", at + 1)) {
+      size_t end = at + 6;
+      while (end < bytes.size() && (std::isupper((unsigned char)bytes[end]) || std::isdigit((unsigned char)bytes[end]) ||
+                                    bytes[end] == '_'))
+        ++end;
+      const std::string name = bytes.substr(at, end - at);
+      if (!kSettings.count(name)) found.insert(e.path().filename().string() + ": " + name);
+    }
   }
   EXPECT_GT(looked, 10);
-  EXPECT_EQ(found, "");
+  std::string list;
+  for (const std::string& f : found) list += f + "; ";
+  EXPECT_EQ(list, "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 //
 // "X.dll" (or "X") names the library libX.so (or, failing that, libx.so with the name in
 // lower case) of the installation's library folder (the
-// folder this layer's own library lies in; $ULDRA_LIBRARY_DIR sets another). Each load
+// folder this layer's own library lies in). Each load
 // has its own copy of the library's state beside any copy linked into the program, as
 // two libraries of one name would on Windows. A full suite path ("C:\CAD\cadplot.dll")
 // loads that file, or for a name ending in ".dll" the file "lib<name>.so" beside it; a path

@@ -1,20 +1,17 @@
 // The CAD stand-in "main": shows the drawings of its command line side by side through the
 // drawing database's renderer, reads the hand-shake command, and on leaving writes the
-// totals of its drawings and its answer file. It closes on WM_CLOSE, or after the
-// milliseconds that $ULDRA_CAD_CLOSE_MS gives (saving a picture of itself to the host
-// file $ULDRA_CAD_SHOT names, when set). With $ULDRA_CAD_CRASH = n it leaves as after a
-// crash while editing its n-th drawing: backup, backup list and crash flag.
-// Its window answers the command library's messages over its first drawing; with
-// "-cmd <library>" (a plain name from the library folder, "-cmdargs <text>" its argument
-// text) it runs that command plug-in's CadCmdMain once the window is up. When
-// $ULDRA_CAD_SAVE names a suite path, it saves the drawing the commands worked on there
-// as it closes.
+// totals of its drawings and its answer file. It closes on WM_CLOSE. Its window answers
+// the command library's messages over its first drawing; with "-cmd <library>" (a plain
+// name from the library folder, "-cmdargs <text>" its argument text) it runs that command
+// plug-in's CadCmdMain once the window is up. What a test asks of it besides (cadasks.h)
+// only its tests' build answers.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cadasks.h"
 #include "cadhost.h"
 #include "cadmain_core.h"
 #include "halvoapidb/qorvdb.h"
@@ -53,11 +50,9 @@ class CCadWnd : public CWnd {
   HMODULE plugin = nullptr;
 
   int OnCreate(LPCREATESTRUCT) override {
-    const char* ms = getenv("ULDRA_CAD_CLOSE_MS");
-    if (ms && atoi(ms) > 0) SetTimer(1, (UINT)atoi(ms));
+    if (const int ms = cadasks::CloseAfterMs(); ms > 0) SetTimer(1, (UINT)ms);
     host.SetWindows(m_hWnd, m_hWnd);
-    // The panel's units (1: pixels, 0: grid), as a test asks for them.
-    if (const char* layout = getenv("ULDRA_CAD_LAYOUT")) host.SetLayoutMode(atoi(layout));
+    if (const int layout = cadasks::PanelLayout(); layout >= 0) host.SetLayoutMode(layout);
     if (!drawings.empty() && drawings[0]->loaded) host.LoadDrawing(drawings[0]->path.c_str());
     if (!g_cmd.empty()) PostMessage(kRunCommand, 0, 0);
     return 0;
@@ -88,23 +83,21 @@ class CCadWnd : public CWnd {
   }
   void OnTimer(uintptr_t id) override {
     if (id != 1) return;
-    // A picture of the window before it closes, when a test asks for one.
-    if (const char* shot = getenv("ULDRA_CAD_SHOT"); shot && *shot) plat::test::SaveWindowPng(m_hWnd, shot);
+    cadasks::PictureAsItCloses(m_hWnd);
     PostMessage(WM_CLOSE, 0, 0);
   }
   void OnDestroy() override {
     KillTimer(1);
-    // The drawing the commands worked on, when a test asks for it.
-    if (const char* save = getenv("ULDRA_CAD_SAVE"); save && *save) {
+    if (const std::string save = cadasks::SaveDrawingAs(); !save.empty()) {
       int32_t status = 0;
-      QorvSaveFileOfRZX(save, host.drawing(), &status);
+      QorvSaveFileOfRZX(save.c_str(), host.drawing(), &status);
     }
     std::vector<std::string> paths;
     for (auto& d : drawings) paths.push_back(d->path);
     WriteCadTotals(g_cad, g_code, paths);
     WriteFromCad(g_cad, g_args, g_code);
-    if (const char* crash = getenv("ULDRA_CAD_CRASH"); crash && atoi(crash) >= 1 && atoi(crash) <= (int)paths.size())
-      LeaveCrashState(g_cad, paths[atoi(crash) - 1]);
+    if (const int crash = cadasks::CrashInDrawing(); crash >= 1 && crash <= (int)paths.size())
+      LeaveCrashState(g_cad, paths[crash - 1]);
     Default();
     PostQuitMessage(0);
   }

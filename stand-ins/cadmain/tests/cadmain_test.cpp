@@ -13,15 +13,10 @@
 #include "halvoapidb/testing/drawing.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 
 namespace {
-// The CAD stand-in of the build.
-std::string CadStandIn() {
-  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
-}
-
 using namespace qorv_rec;
 using plat::test::TempSuite;
 
@@ -108,7 +103,7 @@ TEST(CadMainProgram, AnswersTheHandShakeAndClosesByItsTimer) {
   suite.Write("C:\\CAD\\SETTEI\\to_cad.atr", "5\r\n");
   suite.Write("C:\\CAD\\CadWindow.mnu", "menu line\r\nmore\r\n");
   suite.Write("C:\\CAD\\CmdPanel.def", "panel line\r\n");
-  const std::string program = CadStandIn();
+  const std::string program = plat::test::CadStandIn();
   ASSERT_EQ(0, symlink(program.c_str(), suite.host("C:\\CAD\\main").c_str()));
   plat::test::ProgramOwner owner;
   const int pid = owner.Start({suite.host("C:\\CAD\\main"), "C:\\D\\est-1.otcf"},

@@ -22,6 +22,7 @@
 #include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/profile.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
 
@@ -142,16 +143,10 @@ TEST(CadHostDrawing, ConvertsUnitsAndReadsAndPatchesNodes) {
   VoSetPara2(nullptr, nullptr);
 }
 
-// The CAD stand-in of the build.
-std::string CadStandIn() {
-  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
-}
-
 TEST(CadMainCommand, RunsAPluginThatLogsAndWritesASetting) {
   TempSuite suite;
   suite.Write("C:\\CAD\\SETTEI\\cad.ini", "[SYSTEM]\r\nTT=STANDIN CAD\r\n");
-  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  ASSERT_EQ(0, symlink(plat::test::CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
   plat::test::ProgramOwner owner;
   const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestcmd", "-cmdargs", "a b"},
                               {"QT_QPA_PLATFORM=offscreen"});
@@ -173,7 +168,7 @@ namespace {
 TEST(CadMainCommand, DrawsGroupsCopiesAndPlotsThroughTheLibrary) {
   TempSuite suite;
   plat::MakeDirs("C:\\CAD");
-  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  ASSERT_EQ(0, symlink(plat::test::CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
   for (const char* lib : {"cadplot", "cadraster"})
     ASSERT_EQ(0, symlink((plat::LibraryFolder() + "/lib" + lib + ".so").c_str(),
                          suite.host(std::string("C:\\CAD\\lib") + lib + ".so").c_str()));
@@ -222,7 +217,7 @@ namespace {
 TEST(CadMainCommand, APictureOpenedAndSavedGoesBackAsItWasRead) {
   TempSuite suite;
   plat::MakeDirs("C:\\CAD");
-  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  ASSERT_EQ(0, symlink(plat::test::CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
   const std::vector<uint8_t> bytes = qorv_rec::LargestEmptySheetTiff();
   const std::string tiff(bytes.begin(), bytes.end());
   ASSERT_EQ(tiff.size(), 348u);

@@ -12,16 +12,12 @@
 
 #include "plat/files.h"
 #include "plat/profile.h"
+#include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {
 using plat::test::TempSuite;
-
-std::string CadStandIn() {
-  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
-  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
-}
 
 std::set<std::string> Split(const std::string& s) {
   std::set<std::string> out;
@@ -35,7 +31,7 @@ std::set<std::string> Split(const std::string& s) {
 // null when it did not come up.
 HWND StartWithPlugin(TempSuite& suite, plat::test::ProgramOwner& owner, std::vector<std::string> env, int* pid) {
   plat::MakeDirs("C:\\CAD\\SETTEI");
-  if (symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()) != 0) return nullptr;
+  if (symlink(plat::test::CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()) != 0) return nullptr;
   env.push_back("QT_QPA_PLATFORM=offscreen");
   *pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestselect"}, env);
   if (*pid <= 0) return nullptr;
