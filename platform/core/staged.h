@@ -129,8 +129,11 @@ inline bool LstatAt(const At& at, struct stat& st) {
 // Whether every folder of path that exists is reached without a link (names below a missing
 // folder cannot be links).
 bool ReachedWithoutLinks(const std::string& path);
-// Removes a folder tree below an open folder, never following a link. 0 or the errno.
-int RemoveTreeAt(int parent, const std::string& name);
+// Removes a folder tree below an open folder, never following a link. 0 or the errno. gone
+// (when set) is told after each file or folder removed.
+int RemoveTreeAt(int parent, const std::string& name, const std::function<void()>& gone = nullptr);
+// How many files and folders RemoveTreeAt would remove (links are not followed).
+size_t CountTreeAt(int parent, const std::string& name);
 
 // The suite's own folders, resolved: those its drives map to, and its folder in the user's
 // application data, where the work folder lies (a restore stages there). The root of the
@@ -157,7 +160,10 @@ Near CheckNear(const std::string& near, const std::string& stageHost);
 enum class NearRemoved { Yes, Failed, HoldsOldFiles };
 // Removes a folder of copies when it is ours, never while its holding folder still holds
 // an old file (the journal that accounted for it is put back or says the swap stood first).
-NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bool stood = false);
+// progress (when set) is told how many of the things in the folder are gone of all of them,
+// counted first: the old files of a whole data folder may lie there.
+NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bool stood = false,
+                       const std::function<void(size_t done, size_t total)>& progress = nullptr);
 // Whether the folder of copies at near holds no old file (absent counts as empty).
 bool NearHoldEmpty(const std::string& near);
 

@@ -123,11 +123,32 @@ bool ReachedWithoutLinks(const std::string& path) {
   return fd.ok() || errno == ENOENT;
 }
 
+// The names in an open folder (a descriptor of its own is read), but "." and "..".
+static bool NamesIn(int dirFd, std::vector<std::string>& names) {
+  DIR* d = fdopendir(dirFd);
+  if (!d) {
+    const int err = errno;
+    close(dirFd);
+    errno = err;
+    return false;
+  }
+  while (dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(d);
+  return true;
+}
+
 // Removes a folder tree below an open folder, never following a link. 0 or the errno.
-int RemoveTreeAt(int parent, const std::string& name) {
+int RemoveTreeAt(int parent, const std::string& name, const std::function<void()>& gone) {
   struct stat st;
   if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
-  if (!S_ISDIR(st.st_mode)) return unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno;
+  if (!S_ISDIR(st.st_mode)) {
+    if (unlinkat(parent, name.c_str(), 0) != 0) return errno;
+    if (gone) gone();
+    return 0;
+  }
   const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   DIR* d = fdopendir(fd);
@@ -143,10 +164,28 @@ int RemoveTreeAt(int parent, const std::string& name) {
   }
   int err = 0;
   for (const std::string& n : names)
-    if (int e = RemoveTreeAt(dirfd(d), n)) err = err ? err : e;
+    if (int e = RemoveTreeAt(dirfd(d), n, gone)) err = err ? err : e;
   closedir(d);
   if (err) return err;
-  return unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+  if (unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return errno;
+  if (gone) gone();
+  return 0;
+}
+
+size_t CountTreeAt(int parent, const std::string& name) {
+  struct stat st;
+  if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  if (!S_ISDIR(st.st_mode)) return 1;
+  std::vector<std::string> names;
+  const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || !NamesIn(dup(fd), names)) {
+    if (fd >= 0) close(fd);
+    return 1;
+  }
+  size_t n = 1;
+  for (const std::string& below : names) n += CountTreeAt(fd, below);
+  close(fd);
+  return n;
 }
 
 // The suite's own folders, resolved: those its drives map to, and its folder in the user's

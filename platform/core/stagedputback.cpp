@@ -38,6 +38,14 @@ namespace plat::detail::staged {
 // What shows the put-back a program's start makes now (RecoverInterruptedSwaps), on its thread.
 thread_local plat::PutBackView* g_putBackView = nullptr;
 
+// What the view of a start's put-back is told while a folder of copies goes: things removed of
+// all of them (nothing without a view). A folder of copies may hold a whole data folder.
+std::function<void(size_t, size_t)> RemovalSteps() {
+  plat::PutBackView* view = g_putBackView;
+  if (!view) return nullptr;
+  return [view](size_t done, size_t total) { view->Step(done, total); };
+}
+
 // Counts the kill points of one put-back (the outermost, when they nest).
 class PutBackPoints {
  public:
@@ -148,7 +156,7 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
     KillPoint("journal rewritten");
   }
   for (const Step& s : nears) {
-    const NearRemoved r = RemoveNear(s.from, stageHost);
+    const NearRemoved r = RemoveNear(s.from, stageHost, false, RemovalSteps());
     if (r != NearRemoved::Yes) {
       *failed = s.from;
       return r == NearRemoved::HoldsOldFiles ? PutBack::Unaccounted : PutBack::NotUndone;
@@ -303,7 +311,7 @@ PutBack SettleNear(const std::string& stageHost, const std::string& near, std::s
     *why = "its folder of copies holds old files that no journal accounts for";
     return PutBack::Unaccounted;
   }
-  const NearRemoved r = RemoveNear(near, stageHost, stood);
+  const NearRemoved r = RemoveNear(near, stageHost, stood, RemovalSteps());
   if (r == NearRemoved::Yes) return PutBack::Done;
   *failed = near;
   if (r == NearRemoved::HoldsOldFiles) {

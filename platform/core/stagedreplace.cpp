@@ -164,7 +164,8 @@ bool HoldEmpty(int nearFd) {
 // would still undo renames with it), unless the journal says the swap stood: then it goes
 // after the old files, so that a removal cut short is still known to be one of a swap that
 // stood. 0 or the errno.
-int RemoveNearAt(int parent, const std::string& name, bool stood = false) {
+int RemoveNearAt(int parent, const std::string& name, bool stood = false,
+                 const std::function<void(size_t, size_t)>& progress = nullptr) {
   Fd dir(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.ok()) return errno == ENOENT ? 0 : errno;
   auto removeJournal = [&] {
@@ -186,8 +187,15 @@ int RemoveNearAt(int parent, const std::string& name, bool stood = false) {
     }
     closedir(d);
   }
+  size_t total = 0, done = 0;
+  if (progress) {
+    for (const std::string& n : names) total += CountTreeAt(dir.get(), n);
+    progress(0, total);
+  }
+  const std::function<void()> gone = progress ? std::function<void()>([&] { progress(std::min(++done, total), total); })
+                                              : std::function<void()>();
   for (const std::string& n : names) {
-    if (int e = RemoveTreeAt(dir.get(), n)) return e;
+    if (int e = RemoveTreeAt(dir.get(), n, gone)) return e;
     KillPoint("near part removed");
   }
   if (stood)
@@ -201,7 +209,8 @@ int RemoveNearAt(int parent, const std::string& name, bool stood = false) {
 
 // Removes a folder of copies when it is ours, never while its holding folder still holds
 // an old file (the journal that accounted for it is put back or says the swap stood first).
-NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bool stood) {
+NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bool stood,
+                       const std::function<void(size_t, size_t)>& progress) {
   if (CheckNear(near, stageHost) != Near::Ours) return NearRemoved::Yes;
   At at;
   if (!OpenAt(near, at)) return errno == ENOENT ? NearRemoved::Yes : NearRemoved::Failed;
@@ -210,7 +219,7 @@ NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bo
     if (!dir.ok()) return errno == ENOENT ? NearRemoved::Yes : NearRemoved::Failed;
     if (!HoldEmpty(dir.get())) return NearRemoved::HoldsOldFiles;
   }
-  return RemoveNearAt(at.dir.get(), at.name, stood) == 0 ? NearRemoved::Yes : NearRemoved::Failed;
+  return RemoveNearAt(at.dir.get(), at.name, stood, progress) == 0 ? NearRemoved::Yes : NearRemoved::Failed;
 }
 
 // Whether the folder of copies at near holds no old file (absent counts as empty).

@@ -305,6 +305,69 @@ TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
                    [&] { return NearFolders(); });
 }
 
+// The put-back at a program's start tells how far it is in removing a folder of copies, from
+// none of the things in it to all of them (it used to show only that it was busy): for a swap
+// cut short in its renames, whose copies come back into the folder, and for a swap that stood
+// but whose program ended before its old files went.
+TEST_F(StagedReplaceOtherFs, APutBackAtTheStartTellsHowFarItRemovesTheCopies) {
+  struct Told : plat::PutBackView {
+    void Begin() override {}
+    void Step(size_t done, size_t total) override { steps.emplace_back(done, total); }
+    std::vector<std::pair<size_t, size_t>> steps;
+  };
+  constexpr int kFiles = 40;
+  // 40 files and the holding folder: the copies after their renames back, or the old files.
+  constexpr size_t kThings = kFiles + 1;
+  Change c;
+  for (int i = 0; i < kFiles; ++i) c.files["C:\\DATA\\A\\f" + std::to_string(i) + ".dt1"] = "new";
+  auto makeOld = [&] {
+    fs::remove_all(suite.host("C:\\DATA"));
+    for (int i = 0; i < kFiles; ++i) suite.Write("C:\\DATA\\A\\f" + std::to_string(i) + ".dt1", "old");
+  };
+  auto removal = [&](const Told& told) {
+    const auto from = std::find(told.steps.begin(), told.steps.end(), std::make_pair(size_t(0), kThings));
+    EXPECT_NE(from, told.steps.end()) << "no step of the removal";
+    if (from == told.steps.end()) return;
+    EXPECT_TRUE(std::is_sorted(from, told.steps.end()));
+    EXPECT_EQ(told.steps.back(), std::make_pair(kThings, kThings));
+    EXPECT_EQ(NearFolders(), 0);
+  };
+  {
+    SCOPED_TRACE("cut short in its renames");
+    makeOld();
+    plat::test::StopStagedSwapAfter(5);
+    EXPECT_FALSE(Run(c));
+    plat::test::StopStagedSwapAfter(0);
+    ASSERT_GT(NearFolders(), 0);
+    Told told;
+    bool left = true;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(&left, &told), 1);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\f0.dt1"), "old");
+    removal(told);
+  }
+  {
+    SCOPED_TRACE("stood, its old files left");
+    // The point comes after a copy and two renames of each file.
+    bool found = false;
+    for (int n = 3 * kFiles; n < 400 && !found; ++n) {
+      makeOld();
+      InChild([&] {
+        plat::test::KillStagedSwapAt(n);
+        return Run(c);
+      });
+      found = LastKillPoint() == "near journal stood";
+      if (!found) plat::RecoverInterruptedSwaps();
+    }
+    ASSERT_TRUE(found);
+    ASSERT_GT(NearFolders(), 0);
+    Told told;
+    plat::RecoverInterruptedSwaps(nullptr, &told);
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\f0.dt1"), "new");
+    removal(told);
+  }
+}
+
 // Each allocation of a commit failing in turn (and what is left then met by the next start
 // of a program): the targets hold their old or their new state, and nothing of the replace
 // stays beside them, neither a folder made for a new target nor a folder of copies.
