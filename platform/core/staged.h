@@ -113,8 +113,9 @@ class Fd {
   int fd_ = -1;
 };
 
-// Opens a host folder name by name from "/", never following a link: a link on the way
-// fails (ENOTDIR or ELOOP), a missing name fails with ENOENT.
+// Opens a host folder name by name from "/", never following a link, the user's own neither
+// (OpenFolderBelow, OwnLinks::Refused: the swap's paths were resolved when it began, so a link
+// met now was put in since): a link on the way fails (ELOOP), a missing name with ENOENT.
 Fd OpenDirNoFollow(const std::string& dir);
 
 // A path split into its folder, opened without links, and its last name.

@@ -81,27 +81,9 @@ Fd OpenDirNoFollow(const std::string& dir) {
     errno = EINVAL;
     return Fd();
   }
-  Fd fd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  for (size_t at = 1; fd.ok() && at < dir.size();) {
-    size_t end = dir.find('/', at);
-    if (end == std::string::npos) end = dir.size();
-    const std::string name = dir.substr(at, end - at);
-    at = end + 1;
-    if (name.empty()) continue;
-    Fd next(openat(fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    int err = errno;
-    struct stat st;
-    if (next.ok() && (fstat(next.get(), &st) != 0 || !S_ISDIR(st.st_mode))) {
-      next.Reset();
-      err = ENOTDIR;
-    }
-    fd = std::move(next);
-    if (!fd.ok()) {
-      errno = err;
-      return fd;
-    }
-  }
-  return fd;
+  Fd root(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!root.ok()) return root;
+  return Fd(OpenFolderBelow(root.get(), "/", dir.substr(1), OwnLinks::Refused));
 }
 
 bool OpenAt(const std::string& path, At& at) {

@@ -60,7 +60,8 @@ bool IsInsideName(const std::string& name) {
   return true;
 }
 
-// The renames of a swap, each side reached from "/" name by name without a link: the swap's
+// The renames of a swap, each side reached from "/" name by name without a link
+// (OpenDirNoFollow, the one rule of the names on the way, every link refused): the swap's
 // paths were resolved when it began, so a link met now was put in since, and a rename through
 // it would go wherever it leads. The folders of the last renames stay open, as the steps come
 // folder by folder; one the swap moves, or puts a name in place of, is opened anew.
@@ -92,19 +93,6 @@ class RenamesWithoutLinks {
   }
   std::vector<std::pair<std::string, Fd>> open_;
 };
-
-// The first link on the way from folder down to host below it (the link's host path), "" when
-// there is none.
-std::string FirstLinkBelow(const std::string& folder, const std::string& host) {
-  std::vector<std::string> down;
-  for (std::string at = HostParent(host); HostWithin(at, folder) && at != folder; at = HostParent(at)) down.push_back(at);
-  for (auto it = down.rbegin(); it != down.rend(); ++it) {
-    struct stat st;
-    if (lstat(it->c_str(), &st) != 0) break;
-    if (S_ISLNK(st.st_mode)) return *it;
-  }
-  return "";
-}
 
 std::string NearMarkText(const std::string& stageHost) { return kNearMarkHead + stageHost + "\n"; }
 
@@ -325,9 +313,6 @@ class CommitLookups {
     }
     return false;
   }
-
-  // A folder with every link on its way resolved, once each.
-  std::string Real(const std::string& dir) { return RealFolder(dir); }
 
   // ResolvedHost, its folders resolved once each.
   std::string Resolved(const std::string& host) {
@@ -686,14 +671,26 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // Below the folder the caller fenced, each target's folders are the folder's own: a link on
   // the way (put in since the caller looked) would take the swap wherever it leads.
   if (!fence_.empty()) {
+    // The folder itself is taken as its name leads to it (the caller named it); below it the
+    // one rule of the names on the way holds with every link refused, the user's own too.
+    // Each folder of the targets is looked at once; a missing one holds no link.
     const std::string fenceHost = look.Of(fence_).host;
-    const std::string fenceReal = fenceHost.empty() ? std::string() : look.Real(fenceHost);
-    for (size_t i = 0; i < entries_.size() && !fenceHost.empty(); ++i) {
+    Fd fenced(fenceHost.empty() ? -1 : open(fenceHost.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::unordered_map<std::string, std::string> linkOf;  // a folder below the fence -> the link on its way
+    for (size_t i = 0; i < entries_.size() && fenced.ok(); ++i) {
       const std::string& host = hosts[i]->host;
       if (host == fenceHost || !HostWithin(host, fenceHost)) continue;
-      if (items[i].target == HostJoin(fenceReal, host.substr(fenceHost.size() + (fenceHost == "/" ? 0 : 1)))) continue;
-      const std::string link = FirstLinkBelow(fenceHost, host);
-      const std::string suite = link.empty() ? std::string() : SuitePath(link);
+      const size_t relAt = fenceHost.size() + (fenceHost == "/" ? 0 : 1);
+      const std::string parent = HostParent(host);
+      const std::string rel = parent.size() > relAt ? parent.substr(relAt) : std::string();
+      auto known = linkOf.find(rel);
+      if (known == linkOf.end()) {
+        std::string link;
+        Fd dir(OpenFolderBelow(fenced.get(), fenceHost, rel, OwnLinks::Refused, &link));
+        known = linkOf.emplace(rel, dir.ok() ? std::string() : link).first;
+      }
+      if (known->second.empty()) continue;
+      const std::string suite = SuitePath(HostJoin(fenceHost, known->second));
       errno = ELOOP;
       return Fail("a target is reached through a link", suite.empty() ? entries_[i].target : suite);
     }

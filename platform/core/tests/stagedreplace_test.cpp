@@ -802,19 +802,38 @@ TEST_F(StagedReplaceTest, AStagedFileSwappedForALinkIsNeverPutInPlace) {
 
 // A folder among the targets' exchanged for a link (to a folder of the same names elsewhere),
 // before the swap of a replace fenced below the data folder or while any swap runs: the swap
-// moves nothing through it, and what it did is put back.
+// moves nothing through it, and what it did is put back. The user's own link inside the data
+// counts as another user's does.
 TEST_F(StagedReplaceTest, ALinkOnTheWayToATargetIsNeverSwappedThrough) {
   const std::string priv = suite.root() + "/priv", b = suite.host("C:\\DATA\\B");
   fs::create_directories(priv);
   std::ofstream(priv + "/three.hik") << "private";
   const Tree privOld = Snapshot(priv);
-  for (bool during : {false, true}) {
+  for (int run = 0; run < 4; ++run) {
+    const bool during = run % 2 == 1, theirs = run >= 2;
     SCOPED_TRACE(during ? "put in while the swap runs" : "put in before the swap");
+    SCOPED_TRACE(theirs ? "by another user" : "by the user");
+    if (theirs) {
+      if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+    }
     MakeOld();
     const Tree old = State();
+    if (theirs) {
+      // A data folder shared with others.
+      for (fs::path up = fs::path(suite.host("C:\\DATA"));; up = up.parent_path()) {
+        ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+        if (up == fs::path(suite.root()) || up == up.root_path()) break;
+      }
+      ASSERT_EQ(chmod(suite.host("C:\\DATA").c_str(), 0777), 0);
+    }
     auto plant = [&] {
-      ASSERT_EQ(rename(b.c_str(), (b + ".theirs").c_str()), 0);
-      ASSERT_EQ(symlink(priv.c_str(), b.c_str()), 0);
+      auto put = [&] {
+        return rename(b.c_str(), (b + ".theirs").c_str()) == 0 && symlink(priv.c_str(), b.c_str()) == 0 ? 0 : 1;
+      };
+      ASSERT_EQ(theirs ? plat::test::AsOtherUser(put) : put(), 0);
+      struct stat st {};
+      ASSERT_EQ(lstat(b.c_str(), &st), 0);
+      ASSERT_EQ(st.st_uid, theirs ? plat::test::kOtherUid : geteuid());
     };
     StagedReplace r(stage);
     if (!during) r.SetNoLinksBelow("C:\\DATA");
