@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -334,6 +335,8 @@ bool ReadEntry(int fd, EntryText& e) {
     if (lock.host.empty() || lock.host[0] != '/' || lock.host.find('\0') != std::string::npos ||
         lock.shown.find('\0') != std::string::npos)
       return false;
+    // A lock file named twice is taken once: a second hold of it would wait on the first.
+    if (std::any_of(e.locks.begin(), e.locks.end(), [&](const EntryLock& l) { return l.host == lock.host; })) continue;
     e.locks.push_back(std::move(lock));
   }
   return true;

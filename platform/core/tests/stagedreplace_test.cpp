@@ -455,6 +455,35 @@ TEST_F(StagedReplaceTest, TheNextProgramStartPutsBackASwapCutShort) {
   EXPECT_TRUE(SwapEntries(suite).empty());
 }
 
+// An entry that names one lock file twice (damaged, or written by hand) is put back under that
+// lock taken once: a second hold of it waited on the first for good, at every start.
+TEST_F(StagedReplaceTest, AnEntryNamingALockFileTwiceIsPutBackUnderItOnce) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State();
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(c));
+  plat::test::StopStagedSwapAfter(0);
+  const std::vector<std::string> entries = SwapEntries(suite);
+  ASSERT_EQ(entries.size(), 1u);
+  std::string text;
+  {
+    std::ifstream in(entries[0], std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  suite.Write("C:\\LOCKS\\stems.lck", "");
+  const std::string lock = fs::canonical(suite.host("C:\\LOCKS\\stems.lck")).string();
+  for (int twice = 0; twice < 2; ++twice) text += "lock " + lock + "\tC:\\LOCKS\\stems.lck\n";
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << text;
+  const int status = InChild([] {
+    alarm(30);
+    return plat::RecoverInterruptedSwaps() == 1;
+  });
+  EXPECT_EQ(status, 0) << "the start waited on its own hold of the lock";
+  EXPECT_EQ(State(), old);
+  EXPECT_TRUE(SwapEntries(suite).empty());
+}
+
 // A journal that is not ours is refused, and nothing is renamed after it: also one whose
 // renames would move a file that lies outside the staging folder.
 TEST_F(StagedReplaceTest, RefusesAJournalItCannotRead) {
