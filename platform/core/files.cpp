@@ -742,7 +742,7 @@ bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bo
 namespace {
 
 // Whether only the user (or the system) may add, remove or rename entries in the open
-// folder, by its mode bits and its ACL.
+// folder, by its mode bits and its ACL. dirFd must not be an O_PATH descriptor.
 bool OnlyTheUserWrites(int dirFd) {
   struct stat st;
   if (fstat(dirFd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
@@ -755,6 +755,15 @@ bool OnlyTheUserWrites(int dirFd) {
 }  // namespace
 
 namespace detail {
+
+bool LinkIsUsersOwn(int dirFd, const struct stat& link) {
+  if (link.st_uid != geteuid() && link.st_uid != 0) return false;
+  const int folder = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool alone = OnlyTheUserWrites(folder);
+  close(folder);
+  return alone;
+}
 
 // The file a link at host leads to when every link met on the way (the one at host, those it
 // leads through, folder links among them) is the user's own (or the system's) and lies in a
@@ -815,10 +824,7 @@ std::string WhereOwnLinksLead(const std::string& host) {
       if (todo.empty()) result = path;
       break;
     }
-    // A link: the user's own (or the system's), in a folder only the user writes.
-    const int folder = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool trusted = (st.st_uid == geteuid() || st.st_uid == 0) && folder >= 0 && OnlyTheUserWrites(folder);
-    if (folder >= 0) close(folder);
+    const bool trusted = LinkIsUsersOwn(dir, st);
     char to[PATH_MAX];
     const ssize_t n = trusted && ++links <= 40 ? readlinkat(fd, "", to, sizeof to) : -1;
     close(fd);

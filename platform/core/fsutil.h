@@ -115,10 +115,30 @@ bool UsersOwnGroup(gid_t gid);
 // (made by an earlier version, or under a loose umask) is made private when tighten is true,
 // else refused. False, with why, when it is not.
 bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* why = nullptr);
+// Whether a link (what lstat said of it) in the open folder dirFd (O_PATH will do) could have
+// been put there by the user alone: the user's own (or the system's), in a folder only the
+// user (or the system) writes by its mode bits and ACL.
+bool LinkIsUsersOwn(int dirFd, const struct stat& link);
 // The host path a path leads to when every link met on the way (folder links among them) is
 // the user's own (or the system's) and lies in a folder only the user writes, each link read
 // once; "" otherwise, or when it leads nowhere.
 std::string WhereOwnLinksLead(const std::string& host);
+
+// The one rule for the names on the way below a folder, which every road into the data takes
+// (the walk of a data folder, the staged replace's renames and fences, a restore's look before
+// it writes): each name is opened from the folder above it, never through a link. A link met
+// is refused: -1, errno ELOOP, *link (when given) its path below base (host names joined by
+// '/'). With OwnLinks::Followed, a link the user alone could have put there (LinkIsUsersOwn)
+// is followed where it and every link it leads through lead (WhereOwnLinksLead): the walk
+// takes that for the folders its caller names on the way, where the user may have linked a
+// folder of their own. With OwnLinks::Refused every link counts, the user's own too: inside a
+// data folder others share, whoever may write it chose where a link leads.
+// base: an open folder (O_PATH will do) at host path baseHost; rel: host names below it
+// joined by '/' ("" base itself). The folder, O_PATH, or -1 with errno (ENOENT missing,
+// ENOTDIR not a folder).
+enum class OwnLinks { Refused, Followed };
+int OpenFolderBelow(int base, const std::string& baseHost, const std::string& rel, OwnLinks own,
+                    std::string* link = nullptr);
 // Copies one regular file (content, mode, modification time) to a new temporary file beside
 // dst and renames it over dst. Returns 0 or the errno. A copy without sync is complete or
 // absent after a crash of the program, but may be lost with the machine (scratch copies).

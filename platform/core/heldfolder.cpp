@@ -36,18 +36,6 @@ struct Fd {
   }
 };
 
-// Whether a link found at `name` in the open folder `dir` could have been put there by the
-// user alone: the user's own (or the system's), in a folder only the user writes.
-bool UsersOwnLink(int dir, const struct stat& link) {
-  if (link.st_uid != geteuid() && link.st_uid != 0) return false;
-  Fd folder(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0) return false;
-  struct stat st;
-  if (fstat(folder.fd, &st) != 0 || (st.st_uid != geteuid() && st.st_uid != 0) || (st.st_mode & S_IWOTH)) return false;
-  if ((st.st_mode & S_IWGRP) && !UsersOwnGroup(st.st_gid)) return false;
-  return !HasExtendedAcl(folder.fd);
-}
-
 // Whether a Shift-JIS name holds a separator (outside a double-byte character): no part of
 // a suite path.
 bool HasSeparator(const std::string& sjis) {
@@ -82,13 +70,11 @@ HeldFolder::~HeldFolder() {
   if (fd_ >= 0) close(fd_);
 }
 
-int HeldFolder::OpenFolder(const std::string& rel, std::string* link) {
+namespace detail {
+
+int OpenFolderBelow(int base, const std::string& baseHost, const std::string& rel, OwnLinks own, std::string* link) {
   if (link) link->clear();
-  if (fd_ < 0) {
-    errno = EBADF;
-    return -1;
-  }
-  int at = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  int at = fcntl(base, F_DUPFD_CLOEXEC, 0);
   for (size_t from = 0; at >= 0 && from < rel.size();) {
     size_t end = rel.find('/', from);
     if (end == std::string::npos) end = rel.size();
@@ -103,11 +89,13 @@ int HeldFolder::OpenFolder(const std::string& rel, std::string* link) {
       next = -1;
     }
     if (next >= 0 && S_ISLNK(st.st_mode)) {
-      // Followed only where the user alone could have put it, and every link it leads
-      // through; read once, from where it was judged.
+      // Followed only where the option lets it and the user alone could have put it there,
+      // and every link it leads through; read once, from where it was judged.
       close(next);
       next = -1;
-      const std::string real = UsersOwnLink(at, st) ? WhereOwnLinksLead(host_ + "/" + rel.substr(0, end)) : "";
+      const std::string real = own == OwnLinks::Followed && LinkIsUsersOwn(at, st)
+                                   ? WhereOwnLinksLead((baseHost == "/" ? "" : baseHost) + "/" + rel.substr(0, end))
+                                   : "";
       if (!real.empty()) next = open(real.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (next < 0) {
         close(at);
@@ -130,6 +118,17 @@ int HeldFolder::OpenFolder(const std::string& rel, std::string* link) {
     at = next;
   }
   return at;
+}
+
+}  // namespace detail
+
+int HeldFolder::OpenFolder(const std::string& rel, std::string* link) {
+  if (link) link->clear();
+  if (fd_ < 0) {
+    errno = EBADF;
+    return -1;
+  }
+  return OpenFolderBelow(fd_, host_, rel, OwnLinks::Followed, link);
 }
 
 int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
@@ -195,6 +194,35 @@ int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::string HeldFolder::LinkOnTheWay(const std::string& path) {
+  if (fd_ < 0) return "";
+  const std::string host = HostPath(path);
+  if (host.size() <= host_.size() + 1 || host.compare(0, host_.size(), host_) != 0 ||
+      (host_ != "/" && host[host_.size()] != '/'))
+    return "";
+  const size_t relAt = host_ == "/" ? 1 : host_.size() + 1;
+  const size_t lastSep = host.rfind('/');
+  const std::string rel = lastSep >= relAt ? host.substr(relAt, lastSep - relAt) : std::string();
+  std::string link;
+  Fd dir(OpenFolderBelow(fd_, host_, rel, OwnLinks::Refused, &link));
+  size_t depth = 0;  // how many names below the folder lead to the link, its own among them
+  if (dir.fd < 0) {
+    if (link.empty()) return "";  // nothing below a missing name
+    depth = 1 + (size_t)std::count(link.begin(), link.end(), '/');
+  } else {
+    struct stat st;
+    if (fstatat(dir.fd, host.c_str() + lastSep + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return "";
+    depth = 1 + (size_t)std::count(host.begin() + (std::ptrdiff_t)relAt, host.end(), '/');
+  }
+  // Named as the caller spells it: the folder, then as many names of the path below it.
+  const std::vector<std::string> parts = SplitSuitePath(FullSuitePath(path.c_str()));
+  const size_t below = (size_t)std::count(host.begin() + (std::ptrdiff_t)relAt, host.end(), '/') + 1;
+  if (parts.size() < below) return path;
+  std::string named = FullSuitePath(path.c_str());
+  for (size_t cut = below - depth; cut > 0; --cut) named.resize(LastSuiteSep(named));
+  return named;
 }
 
 FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime) {
@@ -288,7 +316,7 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
           out.push_back({rel, Entry::Unnamed, e.name, false});
           continue;
         }
-        const int fd = openat(held.fd, e.host.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+        const int fd = OpenFolderBelow(held.fd, "", e.host, OwnLinks::Refused);
         if (fd >= 0)
           below.push_back({fd, rel + "\\", spelled});
         else if (errno == ELOOP || errno == ENOTDIR)

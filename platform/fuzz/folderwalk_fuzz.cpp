@@ -82,9 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   held.Walk("", [](const std::string&) { return true; }, true, {"stems.lck"}, out);
   for (const plat::HeldFolder::Entry& e : out) {
     if (e.rel == "stems.lck") std::abort();
-    if (e.kind != plat::HeldFolder::Entry::File) continue;
     // A name no suite path spells leads elsewhere by its path: it is not looked up by it.
     if (!e.spelled) continue;
+    // A link the walk names is the one the look before a restore names on the way to it.
+    if (e.kind == plat::HeldFolder::Entry::Link && held.LinkOnTheWay(kWalked + e.rel + "\\x") != kWalked + e.rel)
+      std::abort();
+    if (e.kind != plat::HeldFolder::Entry::File) continue;
+    // The look before a restore finds no link on the way to a file the walk took.
+    if (!held.LinkOnTheWay(kWalked + e.rel).empty()) std::abort();
     // Nothing on its way below the walked folder is a link.
     const std::string host = plat::HostPath(kWalked + e.rel);
     for (fs::path p = host; !host.empty() && p.string().size() > top.size(); p = p.parent_path()) {

@@ -18,6 +18,7 @@
 #include "plat/crt.h"
 #include "plat/filelock.h"
 #include "plat/files.h"
+#include "plat/heldfolder.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/process.h"
@@ -482,27 +483,11 @@ class ScopeCheck {
 
 // The first link met on the way from folder to any of paths (suite paths below it), the
 // link's own suite path; "" when there is none. A restore neither clears nor writes through
-// one: whoever put it there chose where the restore's files would go. Each folder is looked
-// at once.
+// one: whoever put it there chose where the restore's files would go.
 std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths) {
-  const std::string base = plat::SjisFoldAscii(plat::FullSuitePath(folder.c_str()));
-  const size_t baseParts = plat::SplitSuitePath(base).size();
-  std::set<std::string> passed;
-  for (const std::string& path : paths) {
-    const std::string full = plat::FullSuitePath(path.c_str());
-    const std::vector<std::string> parts = plat::SplitSuitePath(full);
-    if (parts.size() <= baseParts || plat::SjisFoldAscii(full).compare(0, base.size(), base) != 0) continue;
-    std::string at;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      at = i == 0 ? parts[0] + "\\" : plat::JoinSuitePath(at, parts[i]);
-      if (i < baseParts) continue;
-      if (!passed.insert(plat::SjisFoldAscii(at)).second) continue;
-      const std::string host = plat::HostPath(at);
-      struct stat st;
-      if (host.empty() || lstat(host.c_str(), &st) != 0) break;  // nothing below a missing name
-      if (S_ISLNK(st.st_mode)) return at;
-    }
-  }
+  plat::HeldFolder held(folder);
+  for (const std::string& path : paths)
+    if (std::string link = held.LinkOnTheWay(path); !link.empty()) return link;
   return "";
 }
 

@@ -771,11 +771,25 @@ TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
   Put(std::string(kMitu) + "図面\\a.txt", "drawing");
   answers.assign(4, IDYES);
   ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
-  for (bool loop : {false, true}) {
-    SCOPED_TRACE(loop ? "a loop" : "a folder link");
+  for (const char* how : {"a folder link", "a loop", "another user's folder link"}) {
+    SCOPED_TRACE(how);
+    const bool loop = how == std::string("a loop"), theirs = how == std::string("another user's folder link");
     fs::remove_all(drawings);
-    if (loop) fs::create_directory_symlink(drawings, drawings);
-    else fs::create_directory_symlink(priv, drawings);
+    if (theirs) {
+      if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+      // The other user may write the folder of estimates.
+      for (fs::path up = fs::path(Host(kMitu)).parent_path(); up.has_relative_path(); up = up.parent_path()) {
+        struct stat st;
+        ASSERT_EQ(stat(up.c_str(), &st), 0);
+        ASSERT_EQ(chmod(up.c_str(), st.st_mode | 0055), 0);
+      }
+      ASSERT_EQ(chmod(Host(kMitu).c_str(), 0777), 0);
+      ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(priv.c_str(), drawings.c_str()) == 0 ? 0 : 1; }), 0);
+    } else if (loop) {
+      fs::create_directory_symlink(drawings, drawings);
+    } else {
+      fs::create_directory_symlink(priv, drawings);
+    }
     Put(std::string(kMitu) + "060101a1.dt1", "changed");
     asked.clear();
     answers.assign(4, IDYES);

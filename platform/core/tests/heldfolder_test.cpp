@@ -147,4 +147,40 @@ TEST(HeldFolderWalkTest, ALinkOnTheWayIsFollowedOnlyWhenTheUserAloneCouldHavePut
   EXPECT_EQ(link, "C:\\D\\theirs");
 }
 
+// The look a restore takes before it clears or writes below a folder: the first link on the
+// way to a path, its own name included, whoever made it. The user's own link counts too (the
+// walk follows it only on the way to the folder it is asked for), and so does another user's.
+TEST(HeldFolderWalkTest, TheLinkOnTheWayToAPathIsNamedWhoeverPutItThere) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\D\\A\\B\\f.dt1", "x");
+  suite.Write("C:\\P\\f.dt1", "the user's alone");
+  const std::string d = suite.host("C:\\D"), p = suite.host("C:\\P");
+  fs::create_directory_symlink(p, d + "/A/own");
+  fs::create_symlink(p + "/f.dt1", d + "/A/B/g.dt1");
+  struct Case {
+    const char* path;
+    const char* link;
+  } cases[] = {
+      {"C:\\D\\A\\B\\f.dt1", ""},               // none on the way
+      {"C:\\D\\A\\own\\f.dt1", "C:\\D\\A\\own"},  // the user's own folder link
+      {"C:\\D\\a\\OWN\\x\\y.dt1", "C:\\D\\a\\OWN"},  // spelled as the caller spells it
+      {"C:\\D\\A\\B\\g.dt1", "C:\\D\\A\\B\\g.dt1"},  // the file itself
+      {"C:\\D\\A\\none\\f.dt1", ""},            // nothing below a missing name
+      {"C:\\P\\f.dt1", ""},                        // outside the folder
+  };
+  plat::HeldFolder held("C:\\D");
+  for (const Case& c : cases) EXPECT_EQ(held.LinkOnTheWay(c.path), c.link) << c.path;
+
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  // A data folder shared with others, and another user's link put in it.
+  for (fs::path up = fs::path(d);; up = up.parent_path()) {
+    ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+    if (up == fs::path(suite.root()) || up == up.root_path()) break;
+  }
+  ASSERT_EQ(chmod((d + "/A").c_str(), 0777), 0);
+  ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(p.c_str(), (d + "/A/theirs").c_str()) == 0 ? 0 : 1; }), 0);
+  EXPECT_EQ(held.LinkOnTheWay("C:\\D\\A\\theirs\\f.dt1"), "C:\\D\\A\\theirs");
+  EXPECT_EQ(held.LinkOnTheWay("C:\\D\\A\\own\\f.dt1"), "C:\\D\\A\\own");
+}
+
 }  // namespace

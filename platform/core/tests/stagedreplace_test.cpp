@@ -305,6 +305,69 @@ TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
                    [&] { return NearFolders(); });
 }
 
+// The put-back at a program's start tells how far it is in removing a folder of copies, from
+// none of the things in it to all of them (it used to show only that it was busy): for a swap
+// cut short in its renames, whose copies come back into the folder, and for a swap that stood
+// but whose program ended before its old files went.
+TEST_F(StagedReplaceOtherFs, APutBackAtTheStartTellsHowFarItRemovesTheCopies) {
+  struct Told : plat::PutBackView {
+    void Begin() override {}
+    void Step(size_t done, size_t total) override { steps.emplace_back(done, total); }
+    std::vector<std::pair<size_t, size_t>> steps;
+  };
+  constexpr int kFiles = 40;
+  // 40 files and the holding folder: the copies after their renames back, or the old files.
+  constexpr size_t kThings = kFiles + 1;
+  Change c;
+  for (int i = 0; i < kFiles; ++i) c.files["C:\\DATA\\A\\f" + std::to_string(i) + ".dt1"] = "new";
+  auto makeOld = [&] {
+    fs::remove_all(suite.host("C:\\DATA"));
+    for (int i = 0; i < kFiles; ++i) suite.Write("C:\\DATA\\A\\f" + std::to_string(i) + ".dt1", "old");
+  };
+  auto removal = [&](const Told& told) {
+    const auto from = std::find(told.steps.begin(), told.steps.end(), std::make_pair(size_t(0), kThings));
+    EXPECT_NE(from, told.steps.end()) << "no step of the removal";
+    if (from == told.steps.end()) return;
+    EXPECT_TRUE(std::is_sorted(from, told.steps.end()));
+    EXPECT_EQ(told.steps.back(), std::make_pair(kThings, kThings));
+    EXPECT_EQ(NearFolders(), 0);
+  };
+  {
+    SCOPED_TRACE("cut short in its renames");
+    makeOld();
+    plat::test::StopStagedSwapAfter(5);
+    EXPECT_FALSE(Run(c));
+    plat::test::StopStagedSwapAfter(0);
+    ASSERT_GT(NearFolders(), 0);
+    Told told;
+    bool left = true;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(&left, &told), 1);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\f0.dt1"), "old");
+    removal(told);
+  }
+  {
+    SCOPED_TRACE("stood, its old files left");
+    // The point comes after a copy and two renames of each file.
+    bool found = false;
+    for (int n = 3 * kFiles; n < 400 && !found; ++n) {
+      makeOld();
+      InChild([&] {
+        plat::test::KillStagedSwapAt(n);
+        return Run(c);
+      });
+      found = LastKillPoint() == "near journal stood";
+      if (!found) plat::RecoverInterruptedSwaps();
+    }
+    ASSERT_TRUE(found);
+    ASSERT_GT(NearFolders(), 0);
+    Told told;
+    plat::RecoverInterruptedSwaps(nullptr, &told);
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\f0.dt1"), "new");
+    removal(told);
+  }
+}
+
 // Each allocation of a commit failing in turn (and what is left then met by the next start
 // of a program): the targets hold their old or their new state, and nothing of the replace
 // stays beside them, neither a folder made for a new target nor a folder of copies.
@@ -388,6 +451,35 @@ TEST_F(StagedReplaceTest, TheNextProgramStartPutsBackASwapCutShort) {
   StagedReplace next(stage);
   EXPECT_TRUE(next.Begin());
   next.Abandon();
+  EXPECT_EQ(State(), old);
+  EXPECT_TRUE(SwapEntries(suite).empty());
+}
+
+// An entry that names one lock file twice (damaged, or written by hand) is put back under that
+// lock taken once: a second hold of it waited on the first for good, at every start.
+TEST_F(StagedReplaceTest, AnEntryNamingALockFileTwiceIsPutBackUnderItOnce) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State();
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(c));
+  plat::test::StopStagedSwapAfter(0);
+  const std::vector<std::string> entries = SwapEntries(suite);
+  ASSERT_EQ(entries.size(), 1u);
+  std::string text;
+  {
+    std::ifstream in(entries[0], std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  suite.Write("C:\\LOCKS\\stems.lck", "");
+  const std::string lock = fs::canonical(suite.host("C:\\LOCKS\\stems.lck")).string();
+  for (int twice = 0; twice < 2; ++twice) text += "lock " + lock + "\tC:\\LOCKS\\stems.lck\n";
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << text;
+  const int status = InChild([] {
+    alarm(30);
+    return plat::RecoverInterruptedSwaps() == 1;
+  });
+  EXPECT_EQ(status, 0) << "the start waited on its own hold of the lock";
   EXPECT_EQ(State(), old);
   EXPECT_TRUE(SwapEntries(suite).empty());
 }
@@ -739,19 +831,38 @@ TEST_F(StagedReplaceTest, AStagedFileSwappedForALinkIsNeverPutInPlace) {
 
 // A folder among the targets' exchanged for a link (to a folder of the same names elsewhere),
 // before the swap of a replace fenced below the data folder or while any swap runs: the swap
-// moves nothing through it, and what it did is put back.
+// moves nothing through it, and what it did is put back. The user's own link inside the data
+// counts as another user's does.
 TEST_F(StagedReplaceTest, ALinkOnTheWayToATargetIsNeverSwappedThrough) {
   const std::string priv = suite.root() + "/priv", b = suite.host("C:\\DATA\\B");
   fs::create_directories(priv);
   std::ofstream(priv + "/three.hik") << "private";
   const Tree privOld = Snapshot(priv);
-  for (bool during : {false, true}) {
+  for (int run = 0; run < 4; ++run) {
+    const bool during = run % 2 == 1, theirs = run >= 2;
     SCOPED_TRACE(during ? "put in while the swap runs" : "put in before the swap");
+    SCOPED_TRACE(theirs ? "by another user" : "by the user");
+    if (theirs) {
+      if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+    }
     MakeOld();
     const Tree old = State();
+    if (theirs) {
+      // A data folder shared with others.
+      for (fs::path up = fs::path(suite.host("C:\\DATA"));; up = up.parent_path()) {
+        ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+        if (up == fs::path(suite.root()) || up == up.root_path()) break;
+      }
+      ASSERT_EQ(chmod(suite.host("C:\\DATA").c_str(), 0777), 0);
+    }
     auto plant = [&] {
-      ASSERT_EQ(rename(b.c_str(), (b + ".theirs").c_str()), 0);
-      ASSERT_EQ(symlink(priv.c_str(), b.c_str()), 0);
+      auto put = [&] {
+        return rename(b.c_str(), (b + ".theirs").c_str()) == 0 && symlink(priv.c_str(), b.c_str()) == 0 ? 0 : 1;
+      };
+      ASSERT_EQ(theirs ? plat::test::AsOtherUser(put) : put(), 0);
+      struct stat st {};
+      ASSERT_EQ(lstat(b.c_str(), &st), 0);
+      ASSERT_EQ(st.st_uid, theirs ? plat::test::kOtherUid : geteuid());
     };
     StagedReplace r(stage);
     if (!during) r.SetNoLinksBelow("C:\\DATA");

@@ -35,6 +35,13 @@ class HeldFolder {
   // file), which the caller closes; -1 as Open fails.
   int OpenDescriptor(const std::string& path, std::string* link = nullptr);
 
+  // The first link on the way from the held folder down to `path` (a suite path below it), the
+  // name of the path itself included: the link's suite path as the caller spells it, "" when
+  // there is none (or a name on the way is missing, or path lies outside the folder). Every
+  // link below the folder counts, the user's own too: whoever may write the folder chose where
+  // a link in it leads. A restore neither clears nor writes through one.
+  std::string LinkOnTheWay(const std::string& path);
+
   // An entry a walk met: its path below the folder (Shift-JIS, parts joined by '\\') and
   // what it is. A link or an odd entry is never followed or opened.
   struct Entry {
