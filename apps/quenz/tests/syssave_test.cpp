@@ -2074,12 +2074,13 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   using Real = int (*)(int, const char*, int, const char*, unsigned int);
   static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "renameat2"));
   const int r = real(fromDir, from, toDir, to, flags);
-  if (r == 0 && g_afterRename) {
+  // Renames the watcher itself makes (through its own calls) are not watched.
+  static thread_local bool watching = false;
+  if (r == 0 && g_afterRename && !watching) {
     const int err = errno;
-    std::function<void(int)> hook;
-    hook.swap(g_afterRename);
-    hook(fromDir);
-    if (!g_afterRename) g_afterRename.swap(hook);
+    watching = true;
+    g_afterRename(fromDir);
+    watching = false;
     errno = err;
   }
   return r;
@@ -2115,7 +2116,8 @@ TEST_F(SysArchiveTest, ALinkAtTheEstimatesFolderDuringTheSwapIsSaidAsAnUnsettled
   int planted = 0;
   g_afterRename = [&](int fromDir) {
     char at[4096] = {};
-    if (readlink(("/proc/self/fd/" + std::to_string(fromDir)).c_str(), at, sizeof at - 1) <= 0 || real != at)
+    if (planted != 0 || readlink(("/proc/self/fd/" + std::to_string(fromDir)).c_str(), at, sizeof at - 1) <= 0 ||
+        real != at)
       return;
     planted = plat::test::AsOtherUser([&] {
                 return rename(mitu.c_str(), (mitu + ".theirs").c_str()) == 0 && symlink(priv.c_str(), mitu.c_str()) == 0
@@ -2124,7 +2126,6 @@ TEST_F(SysArchiveTest, ALinkAtTheEstimatesFolderDuringTheSwapIsSaidAsAnUnsettled
               }) == 0
                   ? 1
                   : -1;
-    g_afterRename = nullptr;
   };
   asked.clear();
   answers.assign(4, IDYES);
