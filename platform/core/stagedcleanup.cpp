@@ -189,18 +189,21 @@ using namespace plat::detail::staged;
 
 void FinishStagedCleanups() { Cleaners::Get().Finish(); }
 
+bool StagedReplace::SetAsideForCleanup() {
+  if (lock_ < 0) return false;
+  std::string gone;
+  Fd aside = MoveStagingAside(ResolvedHost(HostPath(staging_)), &gone);
+  if (!aside.ok()) return false;
+  ReleaseLock();
+  Cleaners::Get().Start(gone, aside.Release());
+  return true;
+}
+
 void StagedReplace::CleanUpAfterwards() {
   done_ = true;
-  if (lock_ < 0) return;
-  const std::string stageHost = ResolvedHost(HostPath(staging_));
-  std::string gone;
-  Fd aside = MoveStagingAside(stageHost, &gone);
-  if (aside.ok()) {
-    ReleaseLock();
-    Cleaners::Get().Start(gone, aside.Release());
-    return;
-  }
+  if (lock_ < 0 || SetAsideForCleanup()) return;
   // It could not be set aside: it goes here.
+  const std::string stageHost = ResolvedHost(HostPath(staging_));
   try {
     At at;
     if (OpenAt(stageHost, at) && !HostExists(HostJoin(stageHost, kJournalName))) RemoveTreeAt(at.dir.get(), at.name);

@@ -466,7 +466,13 @@ void StagedReplace::Abandon() {
   if (!begun_ || done_) return;
   done_ = true;
   std::string host = HostPath(staging_);
-  if (!HostIsFile(HostJoin(host, kJournalName))) RemoveTree(staging_);  // else a swap to put back next time
+  // A journal there is a swap to put back next time: the folder stays.
+  if (!HostIsFile(HostJoin(host, kJournalName))) {
+    // What was staged (a whole data folder's extraction) goes on the cleaner's thread, as the
+    // old files of a swap that stood do; with a kill point of the test seam armed it goes here.
+    if (cleanupAfterwards_ && g_killAt.load() <= 0 && SetAsideForCleanup()) return;
+    RemoveTree(staging_);
+  }
   ReleaseLock();
 }
 
@@ -613,6 +619,7 @@ bool StagedReplace::Commit() {
   swapMs_ = 0;
   error_.clear();
   failedPath_.clear();
+  leftOver_.clear();
   detail::CommitLookups look;
   if (!CheckStaged(look)) {
     Abandon();
@@ -801,6 +808,14 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   int renameCount = 0;
   RenamesWithoutLinks renames;
   auto taken = [&] { return std::vector<Step>(steps.begin(), steps.begin() + (std::ptrdiff_t)done); };
+  // A put-back that fails leaves the journal and the old files where they are (the next start
+  // or replace puts them back): LeftOver() names the folder that holds them.
+  auto putBack = [&] {
+    std::string back;
+    if (PutBackSteps(taken(), steps, stageHost, &back) == PutBack::Done) return;
+    leftOver_ = SuitePath(work);
+    if (leftOver_.empty()) leftOver_ = work;
+  };
   try {
     for (const Step& s : steps) {
       if (s.kind == 'N') {
@@ -849,8 +864,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         int err = errno;
         // The path the user knows is the target's, whichever side of the rename it is on.
         std::string failed = s.kind == 'R' && HostWithin(s.from, work) ? s.to : s.from;
-        std::string back;
-        PutBackSteps(taken(), steps, stageHost, &back);
+        putBack();
         errno = err;
         std::string suite = SuitePath(failed);
         return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
@@ -863,8 +877,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   } catch (...) {
     // Should the put-back fail as well, the journal stays for the next replace or start.
     try {
-      std::string back;
-      PutBackSteps(taken(), steps, stageHost, &back);
+      putBack();
     } catch (...) {
     }
     throw;
@@ -873,8 +886,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   swapMs_ = NowMs() - start;
   if (unlink(journal.c_str()) != 0) {
     int err = errno;
-    std::string back;
-    PutBackSteps(taken(), steps, stageHost, &back);
+    putBack();
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
   }
   point("journal removed");
@@ -882,8 +894,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     // The folder of copies says that its swap stood, so that the old files in it may go.
     if (!WriteHostWhole(nearJournal, JournalText({{'N', near, {}}}, true))) {
       int err = errno;
-      std::string back;
-      PutBackSteps(taken(), steps, stageHost, &back);
+      putBack();
       return Fail(std::string("the journal cannot be written: ") + std::strerror(err), SuitePath(nearJournal));
     }
     point("near journal stood");

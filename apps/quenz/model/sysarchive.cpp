@@ -495,6 +495,19 @@ std::string LinkText(const std::string& link) {
   return "データのフォルダにリンクがあるため、復元できません。リンクを取り除いてから、もう一度実行してください。(" + link + ")";
 }
 
+// A swap that stopped half way and could not put back what it had moved: the data stands half
+// swapped until a start (or the next restore) puts it back, which a link on the way prevents.
+std::string SwapLeftText(const std::string& link, const std::string& folder) {
+  std::string text = link.empty() ? std::string("復元が途中で終わり、元の状態に戻せませんでした。\n")
+                                  : "データのフォルダにリンクが置かれたため、復元が途中で終わり、元の状態に戻せませんでした。(" +
+                                        link + ")\n";
+  text += "元のデータは次のフォルダに残っています。\n" + folder + "\n";
+  text += link.empty() ? "プログラムを起動し直してください。起動したときに元の状態に戻します。"
+                       : "リンクを取り除いてフォルダを元の場所に戻してから、プログラムを起動し直してください。"
+                         "起動したときに元の状態に戻します。";
+  return text;
+}
+
 std::string OutsideText(const std::string& member) {
   return "書庫に復元の対象でないファイルがあるため、復元できません。(" + unlha::ShownStoredName(member) + ")";
 }
@@ -596,7 +609,10 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
                         &swapped)) {
     // The swap follows no link either: one put there since the look above is named too.
     const std::string link = LinkOnTheWay(target, touched);
-    c.Ask(link.empty() ? "データの復元に失敗しました。" : "データの復元に失敗しました。\n" + LinkText(link), "確認", MB_OK);
+    if (!swap.LeftOver().empty())
+      c.Ask(SwapLeftText(link, swap.LeftOver()), "確認", MB_OK);
+    else
+      c.Ask(link.empty() ? "データの復元に失敗しました。" : "データの復元に失敗しました。\n" + LinkText(link), "確認", MB_OK);
     return 0;
   }
   return 1;

@@ -2,6 +2,7 @@
 // the test stands in for the removable disk A:, the answerer records every box.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "sysrestore.h"
 #include "syssave.h"
 #include "tirnel3/datalock.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/settings_general.h"
@@ -2071,4 +2074,96 @@ TEST_F(SysArchiveTest, ALinkPutInBetweenTheStagingAndTheSwapIsNotWrittenThrough)
   EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
   EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
   EXPECT_EQ(Get(std::string(kMitu) + "図面.theirs\\a.txt"), "drawing");
+}
+
+namespace {
+
+// Called after each rename of this program that was made (through renameat2, the swap's):
+// the folder it renamed out of, by its descriptor. While it runs, renames go on unwatched.
+std::function<void(int fromDir)> g_afterRename;
+
+}  // namespace
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+  using Real = int (*)(int, const char*, int, const char*, unsigned int);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "renameat2"));
+  const int r = real(fromDir, from, toDir, to, flags);
+  // Renames the watcher itself makes (through its own calls) are not watched.
+  static thread_local bool watching = false;
+  if (r == 0 && g_afterRename && !watching) {
+    const int err = errno;
+    watching = true;
+    g_afterRename(fromDir);
+    watching = false;
+    errno = err;
+  }
+  return r;
+}
+
+// The folder of estimates itself exchanged for another user's link while the swap runs, once
+// the swap has moved the first estimate out of it: the swap cannot go on, and cannot put that
+// estimate back through the link either. The box says that the restore is unsettled, where the
+// old files are and how they come back; nothing is written through the link; once the link is
+// gone and the folder back, the next start puts the data back as it was before the restore.
+TEST_F(SysArchiveTest, ALinkAtTheEstimatesFolderDuringTheSwapIsSaidAsAnUnsettledRestore) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  DataTree();
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string priv = Host("C:\\PRIV");
+  std::string mitu = Host(kMitu);
+  while (mitu.size() > 1 && mitu.back() == '/') mitu.pop_back();
+  // The other user may write the data folder and the folder of estimates.
+  for (fs::path up = fs::path(mitu).parent_path(); up.has_relative_path(); up = up.parent_path()) {
+    struct stat st;
+    ASSERT_EQ(stat(up.c_str(), &st), 0);
+    ASSERT_EQ(chmod(up.c_str(), st.st_mode | 0055), 0);
+  }
+  ASSERT_EQ(chmod(fs::path(mitu).parent_path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(mitu.c_str(), 0777), 0);
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  Put(std::string(kMitu) + "080101a1.dt1", "made since the save");
+  const std::map<std::string, std::string> before = {
+      {"060101a1.dt1", "changed"}, {"070101a1.dt1", "estimate 2007"}, {"080101a1.dt1", "made since the save"}};
+  const std::string real = fs::canonical(mitu).string();
+  int planted = 0;
+  g_afterRename = [&](int fromDir) {
+    char at[4096] = {};
+    if (planted != 0 || readlink(("/proc/self/fd/" + std::to_string(fromDir)).c_str(), at, sizeof at - 1) <= 0 ||
+        real != at)
+      return;
+    planted = plat::test::AsOtherUser([&] {
+                return rename(mitu.c_str(), (mitu + ".theirs").c_str()) == 0 && symlink(priv.c_str(), mitu.c_str()) == 0
+                           ? 0
+                           : 1;
+              }) == 0
+                  ? 1
+                  : -1;
+  };
+  asked.clear();
+  answers.assign(4, IDYES);
+  const int restored = SysRestoreData(c);
+  g_afterRename = nullptr;
+  EXPECT_EQ(restored, 0);
+  ASSERT_EQ(planted, 1) << "the other user could not put the link there";
+  const std::string said = Last();
+  EXPECT_NE(said.find("リンク"), std::string::npos) << plat::SjisToUtf8(said);
+  EXPECT_NE(said.find("見積"), std::string::npos) << plat::SjisToUtf8(said);
+  EXPECT_NE(said.find("元の状態に戻せませんでした"), std::string::npos) << plat::SjisToUtf8(said);
+  EXPECT_NE(said.find("QRESTORE"), std::string::npos) << plat::SjisToUtf8(said);
+  EXPECT_NE(said.find("起動したときに元の状態に戻します"), std::string::npos) << plat::SjisToUtf8(said);
+  std::vector<std::string> privNames;
+  for (auto& e : fs::directory_iterator(priv)) privNames.push_back(e.path().filename().string());
+  EXPECT_EQ(privNames, std::vector<std::string>{"mail.txt"}) << "written through the link";
+
+  // The user takes the link away and puts the folder back; the next start puts the rest back.
+  fs::remove(mitu);
+  fs::rename(mitu + ".theirs", mitu);
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  std::map<std::string, std::string> now;
+  for (auto& e : fs::directory_iterator(mitu))
+    if (e.is_regular_file()) now[e.path().filename().string()] = Get(std::string(kMitu) + e.path().filename().string());
+  EXPECT_EQ(now, before);
+  EXPECT_EQ(UnsettledDataRestore(), "");
 }

@@ -514,7 +514,9 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   ASSERT_TRUE(Answer("確認"));
   ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
   EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
-  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+  // What a restore stopped after its extraction staged goes on a thread of its own.
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return WorkNames().empty(); }, 120000))
+      << "left in the work folder: " << ::testing::PrintToString(WorkNames());
 
   // Once more, to the end: pictures of the box as it runs, the last ones while it swaps.
   // The files of zeros only kept the stopped copy of the data busy: this run's copy is held
@@ -532,12 +534,16 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   int n = 0;
   // A look and a picture every 0.4 s: taken back to back, the pictures and the window
   // system's answers keep a busy machine from the restore they picture.
+  // import holds the whole X server while it reads a window, and a window that goes meanwhile
+  // (the box, as the restore ends) leaves it waiting there for good: nobody else, the test's
+  // own looks included, gets an answer until it ends. It is ended after half a minute.
   DWORD last = 0;
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     if (n > 0 && GetTickCount() - last < 400) return false;
     last = GetTickCount();
     if (!Visible("確認").empty()) return true;
-    const int pid = programs_.Start({plat::test::FindOnPath("import"), "-window", again,
+    const int pid = programs_.Start({plat::test::FindOnPath("timeout"), "-k", "5", "30", plat::test::FindOnPath("import"),
+                                     "-window", again,
                                      shots + crt_format("/restore-end-%03d-%06lu.png", n++, (unsigned long)(GetTickCount() - start))});
     if (pid > 0) programs_.WaitForExit(pid, 60000);
     return false;

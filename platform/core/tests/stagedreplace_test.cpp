@@ -200,6 +200,53 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   fs::remove_all(parent / "STAGE.gone-byhand");
 }
 
+// A replace given up after its staging (a restore stopped after it extracted a whole data
+// folder) does not remove what it staged itself, with the data's locks held and the window
+// waiting: Abandon(), a failed Commit() and the end of an uncommitted replace each set the
+// staging folder aside at once for a cleaner's thread and let its lock go, so that the next
+// replace there begins at once. The targets stay as they were.
+TEST_F(StagedReplaceTest, AReplaceGivenUpLeavesWhatItStagedToTheCleanup) {
+  MakeOld();
+  const Tree old = State();
+  const fs::path parent = fs::path(suite.host(stage)).parent_path();
+  auto setAside = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(parent)) n += e.path().filename().string().rfind("STAGE.gone-", 0) == 0;
+    return n;
+  };
+  enum How { kAbandon, kRefusedCommit, kNotCommitted };
+  const std::pair<How, const char*> ways[] = {
+      {kAbandon, "Abandon"}, {kRefusedCommit, "a Commit its check refused"}, {kNotCommitted, "never committed"}};
+  for (const auto& [how, name] : ways) {
+    SCOPED_TRACE(name);
+    // Each cleanup begins only seconds later, as the removal of a big office's files takes.
+    plat::test::SlowStagedCleanups(4000);
+    {
+      StagedReplace a(stage);
+      a.SetCleanupAfterwards(true);
+      ASSERT_TRUE(a.Begin());
+      for (int i = 0; i < 20; ++i)
+        plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\n" + std::to_string(i) + ".grp"), "staged");
+      if (how == kAbandon) a.Abandon();
+      if (how == kRefusedCommit) {
+        a.SetCheck([] { return false; });
+        EXPECT_FALSE(a.Commit());
+      }
+    }
+    plat::test::SlowStagedCleanups(0);
+    EXPECT_FALSE(fs::exists(suite.host(stage)));
+    EXPECT_EQ(plat::test::StagedCleanupsRunning(), 1) << "the staged files were removed before it returned";
+    EXPECT_EQ(setAside(), 1);
+    {
+      StagedReplace b(stage);
+      ASSERT_TRUE(b.Begin());
+    }
+    plat::FinishStagedCleanups();
+    EXPECT_EQ(setAside(), 0);
+    EXPECT_EQ(State(), old);
+  }
+}
+
 TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {
   MakeOld();
   const Tree old = State();

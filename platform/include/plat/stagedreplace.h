@@ -106,7 +106,9 @@ class StagedReplace {
   // in another program) begins at once. The program's end does not wait for the thread; a
   // folder set aside that its program left is taken up by the next Begin() of the staging
   // folder. Off unless set; never with the staging folder on another file system than the
-  // targets (the old files then wait beside them).
+  // targets (the old files then wait beside them). A replace given up (Abandon(), or one that
+  // failed or was not committed) leaves what it staged the same way: the caller, holding the
+  // data's locks, does not wait for its removal.
   void SetCleanupAfterwards(bool later) { cleanupAfterwards_ = later; }
   // Told how far the swap is after each of its steps (steps done of all of them), on the
   // thread that commits; a swap of many files takes seconds. Begin() tells it too while it
@@ -130,6 +132,9 @@ class StagedReplace {
   // path) that holds its journal or the old files it moved aside, left as they are; "" when
   // Begin() failed for another reason or did not fail. Each Begin() tries the put-back again;
   // once the folder is taken away (by hand, after its files were looked at), Begin() goes on.
+  // After Commit() failed and could not put back what its swap had done (a link put on the
+  // way meanwhile): the folder that holds its journal and the old files; the targets stand
+  // half swapped until the next start or Begin() puts them back.
   const std::string& LeftOver() const { return leftOver_; }
   // Milliseconds the last swap took from its journal to its last rename.
   double SwapMilliseconds() const { return swapMs_; }
@@ -146,6 +151,9 @@ class StagedReplace {
   bool CheckStaged(detail::CommitLookups& look);
   bool Swap(detail::CommitLookups& look);
   void CleanUpAfterwards();
+  // Renames the staging folder aside for a cleaner's thread and lets its lock go; false when
+  // it stays where it is.
+  bool SetAsideForCleanup();
 
   std::string staging_;
   std::string fence_;  // SetNoLinksBelow

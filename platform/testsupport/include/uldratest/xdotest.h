@@ -84,9 +84,13 @@ struct ServerWindow {
   RECT outside{};
   int left = 0, right = 0, top = 0, bottom = 0;   // the frame's edges
 };
+// The output of a command that asks the X server something (cmd begins with the program's
+// name). A server that another client holds (a screenshot grabs it while it reads) answers
+// nobody else: the question is given up after a minute, so that the test goes on to its own
+// limit and says where it stood, instead of standing still until the test runner ends it.
 inline std::string CommandOutput(const std::string& cmd) {
   std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
+  if (FILE* p = popen(("timeout -k 5 60 " + cmd).c_str(), "r")) {
     char buf[512];
     while (fgets(buf, sizeof buf, p)) out += buf;
     pclose(p);
