@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 namespace cabinet {
 
@@ -25,10 +24,9 @@ bool CarriedBy(const HikBlock* among, uint16_t mark) {
 }  // namespace
 
 uint16_t NewHikMark(const HikBlock* among) {
-  static std::random_device device;
   // 150 records take at most 150 of the 65535 marks: a free one comes within a few draws.
   for (;;) {
-    const uint16_t m = (uint16_t)device();
+    const uint16_t m = DrawHikMarkBits();
     if (m != 0 && !CarriedBy(among, m)) return m;
   }
 }

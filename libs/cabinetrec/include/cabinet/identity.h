@@ -17,6 +17,9 @@ namespace cabinet {
 uint16_t HikMark(const HikRecord& r);
 void SetHikMark(HikRecord& r, uint16_t mark);
 
+// The random bits every mark is drawn from.
+uint16_t DrawHikMarkBits();
+
 // A new mark: random, never zero, and none that a record of `among` (when given) carries.
 uint16_t NewHikMark(const HikBlock* among = nullptr);
 // A record made new, or made as a copy of another, takes a mark of its own (one that no
