@@ -86,11 +86,11 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
       PutField(t.stem, stem);
       // A moved record keeps its mark unless one before it in the drawer carries it (a
       // copy an earlier version made kept its original's).
-      if (move) MarkHikRecordIn(t, *p.target, -1, false);
+      if (move) MarkHikRecordIn(t, *p.target, -1, false, HikFilePathOfStem(dstStem, kind));
       p.target->rec[next++] = t;
       p.stems.emplace_back(FieldText(r.stem), stem);
     }
-    if (!move) MarkCopiedDrawer(*p.target);  // the copies are records of their own
+    if (!move) MarkCopiedDrawer(*p.target, HikFilePathOfStem(dstStem, kind));  // the copies are records of their own
   }
 
   // Everything the new record names is made before it; the list names the new stem (a move

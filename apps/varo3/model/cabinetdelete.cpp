@@ -95,6 +95,16 @@ int FindShownCustomer(int grpSlot, int tanSlot, std::string* path, TanBlock* she
   return at;
 }
 
+// The marks of the customer's drawers stay behind them, noted before anything changes: the
+// customer's number, and with it every estimate stem of its drawers, may be given again.
+bool RememberCustomerMarks(const TanRecord& c) {
+  for (int kind : {1, 2}) {
+    const std::string drawer = HikFilePathOfStem(FieldText(c.hikStem), kind);
+    if (!RememberHikMarks(drawer)) return ReportWhole(0, FormerHikMarksPath(drawer)) != 0;
+  }
+  return true;
+}
+
 int DeleteCustomerFiles(const TanRecord& c, int kind) {
   std::string folder = DataFolder(kind);
   return DeleteNames(folder, ListCustomerFiles(folder, FieldText(c.hikStem)));
@@ -111,6 +121,7 @@ int DeleteTanRecord(int, int grpSlot, int tanSlot) {
   if (at < 0) return 0;
   // The shelf stops naming the customer first; its files go after.
   const TanRecord c = shelf->rec[at];
+  if (!RememberCustomerMarks(c)) return 0;
   std::memset(&shelf->rec[at], 0, sizeof shelf->rec[at]);
   if (!ReportSingle(WriteTanSlot(path.c_str(), at, shelf->rec[at]), path)) return 0;
   if (grpSlot == Cabinet().grpSlot) Cabinet().tan = *shelf;
@@ -172,6 +183,8 @@ int DeleteGrpRecord(int y, int grpSlot) {
     if (read == kMissing) ReportSingle(0, shelfPath);
     if (read != kRead) return 0;
   }
+  for (const TanRecord& c : shelf->rec)
+    if (c.flag != 0 && !RememberCustomerMarks(c)) return 0;
   std::memmove(&grp->rec[at], &grp->rec[at + 1], sizeof(GrpRecord) * (kGrpSlots - 1 - at));
   std::memset(&grp->rec[kGrpSlots - 1], 0, sizeof(GrpRecord));
   char year[16];

@@ -130,9 +130,9 @@ bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c)
   // A copy is a record of its own. A move stays the one, with its mark, unless another
   // record of the drawer it goes into carries that mark: no two records of a drawer share one.
   if (!moving)
-    MarkNewHikRecord(c.rec, target.get());
+    MarkNewHikRecord(c.rec, target.get(), e.dstDrawer);
   else
-    MarkHikRecordIn(c.rec, *target, e.srcDrawer == e.dstDrawer ? sslot : -1, false);
+    MarkHikRecordIn(c.rec, *target, e.srcDrawer == e.dstDrawer ? sslot : -1, false, e.dstDrawer);
   return true;
 }
 
@@ -288,7 +288,7 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   int number = 0;
   const bool advance = s.mituNoAdvance[1] == 1;
   if (s.copyOption2 == 0) PutText(rec.mituNo, NextNumberText(advance, prefix, &number));
-  MarkNewHikRecord(rec, d.get());  // the invoice is a record of its own
+  MarkNewHikRecord(rec, d.get(), drawer);  // the invoice is a record of its own
   InsertHikSlot(*d, 0, rec);
   if (!ReportWhole(WriteHikBlock(drawer.c_str(), *d), drawer)) {
     RemoveMade(made);

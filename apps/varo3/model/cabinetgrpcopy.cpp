@@ -78,7 +78,7 @@ int CopyGrpInYear(int srcYear, int srcSlot, int yearIndex, int toSlot) {
           break;
         }
       }
-      cabinet::MarkCopiedDrawer(*drawer);  // the copies are records of their own
+      cabinet::MarkCopiedDrawer(*drawer, HikFilePathOfStem(drawerStem, kind));  // the copies are records of their own
       if (ok && WriteHikFileByStem(drawerStem, *drawer) != 1) ok = 0;
     }
   }

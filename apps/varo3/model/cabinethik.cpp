@@ -296,7 +296,7 @@ NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* s
   rec.mituIdx = (uint16_t)no;
   PutField(rec.stem, name);
   rec.flag = (uint8_t)flag;
-  MarkNewHikRecord(rec, drawer.get());
+  MarkNewHikRecord(rec, drawer.get(), path);
   InsertHikSlot(*drawer, 0, rec);
   if (!ReportWhole(WriteHikBlock(path.c_str(), *drawer), path)) {
     RemoveMade(made);

@@ -76,6 +76,7 @@ class CabinetFaultTest : public CabinetFixture {
   // and then no file is left that neither the state before nor the finished one has.
   void FaultLoop(const std::function<int()>& op, bool nextStart = false) {
     const Snapshot before = Snap();
+    const Snapshot beforeWhole = DataFiles(true);  // each run starts from the same lists too
     const auto state = std::make_unique<CabinetState>(S());
     std::vector<std::pair<plat::test::FileStep, int>> steps;
     int whole = 0;
@@ -90,7 +91,7 @@ class CabinetFaultTest : public CabinetFixture {
     for (const auto& [step, n] : steps) {
       removes += step == plat::test::FileStep::Remove;
       SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
-      Restore(before, current);
+      Restore(beforeWhole, DataFiles(true));
       S() = *state;
       boxes_.Clear();
       int r;
@@ -141,7 +142,7 @@ class CabinetFaultTest : public CabinetFixture {
       EXPECT_FALSE(boxes_.boxes().empty()) << "the file that stayed is reported";
     }
     EXPECT_GT(steps.size(), 3u);
-    Restore(before, current);
+    Restore(beforeWhole, DataFiles(true));
     S() = *state;
     (void)removes;
   }

@@ -32,6 +32,13 @@ inline std::string WithoutHikMarks(const std::string& name, std::string bytes) {
   return bytes;
 }
 
+// The list of the marks each number of a drawer last carried ("<drawer stem>.hkm"): it only
+// ever learns marks, a command that fails may leave it knowing more, and it stays when its
+// drawer goes. It is no file of a record, and the comparisons of the data leave it out.
+inline bool IsFormerMarksList(const std::string& name) {
+  return name.size() > 4 && plat::SjisFoldAscii(name.substr(name.size() - 4)) == ".hkm";
+}
+
 class CabinetFixture : public tirnel3::test::InstallationTest {
  protected:
   static constexpr const char* kData = "C:\\ULDRA\\data\\";
@@ -115,12 +122,13 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
     return b;
   }
 
-  // Every file under the data folder by its path there, with its bytes.
-  std::map<std::string, std::string> DataFiles() {
+  // Every file under the data folder by its path there, with its bytes; the lists of former
+  // marks only when asked.
+  std::map<std::string, std::string> DataFiles(bool withMarksLists = false) {
     std::map<std::string, std::string> s;
     const std::filesystem::path root = Host(kData);
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-      if (!e.is_regular_file()) continue;
+      if (!e.is_regular_file() || (!withMarksLists && IsFormerMarksList(e.path().filename().string()))) continue;
       std::ifstream f(e.path(), std::ios::binary);
       std::string bytes(static_cast<size_t>(e.file_size()), '\0');
       f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

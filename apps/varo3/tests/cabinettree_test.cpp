@@ -13,7 +13,7 @@ class CabinetTreeTest : public CabinetFixture {
   std::vector<std::string> Files(const char* folder) {
     std::vector<std::string> out;
     for (const plat::FileInfo& f : plat::ListFiles(std::string(folder) + "*"))
-      if (!f.isDir) out.push_back(f.name);
+      if (!f.isDir && !IsFormerMarksList(f.name)) out.push_back(f.name);
     return out;
   }
   // A folder where a target file would go: copying onto it fails, even as root.

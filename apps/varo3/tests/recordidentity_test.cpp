@@ -2,8 +2,10 @@
 // another cabinet has since deleted and made anew under the same number, with the same
 // 見積No, 工事名, 件名 and date, acts on nothing; and every copy is a record of its own, so
 // that no copy is ever taken for its original once that is gone.
+#include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -13,8 +15,26 @@
 #include "cabinettree.h"
 #include "gavrin3/estimate.h"
 #include "treefiles_int.h"
+#include "uldratest/stagedkill.h"
 
 using namespace cabinet;
+
+namespace {
+// What the marks of this program are drawn from: the draws a test queued, then random ones.
+std::deque<uint16_t> g_draws;
+}  // namespace
+
+namespace cabinet {
+uint16_t DrawHikMarkBits() {
+  if (g_draws.empty()) {
+    static std::random_device device;
+    return (uint16_t)device();
+  }
+  const uint16_t m = g_draws.front();
+  g_draws.pop_front();
+  return m;
+}
+}  // namespace cabinet
 
 namespace {
 
@@ -217,6 +237,82 @@ TEST_F(RecordIdentityTest, AMovedRecordTakesNoMarkItsNewDrawerCarries) {
   const std::string before = DrawerBytes();
   EXPECT_EQ(UpdateSheetAttrPrinted(drawer.c_str(), base.c_str(), 2026, 1, 2, &seen), -2);
   EXPECT_EQ(DrawerBytes(), before);
+}
+
+// An estimate program holds estimate "a" while another cabinet takes it away and puts a
+// record at its number by each road that gives a freed number. Every draw of that record's
+// mark is made to meet the mark of "a": it takes another, and the program's write lands
+// nowhere.
+TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLeftIt) {
+  const std::string base = DataFolder(1) + stemA;
+  OpenCustomer(g1, 1);
+  const std::string stemX = AddEstimate("x");
+  const std::string otherDrawer = DrawerPath(FieldText(S().tan.rec[1].hikStem), 1);
+  auto meet = [](uint16_t mark) { g_draws.assign(16, mark); };
+  auto deleteA = [&] {
+    OpenCustomer(g1, 0);
+    return DeleteHikRecord(3, g1, 0, SlotOf(stemA)) == 1;
+  };
+  const struct Road {
+    const char* name;
+    std::function<bool(uint16_t mark)> takesTheNumber;  // in the other cabinet
+  } roads[] = {
+      {"新規", [&](uint16_t mark) { return deleteA() && (meet(mark), AddEstimate("a")) == stemA; }},
+      {"見積複写",
+       [&](uint16_t mark) {
+         if (!deleteA()) return false;
+         OpenCustomer(g1, 1);
+         meet(mark);
+         return CopyHikRecord(3, g1, 0, 3, g1, 1, 0, 0) == 1;
+       }},
+      {"取引先を削除して新規",
+       [&](uint16_t mark) {
+         OpenCustomer(g1, 0);
+         if (DeleteTanRecord(3, g1, 0) != 1) return false;
+         AddCustomer(g1, 0, "東電設");
+         OpenCustomer(g1, 0);
+         if (AddEstimate("b").empty()) return false;
+         meet(mark);
+         return AddEstimate("a") == stemA;
+       }},
+      {"以前の版が作った見積を開く",
+       [&](uint16_t mark) {
+         if (!deleteA() || AddEstimate("a") != stemA) return false;
+         std::string bytes = Get(drawer);  // the newcomer as an earlier version leaves it: unmarked
+         const size_t at = SlotOf(stemA) * sizeof(HikRecord) + offsetof(HikRecord, reserved558);
+         bytes[at] = bytes[at + 1] = 0;
+         Put(drawer, bytes);
+         meet(mark);
+         HikRecord opened{};
+         return OpenEstimateRecord(drawer.c_str(), base.c_str(), nullptr, &opened) == 1;
+       }},
+      {"移動",
+       [&](uint16_t) {
+         if (!deleteA()) return false;
+         OpenCustomer(g1, 1);
+         ChosenEstimate chosen{{S().grp.rec[g1], S().tan.rec[1]}, S().hik.rec[0]};
+         return MoveHikRecord(3, g1, 0, 3, g1, 1, 0, &chosen) == 1;
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    OpenCustomer(g1, 0);
+    HikRecord held{};
+    ASSERT_EQ(OpenEstimateRecord(drawer.c_str(), base.c_str(), nullptr, &held), 1);
+    const uint16_t mark = HikMark(held);
+    // "x" carries the same mark in its own drawer, as a copy an earlier version made may.
+    auto other = ReadDrawer(FieldText(S().tan.rec[1].hikStem), 1);
+    SetHikMark(other->rec[0], mark);
+    ASSERT_EQ(WriteHikBlock(otherDrawer.c_str(), *other), 1);
+
+    std::string killedAt;
+    ASSERT_EQ(plat::test::RunInChild([&] { return road.takesTheNumber(mark); }, &killedAt), 0);
+    ASSERT_GE(SlotOf(stemA), 0) << "no record took the freed number";
+    EXPECT_NE(HikMark(ReadDrawer(FieldText(S().tan.rec[0].hikStem), 1)->rec[SlotOf(stemA)]), mark);
+    const std::string before = DrawerBytes();
+    EXPECT_EQ(UpdateSheetAttrPrinted(drawer.c_str(), base.c_str(), 2026, 1, 2, &held), -2);
+    EXPECT_TRUE(DrawerBytes() == before) << "the program wrote into the newcomer";
+  }
 }
 
 }  // namespace

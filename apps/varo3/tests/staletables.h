@@ -202,7 +202,7 @@ class StaleTablesTest : public Varo3WindowTest {
     Files out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(Host(kData))) {
       const std::string name = e.path().filename().string();
-      if (!e.is_regular_file() || name.rfind(prefix, 0) != 0) continue;
+      if (!e.is_regular_file() || name.rfind(prefix, 0) != 0 || IsFormerMarksList(name)) continue;
       std::ifstream f(e.path(), std::ios::binary);
       out[e.path().string()] = std::string(std::istreambuf_iterator<char>(f), {});
     }

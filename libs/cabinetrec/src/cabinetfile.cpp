@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "plat/files.h"
 
@@ -119,7 +120,65 @@ int ReadHikBlock(const char* path, HikBlock* out, std::string* why) { return Rea
 
 int WriteGrpBlock(const char* path, const GrpBlock& b) { return WriteBlock(path, b); }
 int WriteTanBlock(const char* path, const TanBlock& b) { return WriteBlock(path, b); }
-int WriteHikBlock(const char* path, const HikBlock& b) { return WriteBlock(path, b); }
+namespace {
+
+constexpr size_t kFormerSize = kHikSlots * sizeof(uint16_t);
+
+bool WriteFormer(const std::string& list, const void* bytes) {
+  plat::AtomicFile out(list);
+  return out.ok() && out.Write(bytes, kFormerSize) && out.Commit();
+}
+
+// The marks of a drawer's list as the drawer file holds them now. *changed tells whether
+// the list was written; *before (when given) keeps what it held: "" for no list, "?" for a
+// file that was no list (it is not put back).
+bool Remember(const std::string& drawerPath, bool* changed, std::string* before) {
+  *changed = false;
+  auto now = std::make_unique<HikBlock>();
+  if (ReadHikBlock(drawerPath.c_str(), now.get()) != kRead) return true;  // nothing it holds is known
+  const std::string list = FormerHikMarksPath(drawerPath);
+  FormerHikMarks f = ReadFormerHikMarks(drawerPath);
+  for (const HikRecord& r : now->rec) {
+    uint16_t mark = 0;
+    std::memcpy(&mark, r.reserved558, sizeof mark);
+    if (r.flag == 0 || mark == 0 || r.mituIdx < 1 || r.mituIdx > kHikSlots || f.at[r.mituIdx] == mark) continue;
+    if (!*changed && before) {
+      const int64_t size = plat::FileSize(list);
+      if (size == (int64_t)kFormerSize)
+        before->assign((const char*)&f.at[1], kFormerSize);
+      else
+        *before = size < 0 ? "" : "?";
+    }
+    f.at[r.mituIdx] = mark;
+    *changed = true;
+  }
+  return !*changed || WriteFormer(list, &f.at[1]);
+}
+
+// A drawer write that notes the marks the file holds first; when the write does not happen,
+// the list is put back as it was, so that a write that fails changes nothing.
+template <class Write>
+int WriteRemembering(const char* path, int notWritten, Write write) {
+  bool changed = false;
+  std::string before;
+  if (!Remember(path, &changed, &before)) return notWritten;
+  const int written = write();
+  if (written != 1 && changed) {
+    const std::string list = FormerHikMarksPath(path);
+    if (before.empty())
+      ::DeleteFile(list.c_str());
+    else if (before.size() == kFormerSize)
+      WriteFormer(list, before.data());
+  }
+  return written;
+}
+
+}  // namespace
+
+int WriteHikBlock(const char* path, const HikBlock& b) {
+  if (!path || !*path) return 0;
+  return WriteRemembering(path, 0, [&] { return WriteBlock(path, b); });
+}
 
 int ReadGrpSlot(const char* path, int slot, GrpRecord* out) { return ReadSlot(path, slot, kGrpSlots, out); }
 int ReadTanSlot(const char* path, int slot, TanRecord* out) { return ReadSlot(path, slot, kTanSlots, out); }
@@ -127,6 +186,36 @@ int ReadHikSlot(const char* path, int slot, HikRecord* out) { return ReadSlot(pa
 
 int WriteGrpSlot(const char* path, int slot, const GrpRecord& r) { return WriteSlot(path, slot, kGrpSlots, r); }
 int WriteTanSlot(const char* path, int slot, const TanRecord& r) { return WriteSlot(path, slot, kTanSlots, r); }
-int WriteHikSlot(const char* path, int slot, const HikRecord& r) { return WriteSlot(path, slot, kHikSlots, r); }
+int WriteHikSlot(const char* path, int slot, const HikRecord& r) {
+  if (!path || !*path || slot < 0 || slot >= kHikSlots) return WriteSlot(path, slot, kHikSlots, r);
+  return WriteRemembering(path, -1, [&] { return WriteSlot(path, slot, kHikSlots, r); });
+}
+
+std::string FormerHikMarksPath(const std::string& drawerPath) {
+  std::string stem = drawerPath;
+  if (stem.size() >= 4 && plat::SjisFoldAscii(stem.substr(stem.size() - 4)) == ".hik") stem.resize(stem.size() - 4);
+  return stem + ".hkm";
+}
+
+FormerHikMarks ParseFormerHikMarks(const void* data, size_t size) {
+  FormerHikMarks f;
+  if (data && size == kFormerSize) std::memcpy(&f.at[1], data, kFormerSize);
+  return f;
+}
+
+FormerHikMarks ReadFormerHikMarks(const std::string& drawerPath) {
+  if (drawerPath.empty()) return FormerHikMarks{};
+  const std::string path = FormerHikMarksPath(drawerPath);
+  std::string bytes;
+  // Only a file of the list's size is read: nothing else is opened or waited on.
+  if (plat::FileSize(path) != (int64_t)kFormerSize || plat::IsDirectory(path) || !plat::ReadWholeFile(path, bytes))
+    return FormerHikMarks{};
+  return ParseFormerHikMarks(bytes.data(), bytes.size());
+}
+
+bool RememberHikMarks(const std::string& drawerPath) {
+  bool changed = false;
+  return drawerPath.empty() || Remember(drawerPath, &changed, nullptr);
+}
 
 }  // namespace cabinet

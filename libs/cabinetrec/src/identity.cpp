@@ -1,9 +1,10 @@
 // The identity of an estimate record: its mark, and the one test of "the same record".
 #include "cabinet/identity.h"
 
+#include "cabinet/cabinetfile.h"
+
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 namespace cabinet {
 
@@ -24,18 +25,20 @@ bool CarriedBy(const HikBlock* among, uint16_t mark) {
 }
 }  // namespace
 
-uint16_t NewHikMark(const HikBlock* among) {
-  static std::random_device device;
+uint16_t NewHikMark(const HikBlock* among, uint16_t former) {
   // 150 records take at most 150 of the 65535 marks: a free one comes within a few draws.
   for (;;) {
-    const uint16_t m = (uint16_t)device();
-    if (m != 0 && !CarriedBy(among, m)) return m;
+    const uint16_t m = DrawHikMarkBits();
+    if (m != 0 && m != former && !CarriedBy(among, m)) return m;
   }
 }
 
-void MarkNewHikRecord(HikRecord& r, const HikBlock* among) { SetHikMark(r, NewHikMark(among)); }
+void MarkNewHikRecord(HikRecord& r, const HikBlock* among, const std::string& drawerPath) {
+  SetHikMark(r, NewHikMark(among, ReadFormerHikMarks(drawerPath).At(r.mituIdx)));
+}
 
-void MarkCopiedDrawer(HikBlock& drawer) {
+void MarkCopiedDrawer(HikBlock& drawer, const std::string& drawerPath) {
+  const FormerHikMarks former = ReadFormerHikMarks(drawerPath);
   // Cleared first, so that a new mark is never one the original records carried.
   HikBlock given;
   std::memset(&given, 0, sizeof given);
@@ -44,7 +47,7 @@ void MarkCopiedDrawer(HikBlock& drawer) {
     if (r.flag == 0) continue;
     const uint16_t old = HikMark(r);
     uint16_t m;
-    do m = NewHikMark(&given);
+    do m = NewHikMark(&given, former.At(r.mituIdx));
     while (m == old);
     SetHikMark(r, m);
     given.rec[i].flag = 1;
@@ -52,16 +55,17 @@ void MarkCopiedDrawer(HikBlock& drawer) {
   }
 }
 
-void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked) {
+void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked, const std::string& drawerPath) {
   const uint16_t mark = HikMark(r);
   if (mark == 0 && !markUnmarked) return;
-  bool carried = mark == 0;
+  const uint16_t former = ReadFormerHikMarks(drawerPath).At(r.mituIdx);
+  bool carried = mark == 0 || mark == former;
   for (int i = 0; i < kHikSlots && !carried; ++i)
     carried = i != self && drawer.rec[i].flag != 0 && HikMark(drawer.rec[i]) == mark;
   if (!carried) return;
   HikBlock others = drawer;
   if (self >= 0 && self < kHikSlots) others.rec[self].flag = 0;
-  MarkNewHikRecord(r, &others);
+  SetHikMark(r, NewHikMark(&others, former));
 }
 
 namespace {

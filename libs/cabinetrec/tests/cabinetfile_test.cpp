@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cabinet/cabinetfile.h"
+#include "plat/faultinject.h"
 #include "tirnel3/testing/installation.h"
 
 using namespace cabinet;
@@ -101,6 +102,51 @@ TEST_F(CabinetFileTest, SingleRecordsGoIntoAnExistingFileOnly) {
   ASSERT_EQ(ReadGrpSlot("C:\\ULDRA\\03.grp", 2, &back), kRead);
   EXPECT_EQ(FieldText(back.name), "電気工事");
   EXPECT_EQ(ReadGrpSlot("C:\\ULDRA\\03.grp", 100, &back), kMissing);
+}
+
+// A drawer write first notes, beside the drawer, the mark each number of the file as it
+// stands carried; a write that fails leaves the list as it was.
+TEST_F(CabinetFileTest, DrawerWritesNoteTheMarksTheyReplace) {
+  const char* drawer = "C:\\ULDRA\\030101.hik";
+  const std::string list = "C:\\ULDRA\\030101.hkm";
+  EXPECT_EQ(FormerHikMarksPath(drawer), list);
+  auto with = [](uint16_t number, uint16_t mark) {
+    auto b = std::make_unique<HikBlock>();
+    std::memset(b.get(), 0, sizeof *b);
+    b->rec[0].flag = 1;
+    b->rec[0].mituIdx = number;
+    std::memcpy(b->rec[0].reserved558, &mark, sizeof mark);
+    return b;
+  };
+  auto empty = std::make_unique<HikBlock>();
+  std::memset(empty.get(), 0, sizeof *empty);
+
+  ASSERT_EQ(WriteHikBlock(drawer, *with(5, 0x1234)), 1);
+  EXPECT_FALSE(Has(list)) << "a new drawer replaces no record";
+  ASSERT_EQ(WriteHikBlock(drawer, *empty), 1);
+  EXPECT_EQ(Get(list).size(), 300u);
+  EXPECT_EQ(ReadFormerHikMarks(drawer).At(5), 0x1234);
+
+  ASSERT_EQ(WriteHikBlock(drawer, *with(7, 0x4321)), 1);
+  ASSERT_EQ(WriteHikSlot(drawer, 0, empty->rec[0]), 1);
+  EXPECT_EQ(ReadFormerHikMarks(drawer).At(7), 0x4321) << "a single record written over";
+  EXPECT_EQ(ReadFormerHikMarks(drawer).At(5), 0x1234);
+
+  ASSERT_EQ(WriteHikBlock(drawer, *with(9, 0x5555)), 1);
+  const std::string drawerBefore = Get(drawer), listBefore = Get(list);
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 2);  // the list's goes, the drawer's fails
+    EXPECT_EQ(WriteHikBlock(drawer, *empty), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Get(drawer), drawerBefore);
+  EXPECT_EQ(Get(list), listBefore);
+  EXPECT_EQ(ReadFormerHikMarks(drawer).At(9), 0);
+
+  Put(list, "not a list");
+  EXPECT_EQ(ReadFormerHikMarks(drawer).At(5), 0);
+  ASSERT_EQ(WriteHikBlock(drawer, *empty), 1);
+  EXPECT_EQ(ReadFormerHikMarks(drawer).At(9), 0x5555) << "a damaged list is written anew";
 }
 
 TEST(CabinetFields, CutsNeverSplitACharacter) {

@@ -91,7 +91,7 @@ TEST(RecordIdentity, NewMarksAreNeverZeroNorOneTheDrawerCarries) {
   // A drawer copied whole: every record a mark of its own, none of the original's.
   auto copy = std::make_unique<HikBlock>(*drawer);
   for (int i = 0; i < kHikSlots; ++i) SetHikMark(copy->rec[i], 42);
-  MarkCopiedDrawer(*copy);
+  MarkCopiedDrawer(*copy, "");
   std::set<uint16_t> seen;
   for (const HikRecord& r : copy->rec) {
     if (r.flag == 0) continue;
@@ -123,7 +123,7 @@ TEST(RecordIdentity, ARecordWrittenIntoADrawerNeverSharesAMarkThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HikRecord r = Estimate(c.mark);
-    MarkHikRecordIn(r, *drawer, c.self, c.markUnmarked);
+    MarkHikRecordIn(r, *drawer, c.self, c.markUnmarked, "");
     if (c.keeps) {
       EXPECT_EQ(HikMark(r), c.mark);
     } else {

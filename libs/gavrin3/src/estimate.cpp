@@ -191,7 +191,7 @@ bool MarkOpenedRecord(const char* recordFile, HikRecord& rec, int slot) {
   auto drawer = std::make_unique<cabinet::HikBlock>();
   std::memset(drawer.get(), 0, sizeof *drawer);
   std::memcpy(drawer.get(), bytes.data(), std::min(bytes.size() / sizeof(HikRecord) * sizeof(HikRecord), sizeof *drawer));
-  cabinet::MarkHikRecordIn(rec, *drawer, slot, true);
+  cabinet::MarkHikRecordIn(rec, *drawer, slot, true, recordFile);
   return cabinet::HikMark(rec) != 0;
 }
 

@@ -138,7 +138,7 @@ bool MergeDrawer(const std::string& oldHikStem, const char* newHikStem, int y, i
     rec.mituIdx = static_cast<uint16_t>(no);
     PutField(rec.stem, stem);
     if (!made.CopyEstimate(stage, FieldText(r.stem), data, stem)) return false;
-    MarkNewHikRecord(rec, out.get());  // a record restored anew, whatever the set held
+    MarkNewHikRecord(rec, out.get(), HikFilePathOfStem(newHikStem, kind));  // a record restored anew, whatever the set held
     out->rec[slot] = rec;
   }
   if (!made.Write(HikFilePathOfStem(newHikStem, kind), *out, &WriteHikBlock)) return false;
@@ -383,7 +383,7 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
     std::snprintf(newStem, sizeof newStem, "%s%02x1", drawerStem.c_str(), no);
     PutField(rec.stem, newStem);
     if (!made.CopyEstimate(stage, FieldText(r.stem), data, newStem)) return 0;
-    MarkNewHikRecord(rec, out.get());  // a record restored anew, whatever the set held
+    MarkNewHikRecord(rec, out.get(), drawerPath);  // a record restored anew, whatever the set held
     out->rec[slot] = rec;
     ++placed;
   }

@@ -45,4 +45,23 @@ int WriteGrpSlot(const char* path, int slot, const GrpRecord& rec);
 int WriteTanSlot(const char* path, int slot, const TanRecord& rec);
 int WriteHikSlot(const char* path, int slot, const HikRecord& rec);
 
+// The marks the records of a drawer carried at each estimate number, kept beside the drawer
+// file as "<drawer stem>.hkm" (150 marks of two bytes, little-endian, number 1 first). A
+// record that leaves its number (deleted, moved away, its drawer cleared or removed) leaves
+// its mark there, so that a record given that number later never takes it (identity.h):
+// every drawer writer above notes the marks the file holds before it writes, and whoever
+// removes a drawer file notes them first. The list stays when its drawer goes, because the
+// customer's number, and with it every estimate stem of the drawer, may be given again.
+struct FormerHikMarks {
+  uint16_t at[kHikSlots + 1] = {};  // at[number]; 0 where none is known
+  uint16_t At(int number) const { return number >= 1 && number <= kHikSlots ? at[number] : 0; }
+};
+std::string FormerHikMarksPath(const std::string& drawerPath);
+// Bytes that are not exactly one whole list give none known.
+FormerHikMarks ParseFormerHikMarks(const void* data, size_t size);
+FormerHikMarks ReadFormerHikMarks(const std::string& drawerPath);
+// Notes the marks the drawer file holds now (none when it is missing or not a drawer); false
+// when the list could not be written, and then the caller changes nothing.
+bool RememberHikMarks(const std::string& drawerPath);
+
 }  // namespace cabinet

@@ -3,9 +3,10 @@
 // The number of a deleted estimate is given to the next new one, so neither the number nor
 // the stem tells an estimate from one made since in its place. A record carries a mark in
 // the two reserved bytes at 558: random, never zero, given when the record is made and
-// given anew to every copy, so that a copy is a record of its own. A move keeps it (the
-// record is the same one under another stem). Records made before marks were given carry
-// zero until an estimate program opens them.
+// given anew to every copy, so that a copy is a record of its own, and never the mark of
+// the record that last held the same number in the same drawer (FormerHikMarks). A move
+// keeps it (the record is the same one under another stem). Records made before marks were
+// given carry zero until an estimate program opens them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,19 +18,28 @@ namespace cabinet {
 uint16_t HikMark(const HikRecord& r);
 void SetHikMark(HikRecord& r, uint16_t mark);
 
-// A new mark: random, never zero, and none that a record of `among` (when given) carries.
-uint16_t NewHikMark(const HikBlock* among = nullptr);
+// The random bits every mark is drawn from.
+uint16_t DrawHikMarkBits();
+
+// A new mark: random, never zero, never `former`, and none that a record of `among` (when
+// given) carries.
+uint16_t NewHikMark(const HikBlock* among = nullptr, uint16_t former = 0);
+// The marks below are drawn for a record at its number in the drawer file at `drawerPath`
+// (the record's mituIdx set): besides what each says, never the mark that the record which
+// last held that number there carried (FormerHikMarks), so that whoever still holds that
+// record never takes the new one for it.
+//
 // A record made new, or made as a copy of another, takes a mark of its own (one that no
 // other record of `among` carries).
-void MarkNewHikRecord(HikRecord& r, const HikBlock* among = nullptr);
+void MarkNewHikRecord(HikRecord& r, const HikBlock* among, const std::string& drawerPath);
 // Every used record of a drawer made as a copy of another drawer: each takes a new mark,
 // no two alike.
-void MarkCopiedDrawer(HikBlock& drawer);
+void MarkCopiedDrawer(HikBlock& drawer, const std::string& drawerPath);
 // A record about to be written into `drawer` (moved there, or marked there for the first
 // time): it keeps its mark unless another record of the drawer carries it (slot `self` is
-// the record's own place in the drawer, -1 none); then, or when it carries none and
-// `markUnmarked`, it takes one no record of the drawer carries.
-void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked);
+// the record's own place in the drawer, -1 none) or the record last at its number did; then,
+// or when it carries none and `markUnmarked`, it takes one no record of the drawer carries.
+void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked, const std::string& drawerPath);
 
 // True when `now` is the record `seen` still: both used, the same stem, and where seen
 // carried a mark the same mark; where it carried none, the same 見積No, kind, 工事名, 件名
