@@ -22,6 +22,7 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
+#include "handover.h"
 #include "viewfixture.h"
 
 namespace {
@@ -51,29 +52,7 @@ class Varo4Program : public ViewEnv {
     auto s = Blank();
     s->rows[0] = VRow(21, "電気設備工事");
     WriteLevel1(s.get());
-    auto drawer = std::make_unique<cabinet::HikBlock>();
-    std::memset(drawer.get(), 0, sizeof *drawer);
-    cabinet::HikRecord& r = drawer->rec[0];
-    r.flag = 1;
-    r.kind = 0x11;
-    cabinet::PutText(r.mituNo, "7");
-    cabinet::PutText(r.kouji, "工事");
-    cabinet::PutText(r.kenmei, "件名");
-    cabinet::SetHikMark(r, handedMark);
-    cabinet::PutField(r.stem, "A0001");
-    char block[PARAM_LINES][PARAM_SLOT] = {};
-    std::strcpy(block[0], "1");
-    std::strcpy(block[1], "1,100,100");
-    std::strcpy(block[2], "0,T0001,T0001H,A0001");
-    std::strcpy(block[3], "7");
-    std::strcpy(block[5], "取引先");
-    std::strcpy(block[7], "工事");
-    std::strcpy(block[8], "件名");
-    std::strcpy(block[17], "1,1");
-    std::strcpy(block[18], cabinet::HandedHikText(r).c_str());
-    ParamFileWrite(block);
-    cabinet::SetHikMark(r, mark);
-    ASSERT_EQ(cabinet::WriteHikBlock((data + "T0001H.hik").c_str(), *drawer), 1);
+    HandOverAsTheCabinet(data, mark, handedMark);
   }
   // Every file of the data folder with its bytes.
   std::map<std::string, std::string> DataFiles() {
