@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -318,11 +319,13 @@ class PutBackBox : public PutBackView, public QObject {
     Paint();
     qApp->installEventFilter(this);
   }
-  // The first paint of another window of the program: that window is on the screen.
+  // A paint of another window of the program once the window system shows it: that window is
+  // on the screen (a paint asked for right after it was shown can come before).
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::Paint && box_) {
       auto* w = qobject_cast<QWidget*>(watched);
-      if (w && w->window() != box_.get() && w->window()->isVisible()) {
+      QWidget* top = w ? w->window() : nullptr;
+      if (top && top != box_.get() && top->isVisible() && top->windowHandle() && top->windowHandle()->isExposed()) {
         qApp->removeEventFilter(this);
         box_.reset();
         deleteLater();
