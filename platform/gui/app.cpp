@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -301,9 +302,37 @@ CWinApp* g_app = nullptr;
 
 // The box of a start that puts back a swap cut short: up from the moment one is found, through
 // the wait for its locks, to its end, with the steps done. No window of the program is up yet;
-// the put-back cannot be stopped, so its 中止 is greyed.
-class PutBackBox : public PutBackView {
+// the put-back cannot be stopped, so its 中止 is greyed. Once the put-back is done the box stays
+// until another window of the program is on the screen (the main window, a box, a progress box
+// of what the start does next), so that the screen is never left without one of its windows.
+class PutBackBox : public PutBackView, public QObject {
  public:
+  // Done: the box goes once the next window of the program is painted; the object goes with
+  // it (at once when no box was up).
+  void HandOver() {
+    if (!box_) {
+      delete this;
+      return;
+    }
+    bar_->setRange(0, 1000);
+    bar_->setValue(1000);
+    Paint();
+    qApp->installEventFilter(this);
+  }
+  // A paint of another window of the program once the window system shows it: that window is
+  // on the screen (a paint asked for right after it was shown can come before).
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && box_) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      QWidget* top = w ? w->window() : nullptr;
+      if (top && top != box_.get() && top->isVisible() && top->windowHandle() && top->windowHandle()->isExposed()) {
+        qApp->removeEventFilter(this);
+        box_.reset();
+        deleteLater();
+      }
+    }
+    return false;
+  }
   void Begin() override {
     box_ = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box_->setWindowTitle(QString::fromUtf8("データの入れ替えを元に戻しています"));
@@ -360,11 +389,13 @@ int AppMain(int argc, char** argv) {
   // the program ends when the user would not wait.
   InitWindowLayer();
   bool left = false;
-  {
-    PutBackBox box;
-    plat::RecoverInterruptedSwaps(&left, &box);
+  auto* box = new PutBackBox;
+  plat::RecoverInterruptedSwaps(&left, box);
+  if (left) {
+    delete box;
+    return 1;
   }
-  if (left) return 1;
+  box->HandOver();
   CWinApp* app = g_app;
   if (!app) return 1;
   g_cmdLine = plat::CommandLineArgs();

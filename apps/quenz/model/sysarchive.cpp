@@ -723,8 +723,11 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
   }
   // A restore killed midway left its staging folder: putting back a swap of it and clearing a
   // whole data folder's copy takes a while, shown in the progress box before any window, with
-  // the files cleared so far. The data locks it works under are taken here, on the window
-  // thread, with their wait and box; the thread beside it only works.
+  // the files cleared so far. The box is up before the wait for the data locks it works under,
+  // which are taken here, on the window thread, with their wait and box; the thread beside it
+  // only works.
+  SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
+  progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
   DataSwap swap(shown->owner);
   if (!swap.Lock()) return removed;
   ThreadProgress cleared;
@@ -732,8 +735,6 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
     cleared.total = (int64_t)total;
     cleared.done = (int64_t)done;
   });
-  SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
-  progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
   RunWhilePainting(&progress, [&] {
     // Begin puts back what it can and clears the folder; the folder then goes.
     const bool settled = swap.Begin();

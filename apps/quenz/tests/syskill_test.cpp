@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -26,6 +27,8 @@
 #include "tirnel3/startup.h"
 #include "tirnel3/stemlock.h"
 #include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 #include "tirnel3/testing/installation.h"
 
 namespace {
@@ -336,6 +339,40 @@ TEST_F(SysRestoreKillTest, TheCleanUpAsksForTheLockFromTheWindowThread) {
   SysRemoveRestoreLeftovers(&start);
   plat::SetMessageBoxAnswerer(nullptr);
   EXPECT_EQ(fromWindowThread, std::vector<bool>{true});
+  EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
+}
+
+// The installed quenz, started as the launcher starts it after a restore killed inside its
+// swap, while another program keeps the stem lock: the clean-up's progress box is the first
+// window on the screen and stays up through the wait for the lock (never a start with no
+// window until the lock's box), and quenz's window comes once the other program let go.
+TEST_F(SysRestoreKillTest, OnTheScreenTheCleanUpsBoxIsUpThroughTheWaitForTheLock) {
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  const char* dir = std::getenv("ULDRA_SUITE_DIR");
+  if (!dir || !*dir || !fs::exists(fs::path(dir) / "quenz/quenz")) GTEST_SKIP() << "quenz is not built";
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  Before();
+  KillInsideTheSwap("journal removed", false);
+  ASSERT_TRUE(fs::exists(work + "/QRESTORE"));
+  plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
+  ASSERT_TRUE(other.held());
+
+  const int quenz = programs.Start({(fs::path(dir) / "quenz/quenz").string()}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  ASSERT_GT(quenz, 0);
+  std::vector<unsigned long> first;
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return !(first = xdo.ShownOf(quenz)).empty(); }, 60000))
+      << "no window of quenz came";
+  const std::string name = xdo.NameOf(first.front());   // as the window system has it: UTF-8
+  ASSERT_NE(name, plat::SjisToUtf8("確認")) << "nothing was shown before the box of the wait for the lock";
+  EXPECT_NE(name, plat::SjisToUtf8("基本構成設定")) << "quenz came up before its clean-up";
+  EXPECT_TRUE(fs::exists(work + "/QRESTORE")) << "cleared under the other program's lock";
+  other.Release();
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return !xdo.Shown("基本構成設定").empty(); }, 60000))
+      << "quenz's window never came";
   EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
 }
 

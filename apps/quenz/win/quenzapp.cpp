@@ -3,6 +3,7 @@
 #include "dlg_syssave.h"
 #include "mainfrm.h"
 #include "plat/msgbox.h"
+#include "progressbox/longwork.h"
 #include "plat/resources.h"
 #include "quenzids.h"
 #include "quenzini.h"
@@ -37,10 +38,14 @@ void CQuenzApp::StartUp() {
   InitQuenzIniPath();
   g_helpFlag = GetHelpIni();
   // What a system save or restore killed midway left in the work folder, in the progress
-  // box when it takes a while.
+  // box. No window of quenz is up yet (the box of the start's put-back has just gone): the
+  // box shows from the clean-up's start, not after the delay of work in a window.
   RegisterQuenzResources();
   const SysContext shown = SysDialogContext(nullptr, "");
+  const int delay = CLongWork::BoxDelay();
+  CLongWork::SetBoxDelay(0);
   SysRemoveRestoreLeftovers(&shown);
+  CLongWork::SetBoxDelay(delay);
 }
 
 int CQuenzApp::ExitInstance() {

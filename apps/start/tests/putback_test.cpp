@@ -152,4 +152,35 @@ TEST_F(PutBackTest, ASwapStillRunningIsLeftToItsProgram) {
   EXPECT_EQ(State(), half);
 }
 
+// After the put-back the launcher's start goes on to its window: the box stays until that
+// window is on the screen, never leaving the screen without one of the launcher's windows.
+TEST_F(PutBackTest, TheBoxStaysUntilTheProgramsNextWindowIsUp) {
+  {
+    const Installed& p = kPrograms[0];
+    ASSERT_NO_FATAL_FAILURE(HalfSwap());
+    plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
+    ASSERT_TRUE(other.held());
+    const int pid = Start(p);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return ShownOf(pid, kPutBackTitle); }, 60000)) << "no box of the put-back";
+    other.Release();
+    const std::string box = plat::SjisToUtf8(kPutBackTitle);
+    // A look at the screen can fall between one window going and the next coming: the screen
+    // is without a window of the program when two looks in a row find none.
+    bool next = false, none = false;
+    int empty = 0;
+    plat::test::WaitUntil([&] {
+      const std::vector<unsigned long> shown = xdo_.ShownOf(pid);
+      empty = shown.empty() ? empty + 1 : 0;
+      none = none || empty >= 2;
+      for (unsigned long id : shown) next = next || xdo_.NameOf(id) != box;
+      return next;
+    }, 60000);
+    EXPECT_TRUE(next) << "no window of the program came after the put-back";
+    EXPECT_FALSE(none) << "the screen was left without a window of the program";
+    EXPECT_EQ(State(), "old a|old b");
+    programs_.EndAll();
+  }
+}
+
 }  // namespace

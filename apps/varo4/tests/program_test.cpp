@@ -1,18 +1,28 @@
 // The varo4 program started as the cabinet starts it: param.txt in the work folder, the
 // estimate's window found by its title, closed as the user closes it, and a clean exit.
+// Under a window manager (scripts/with-wm) also a close request that comes while varo4 says
+// it could not open the estimate handed over.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+
+#include <sys/wait.h>
 
 #include "cabinet/cabinetfile.h"
 #include "cabinet/identity.h"
+#include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "plat/window.h"
 #include "tirnel3/param.h"
 #include "tirnel3/startup.h"
 #include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
+#include "handover.h"
 #include "viewfixture.h"
 
 namespace {
@@ -35,6 +45,25 @@ class Varo4Program : public ViewEnv {
     info->nShow = SW_SHOW;
     return ShellExecuteEx(info);
   }
+
+  // The customer's drawer with the estimate's record A0001, and param.txt naming it as the
+  // cabinet writes it: the record handed over carries `handedMark`, the drawer's `mark`.
+  void HandOver(unsigned mark, unsigned handedMark) {
+    auto s = Blank();
+    s->rows[0] = VRow(21, "電気設備工事");
+    WriteLevel1(s.get());
+    HandOverAsTheCabinet(data, mark, handedMark);
+  }
+  // Every file of the data folder with its bytes.
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(plat::HostPath(data)))
+      if (e.is_regular_file()) {
+        std::ifstream f(e.path(), std::ios::binary);
+        files[e.path().string()] = std::string((std::istreambuf_iterator<char>(f)), {});
+      }
+    return files;
+  }
   std::string file_;
 };
 
@@ -42,32 +71,7 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
   const std::string program = Installed();
   if (program.empty()) GTEST_SKIP() << "no suite folder";
   ASSERT_TRUE(std::filesystem::exists(program));
-  auto s = Blank();
-  s->rows[0] = VRow(21, "電気設備工事");
-  WriteLevel1(s.get());
-  // The customer's drawer with the estimate's record, which the parameters name.
-  auto drawer = std::make_unique<cabinet::HikBlock>();
-  std::memset(drawer.get(), 0, sizeof *drawer);
-  cabinet::HikRecord& r = drawer->rec[0];
-  r.flag = 1;
-  r.kind = 0x11;
-  cabinet::PutText(r.mituNo, "7");
-  cabinet::PutText(r.kouji, "工事");
-  cabinet::PutText(r.kenmei, "件名");
-  cabinet::SetHikMark(r, 0x1234);
-  cabinet::PutField(r.stem, "A0001");
-  ASSERT_EQ(cabinet::WriteHikBlock((data + "T0001H.hik").c_str(), *drawer), 1);
-  char block[PARAM_LINES][PARAM_SLOT] = {};
-  std::strcpy(block[0], "1");
-  std::strcpy(block[1], "1,100,100");
-  std::strcpy(block[2], "0,T0001,T0001H,A0001");
-  std::strcpy(block[3], "7");
-  std::strcpy(block[5], "取引先");
-  std::strcpy(block[7], "工事");
-  std::strcpy(block[8], "件名");
-  std::strcpy(block[17], "1,1");
-  std::strcpy(block[18], cabinet::HandedHikText(r).c_str());
-  ParamFileWrite(block);
+  ASSERT_NO_FATAL_FAILURE(HandOver(0x1234, 0x1234));
 
   SHELLEXECUTEINFO info;
   ASSERT_TRUE(Start(program, &info));
@@ -92,6 +96,56 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
   GetExitCodeProcess(info.hProcess, &code);
   CloseHandle(info.hProcess);
   EXPECT_EQ(0u, code);
+}
+
+// Another record under the stem than the one handed over: varo4 says it cannot open it and
+// goes back to the cabinet. A close request (the launcher's, the window manager's) while that
+// box is up waits for it; once the box is answered varo4 starts the cabinet and ends as it
+// does without one, having written nothing. varo4 runs in its folder of an installation of
+// the test's own, the cabinet beside it the recording stand-in.
+TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
+  const char* const kBoxCaption = "varo4";   // varo4's boxes carry the program's name
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  const std::string program = Installed();
+  if (program.empty()) GTEST_SKIP() << "no suite folder";
+  ASSERT_TRUE(std::filesystem::exists(program));
+  ASSERT_NO_FATAL_FAILURE(HandOver(0x5678, 0x1234));
+  const auto before = DataFiles();
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+  const std::string record = suite.host("C:\\cabinet-started.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
+
+  // Started as the cabinet starts it: in the launcher's folder of the installation.
+  const int pid = programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  ASSERT_GT(pid, 0);
+  const char* title = "取引先- No.7 - 工事(件名)";
+  HWND frame = nullptr;
+  const bool came = plat::test::WaitUntil([&] { return (frame = FindWindow(nullptr, title)) != nullptr; }, 30000);
+  ASSERT_TRUE(came) << plat::test::RegisteredTitles();
+  ASSERT_NE(xdo.WaitShown(kBoxCaption, 30000), 0u) << "the box that the estimate cannot be opened never came";
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  SendMessage(frame, WM_NULL, 0, 0);   // the close has reached varo4 (or varo4 went with it)
+  // The box is answered as the user answers it; a box gone with the program is none.
+  int status = -1;
+  bool shown = false;
+  plat::test::WaitUntil([&] {
+    shown = !xdo.Shown(kBoxCaption).empty();
+    return shown || (status = programs.WaitForExit(pid, 0)) != -1;
+  }, 30000);
+  if (shown) {
+    EXPECT_TRUE(xdo.Activate(kBoxCaption) && xdo.Key("Return"));
+    status = programs.WaitForExit(pid, 30000);
+  }
+  ASSERT_NE(status, -1) << "varo4 did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "varo4 did not end cleanly: " << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                                 : "exit " + std::to_string(WEXITSTATUS(status)));
+  EXPECT_FALSE(plat::test::WaitForChildRecord(record, 30000).empty()) << "varo4 did not go back to the cabinet";
+  EXPECT_TRUE(DataFiles() == before) << "a file of the data folder was written";
 }
 
 // Started with an empty param.txt, varo4 names no estimate: its window carries the
