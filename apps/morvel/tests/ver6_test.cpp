@@ -308,4 +308,46 @@ TEST_F(Ver6Test, AConversionIntoASharedFolderLeavesItsModeAndNames) {
   }
 }
 
+// A target installation on another drive the user chose (another file system than the work
+// folder): the conversion still works, and the folder of copies it writes beside the data
+// there on the way is gone once it stands. The installation folder keeps its mode.
+TEST_F(Ver6Test, AConversionOntoAnotherFileSystemWorksAndLeavesNothingBeside) {
+  MakeOld(kInstallation);
+  char shm[] = "/dev/shm/uldra-stick-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  struct stat here {}, there {};
+  ASSERT_EQ(stat(Host("C:\\NEW").c_str(), &here), 0);
+  ASSERT_EQ(stat(shm, &there), 0);
+  if (here.st_dev == there.st_dev) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is on the file system of the test's folders";
+  }
+  ASSERT_EQ(chmod(shm, 0777), 0);
+  plat::SetDrive('E', shm, true);
+  Put("E:\\NEW\\pirsel1.ini",
+      "[DIR]\r\nDATA=E:\\NEW\\DATA\\\r\nLAYOUT=E:\\NEW\\LAYOUT\\\r\nPIRSEL=E:\\NEW\\\r\n"
+      "MASTER=E:\\NEW\\MASTER\\\r\n[TAX]\r\nRITU=10\r\n");
+  for (const char* h : {"見積", "請求", "単票"}) plat::MakeDirs(std::string("E:\\NEW\\DATA\\") + h + "\\");
+  plat::MakeDirs("E:\\NEW\\LAYOUT\\");
+  Put("E:\\NEW\\DATA\\old.dat", "old");
+  const std::string folder = std::string(shm) + "/NEW";
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  ConvReport report;
+  EXPECT_EQ(ConvertVer6(nullptr, nullptr, "E:\\NEW\\", kSource, &report), 1) << report.stopped << " " << report.detail;
+  plat::FinishStagedCleanups();
+  EXPECT_TRUE(Has("E:\\NEW\\DATA\\見積\\a001.wvz"));
+  EXPECT_FALSE(Has("E:\\NEW\\DATA\\old.dat"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(shm))
+    if (e.path().filename().string().rfind(".staged", 0) == 0 || e.path().filename().string().find('~') != std::string::npos)
+      left.push_back(e.path().string());
+  EXPECT_EQ(left, std::vector<std::string>{});
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0777u);
+  EXPECT_FALSE(Has(plat::StagingFolderFor("E:\\NEW\\DATA\\")));
+  plat::SetDrive('E', "");
+  fs::remove_all(shm);
+}
+
 }  // namespace
