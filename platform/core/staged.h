@@ -1,0 +1,258 @@
+// Private to the staged replace (plat/stagedreplace.h): what its parts share. Not a public
+// header.
+//
+// The staged replace is made of five files:
+//   stagedreplace.cpp  the swap itself: Begin, Stage, Commit; the folders of copies beside the
+//                      targets and the renames fenced against links. Runs when a program saves.
+//   stagedjournal.cpp  the journal of a swap and the user's list of swaps under way, and the
+//                      staging folder's lock: written by a swap, read back by a put-back.
+//   stagedputback.cpp  the put-back of a swap cut short. RecoverInterruptedSwaps runs at
+//                      every program's start, before it reads anything; Begin() puts back
+//                      its own staging folder; a swap whose step failed puts itself back.
+//   stagedcleanup.cpp  the cleanup after a swap stood: its thread, and the sweep of the
+//                      folders it set aside (".gone-XXXXXX") that a program left behind.
+//   stagedcommon.cpp   paths reached without links, the names and marks of our folders, the
+//                      tests' kill points.
+#pragma once
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fsutil.h"
+
+namespace plat::detail::staged {
+
+// ---- The tests' seams (plat::test in plat/stagedreplace.h) ---------------------------------
+extern std::atomic<int> g_stopAfter;
+extern std::atomic<int> g_killAt;
+extern std::atomic<int> g_putBackKillAt;
+extern std::atomic<int> g_slowSteps;
+extern std::atomic<int> g_slowCleanups;
+// The kill points: those of a swap, and those of a put-back (also one a swap makes of itself
+// when a step fails), counted from the start of each.
+extern std::atomic<int> g_swapPoints;
+extern std::atomic<int> g_putBackPoints;
+extern std::atomic<bool> g_inPutBack;
+extern std::atomic<int> g_pointNamesFd;
+// A kill point of the test seam; name says what has just been done there.
+void KillPoint(const char* name);
+
+// ---- Names -----------------------------------------------------------------------------------
+inline constexpr char kJournalName[] = "journal";
+inline constexpr char kJournalHead[] = "STAGED-REPLACE 2\n";
+// The head of the journals written before they had an end line: one cut after a whole line
+// cannot be told from a whole one, so such a journal is refused and left as it is.
+inline constexpr char kJournalHeadWithoutEnd[] = "STAGED-REPLACE 1\n";
+inline constexpr char kNearPrefix[] = ".staged-";
+inline constexpr size_t kNearRandom = 6;
+// The file inside a folder of copies that says whose it is.
+inline constexpr char kNearMark[] = ".staged-owner";
+inline constexpr char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
+// The head of a line of a swap's entry on the user's list that names a lock file.
+inline constexpr char kEntryLock[] = "lock ";
+// The folder, inside the folder a swap works in, that holds the old files moved aside.
+inline constexpr char kHoldName[] = "hold";
+// The folder, inside the folder a swap works in, that names the folders it made for targets.
+inline constexpr char kMadeFolder[] = ".made";
+
+// ---- Host paths ------------------------------------------------------------------------------
+inline std::string HostJoin(const std::string& dir, const std::string& name) {
+  return (dir == "/" ? std::string() : dir) + "/" + name;
+}
+
+inline bool HostExists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+// True when inner is outer or lies below it, by their names.
+inline bool HostWithin(const std::string& inner, const std::string& outer) {
+  if (inner == outer) return true;
+  std::string o = outer == "/" ? outer : outer + "/";
+  return inner.compare(0, o.size(), o) == 0;
+}
+
+// Journals and the list of swaps hold paths whose folders are written resolved: the nearest
+// existing folder above the last name goes through realpath, the names below it stay as
+// they are. Read back, every folder on such a path must be reached without a link, so that
+// a link put in later cannot lead a step out of the folder it names.
+std::string ResolvedHost(const std::string& host);
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a host folder name by name from "/", never following a link: a link on the way
+// fails (ENOTDIR or ELOOP), a missing name fails with ENOENT.
+Fd OpenDirNoFollow(const std::string& dir);
+
+// A path split into its folder, opened without links, and its last name.
+struct At {
+  Fd dir;
+  std::string name;
+};
+bool OpenAt(const std::string& path, At& at);
+inline bool LstatAt(const At& at, struct stat& st) {
+  return fstatat(at.dir.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+// Whether every folder of path that exists is reached without a link (names below a missing
+// folder cannot be links).
+bool ReachedWithoutLinks(const std::string& path);
+// Removes a folder tree below an open folder, never following a link. 0 or the errno.
+int RemoveTreeAt(int parent, const std::string& name);
+
+// The suite's own folders, resolved: those its drives map to, and its folder in the user's
+// application data, where the work folder lies (a restore stages there). The root of the
+// host is none of them.
+std::vector<std::string> SuiteRoots();
+// Below one of the suite's folders (not one of them itself), by names resolved without
+// links.
+bool InSuiteFolders(const std::string& path, const std::vector<std::string>& roots);
+
+// ---- The names and marks of our folders ------------------------------------------------------
+// Whether name is head followed by the random letters and digits of our names.
+bool IsRandomNameAfter(const std::string& name, const std::string& head);
+bool IsNearName(const std::string& name);
+// Whether the open mark holds exactly want (or nothing at all, where emptyIsOurs: a mark cut
+// short by a power cut).
+bool MarkSays(int markFd, const std::string& want, bool emptyIsOurs = false);
+// ".staged-" and six random letters and digits.
+std::string RandomNearName();
+
+// ---- Folders of copies beside the targets (stagedreplace.cpp) ---------------------------------
+enum class Near { Absent, Ours, NotOurs };
+// Whether the folder of copies at near belongs to the replace of stageHost.
+Near CheckNear(const std::string& near, const std::string& stageHost);
+enum class NearRemoved { Yes, Failed, HoldsOldFiles };
+// Removes a folder of copies when it is ours, never while its holding folder still holds
+// an old file (the journal that accounted for it is put back or says the swap stood first).
+NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bool stood = false);
+// Whether the folder of copies at near holds no old file (absent counts as empty).
+bool NearHoldEmpty(const std::string& near);
+
+// ---- The journal (stagedjournal.cpp) ---------------------------------------------------------
+// One line per step, in the order taken: "D <dir>" a folder made for a target, "R <from>
+// <to>" a rename, "N <dir>" a folder of copies beside the targets. Each path is written as
+// "<length>:<bytes>" so that no byte of a name can break a line. The last line counts the
+// steps: "E <count>" for a swap under way, "S <count>" in a folder of copies once its swap
+// stood (what the folder holds is no longer needed). A journal without it, or with another
+// count, was cut short and is refused.
+struct Step {
+  char kind = 'R';
+  std::string from, to;
+};
+std::string JournalText(const std::vector<Step>& steps, bool stood = false);
+// Whether a host path read back from one of our notes is whole: absolute, without "." or "..".
+bool GetPathOk(const std::string& p);
+// Reads a journal: "" and its steps (and whether its swap stood), else why it is refused.
+std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool* stood = nullptr);
+// Every step of a journal is checked before any is taken: "" when the journal passes, else
+// why. stageMayBeGone: the journal is the one beside the targets, and the staging folder may
+// have gone with its file system.
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false);
+// Writes a small file of the swap's whole (replaced when complete). False when any of it
+// failed; the old file, if any, is then unchanged.
+bool WriteHostWhole(const std::string& host, const std::string& text);
+// Reads a journal whole, not through a link. A file that is not the user's own is not read:
+// *notOwn says so.
+bool ReadHostFile(const std::string& host, std::string& out, bool* notOwn, size_t limit = 64u << 20);
+
+// The folders a swap made for targets, named by their identity in the folder it works in.
+std::string MadeName(const struct stat& st);
+bool NoteMade(const std::string& work, const std::string& dir, const std::string& placedAt);
+bool WasMade(const std::vector<std::string>& areas, const struct stat& st);
+
+// The name an old file moved aside is held under, and the path a held name says it came from.
+std::string HeldName(int n, const std::string& from);
+std::string HeldFrom(const std::string& name);
+
+// ---- The user's list of swaps under way (stagedjournal.cpp) ----------------------------------
+std::string SwapListHost();
+std::string EntryName(const std::string& stageHost);
+std::string EntryPath(const std::string& list, const std::string& stageHost);
+// Whether fd is still the file at path (an entry removed and made anew is another file).
+bool SameEntry(int fd, const std::string& path);
+
+// What an entry says of its swap: the staging folder, the folder of copies ("" when none) and
+// the lock files (host paths, in the order they are taken) that protect the swap's files.
+struct EntryLock {
+  std::string host;
+  std::string shown;  // the suite path the programs name it by, for the user ("" when not known)
+};
+struct EntryText {
+  std::string stage, near;
+  std::vector<EntryLock> locks;
+};
+// Reads an entry. False when it is none of ours.
+bool ReadEntry(int fd, EntryText& e);
+
+// The entry of one running swap, held locked while the swap runs.
+class SwapEntry {
+ public:
+  SwapEntry(const std::string& stageHost, const std::vector<EntryLock>& locks);
+  // Names the folder of copies before it is made, so that a start after a kill finds it.
+  bool SetNear(const std::string& near);
+  ~SwapEntry();
+  SwapEntry(const SwapEntry&) = delete;
+  SwapEntry& operator=(const SwapEntry&) = delete;
+
+ private:
+  EntryText text_;
+  std::string journal_, path_;
+  int fd_ = -1;
+};
+
+// The lock of a staging folder, held by a replace from Begin to its end and by every put-back
+// of its journal. The descriptor, or -1.
+int TakeStagingLock(const std::string& stageHost, bool wait);
+
+// ---- The put-back (stagedputback.cpp) --------------------------------------------------------
+// Unaccounted: a folder of copies holds old files in its holding folder that no journal
+// (whole and checked) accounts for; it stays as it is.
+enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved, Unaccounted };
+// Puts back the steps taken of a checked journal whose file holds journaled, then removes
+// the journal.
+PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
+                     std::string* failed);
+// Settles what a swap of the staging folder left when it was cut short. Called with the
+// staging folder's lock held; entry, when given, is the folder's entry on the list, opened
+// and locked. *putBack tells whether a journal was put back.
+PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack);
+
+// ---- The cleanup (stagedcleanup.cpp) ---------------------------------------------------------
+// Takes up the folders set aside for the staging folder stageHost that no cleanup holds
+// (their program ended first).
+void SweepSetAside(const std::string& stageHost);
+
+}  // namespace plat::detail::staged

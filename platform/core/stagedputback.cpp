@@ -1,0 +1,511 @@
+// The put-back of a swap cut short (the program ended during its copies, between two
+// renames, or before it had cleaned up). RecoverInterruptedSwaps runs at the start of every
+// program, on the window thread, before the program reads anything: it takes the lock files
+// each swap's entry names and puts the swap back. The same put-back (Settle) runs at the next
+// Begin() of the staging folder, and a swap whose step failed puts itself back with
+// PutBackSteps.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsutil.h"
+#include "plat/cp932.h"
+#include "plat/filelock.h"
+#include "plat/files.h"
+#include "plat/lockwait.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/stagedreplace.h"
+#include "staged.h"
+
+using namespace plat::detail;
+
+namespace plat::detail::staged {
+
+// What shows the put-back a program's start makes now (RecoverInterruptedSwaps), on its thread.
+thread_local plat::PutBackView* g_putBackView = nullptr;
+
+// Counts the kill points of one put-back (the outermost, when they nest).
+class PutBackPoints {
+ public:
+  PutBackPoints() : outer_(!g_inPutBack.exchange(true)) {
+    if (outer_) g_putBackPoints.store(0);
+  }
+  ~PutBackPoints() {
+    if (outer_) g_inPutBack.store(false);
+  }
+  PutBackPoints(const PutBackPoints&) = delete;
+  PutBackPoints& operator=(const PutBackPoints&) = delete;
+
+ private:
+  bool outer_;
+};
+
+// Puts back the renames and made folders among the steps taken (all of them, in reverse)
+// of a checked journal. A rename is undone only where its result is there and its source is
+// free, so undoing twice changes nothing as long as no source has been removed; no folder on
+// the way is followed through a link. A folder of copies that is gone was removed after its
+// renames were put back (or after the swap stood): the renames with it are left as they are,
+// as for a journal of a staging folder that was away while the one beside the targets was
+// put back. False when a rename back failed (the journal must then stay for the next try).
+bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
+  bool ok = true;
+  std::vector<std::string> areas{stageHost}, gone;
+  for (const Step& s : steps)
+    if (s.kind == 'N') {
+      areas.push_back(s.from);
+      if (CheckNear(s.from, stageHost) == Near::Absent) gone.push_back(s.from);
+    }
+  auto inGone = [&](const std::string& p) {
+    for (const std::string& g : gone)
+      if (HostWithin(p, g)) return true;
+    return false;
+  };
+  auto fail = [&](const std::string& path) {
+    if (ok && failed) *failed = path;
+    ok = false;
+  };
+  size_t done = 0;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    if (g_putBackView) g_putBackView->Step(done++, steps.size());
+    struct stat st;
+    if (it->kind == 'R') {
+      if (inGone(it->from) || inGone(it->to)) continue;
+      At to, from;
+      if (!OpenAt(it->to, to)) {
+        if (errno != ENOENT) fail(it->to);
+        continue;
+      }
+      if (!LstatAt(to, st)) continue;
+      if (!OpenAt(it->from, from)) {
+        fail(it->to);
+        continue;
+      }
+      struct stat fst;
+      if (LstatAt(from, fst)) {
+        // A rename cut short between the two names of the fallback: one file under both.
+        if (!S_ISDIR(st.st_mode) && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino &&
+            unlinkat(to.dir.get(), to.name.c_str(), 0) == 0)
+          KillPoint("renamed back");
+        continue;
+      }
+      if (RenameNoReplaceAt(to.dir.get(), to.name, from.dir.get(), from.name) != 0)
+        fail(it->to);
+      else
+        KillPoint("renamed back");
+    } else if (it->kind == 'D') {
+      At d;
+      // Only a folder this swap made, and only when empty.
+      if (OpenAt(it->from, d) && LstatAt(d, st) && S_ISDIR(st.st_mode) && WasMade(areas, st) &&
+          unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR) == 0)
+        KillPoint("made folder removed");
+    }
+  }
+  return ok;
+}
+
+
+// Puts back the steps taken (steps) of a checked journal whose file holds journaled (the
+// steps taken and those still to come), and then removes the journal. The copies beside the
+// targets are the sources of renames to undo: before any of them goes, the journal in the
+// staging folder is written anew naming only their folders, and the one beside the targets
+// goes first of all they hold, so that a put-back cut short at any point, any number of
+// times, is taken up again without moving anything a second time. An old file that could not
+// be put back keeps the journal that names it, and its folder of copies.
+PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
+                     std::string* failed) {
+  PutBackPoints points;
+  if (!UndoMoves(steps, stageHost, failed)) return PutBack::NotUndone;
+  const std::string journal = HostJoin(stageHost, kJournalName);
+  std::vector<Step> nears;
+  for (const Step& s : steps)
+    if (s.kind == 'N') nears.push_back(s);
+  for (const Step& s : nears)
+    if (!NearHoldEmpty(s.from)) {
+      *failed = s.from;
+      return PutBack::Unaccounted;
+    }
+  // The journal may be gone with the staging folder's file system: then only the one beside
+  // the targets is left.
+  if (!nears.empty() && journaled.size() != nears.size() && HostExists(journal)) {
+    if (!WriteHostWhole(journal, JournalText(nears))) {
+      *failed = journal;
+      return PutBack::NotRemoved;
+    }
+    KillPoint("journal rewritten");
+  }
+  for (const Step& s : nears) {
+    const NearRemoved r = RemoveNear(s.from, stageHost);
+    if (r != NearRemoved::Yes) {
+      *failed = s.from;
+      return r == NearRemoved::HoldsOldFiles ? PutBack::Unaccounted : PutBack::NotUndone;
+    }
+  }
+  if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    *failed = journal;
+    return PutBack::NotRemoved;
+  }
+  KillPoint("journal removed");
+  return PutBack::Done;
+}
+
+// Puts back the swap journaled in a staging folder (host path) and removes its journal.
+// Called with the staging folder's lock held.
+PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::string* why) {
+  const std::string journal = HostJoin(stageHost, kJournalName);
+  std::string text;
+  std::vector<Step> steps;
+  bool stood = false;
+  *failed = journal;
+  bool notOwn = false;
+  if (!ReadHostFile(journal, text, &notOwn)) {
+    if (!notOwn) return PutBack::Unreadable;
+    *why = "it is not the user's own file";
+    return PutBack::Refused;
+  }
+  *why = ParseJournal(text, steps, &stood);
+  if (why->empty() && stood) *why = "it says its swap stood, which only a folder of copies says";
+  if (!why->empty()) return PutBack::Refused;
+  *why = CheckJournal(steps, stageHost);
+  if (!why->empty()) return PutBack::Refused;
+  failed->clear();
+  return PutBackSteps(steps, steps, stageHost, failed);
+}
+
+// Takes away the folders a swap placed for new targets, as the notes in the open folder it
+// worked in name them: only one that is empty and still the same folder.
+void RemovePlacedFolders(int workFd) {
+  DIR* d = fdopendir(openat(workFd, kMadeFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!d) return;
+  std::vector<std::pair<std::string, std::string>> notes;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    Fd note(openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    char buf[PATH_MAX];
+    const ssize_t n = note.ok() ? read(note.get(), buf, sizeof buf) : -1;
+    if (n > 0 && n < (ssize_t)sizeof buf) notes.emplace_back(e->d_name, std::string(buf, (size_t)n));
+  }
+  closedir(d);
+  // Innermost first: a placed folder may hold another.
+  std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+  for (const auto& [identity, path] : notes) {
+    At m;
+    struct stat st;
+    if (GetPathOk(path) && OpenAt(path, m) && LstatAt(m, st) && S_ISDIR(st.st_mode) && MadeName(st) == identity)
+      unlinkat(m.dir.get(), m.name.c_str(), AT_REMOVEDIR);  // fails, as it should, unless empty
+  }
+}
+
+// A folder of copies whose old files no whole journal accounts for: the holding folder is
+// moved aside beside it under a name of its own (".staged-kept-XXXXXX", never taken for one of
+// ours), the folders the swap placed for new targets go where they are empty again, and the
+// user is told in a box which files wait where and where they came from. A person clears the
+// kept folder; later replaces are not held up by it. False when the holding folder could not
+// be moved (the folder of copies then stays as it is).
+bool KeepHeldFiles(const std::string& near) {
+  At at;
+  if (!OpenAt(near, at)) return false;
+  Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return false;
+  std::string kept;
+  for (int tries = 0; tries < 100 && kept.empty(); ++tries) {
+    const std::string name = ".staged-kept-" + RandomNearName().substr(sizeof kNearPrefix - 1);
+    if (RenameNoReplaceAt(dir.get(), kHoldName, at.dir.get(), name) == 0)
+      kept = HostJoin(HostParent(near), name);
+    else if (errno != EEXIST)
+      break;
+  }
+  if (kept.empty()) return false;
+  RemovePlacedFolders(dir.get());
+  std::vector<std::string> lines;
+  if (DIR* d = opendir(kept.c_str())) {
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) lines.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return atoi(a.c_str()) < atoi(b.c_str()); });
+  std::string text = plat::Utf8ToSjis("前回の置き換えが途中で終わり、その記録が失われました。元のファイルは次のフォルダに残してあります。\n");
+  const std::string keptSuite = plat::SuitePath(kept);
+  text += (keptSuite.empty() ? kept : keptSuite) + "\n\n";
+  fprintf(stderr, "staged replace: old files no journal accounts for are kept in %s\n", kept.c_str());
+  for (const std::string& name : lines) {
+    const std::string from = HeldFrom(name);
+    const std::string fromSuite = from.empty() ? std::string() : plat::SuitePath(from);
+    text += name + "\n    " + plat::Utf8ToSjis("元の場所: ") +
+            (from.empty() ? plat::Utf8ToSjis("不明") : fromSuite.empty() ? from : fromSuite) + "\n";
+    fprintf(stderr, "  %s (from %s)\n", name.c_str(), from.empty() ? "?" : from.c_str());
+  }
+  text += plat::Utf8ToSjis("\n中身を確かめて必要なファイルを元の場所に戻してから、このフォルダを削除してください。");
+  MessageBox(nullptr, text.c_str(), plat::Utf8ToSjis("確認").c_str(), MB_OK | MB_ICONWARNING);
+  return true;
+}
+
+// Settles the folder of copies beside the targets (host path) when the journal of the
+// staging folder is gone: its file system was cleared or taken away, or the swap stood and
+// had not cleaned up. A journal there that names the folder is put back, or, when it says the
+// swap stood, the folder goes; without a journal the folder goes only when it holds no old
+// file. A journal that is cut short or refused leaves the folder as it is when it holds old
+// files. Called with the staging folder's lock held.
+PutBack SettleNear(const std::string& stageHost, const std::string& near, std::string* failed, std::string* why,
+                   bool* putBack) {
+  const std::string journal = HostJoin(near, kJournalName);
+  std::string text;
+  std::vector<Step> steps;
+  bool stood = false, accounted = false;
+  if (HostExists(journal)) {
+    bool notOwn = false;
+    if (!ReadHostFile(journal, text, &notOwn)) {
+      *failed = journal;
+      if (!notOwn) return PutBack::Unreadable;
+      *why = "it is not the user's own file";
+      return PutBack::Refused;
+    }
+    *why = ParseJournal(text, steps, &stood);
+    bool named = false;
+    for (const Step& s : steps) named = named || (s.kind == 'N' && s.from == near);
+    if (why->empty() && !named) *why = "it does not name the folder it lies in";
+    if (why->empty()) *why = CheckJournal(steps, stageHost, true);
+    accounted = why->empty();
+    if (why->empty() && !stood) {
+      const PutBack r = PutBackSteps(steps, steps, stageHost, failed);
+      *putBack = r == PutBack::Done;
+      return r;
+    }
+    if (!why->empty() && !NearHoldEmpty(near) && !KeepHeldFiles(near)) {
+      *failed = journal;
+      return PutBack::Refused;
+    }
+    why->clear();
+  }
+  if (!accounted) {
+    // No journal says what the swap placed: the folders it made for new targets go where
+    // they are empty.
+    At at;
+    if (OpenAt(near, at))
+      if (Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); dir.ok())
+        RemovePlacedFolders(dir.get());
+  }
+  if (!stood && !NearHoldEmpty(near) && !KeepHeldFiles(near)) {
+    *failed = near;
+    *why = "its folder of copies holds old files that no journal accounts for";
+    return PutBack::Unaccounted;
+  }
+  const NearRemoved r = RemoveNear(near, stageHost, stood);
+  if (r == NearRemoved::Yes) return PutBack::Done;
+  *failed = near;
+  if (r == NearRemoved::HoldsOldFiles) {
+    *why = "its folder of copies holds old files that no journal accounts for";
+    return PutBack::Unaccounted;
+  }
+  return PutBack::NotUndone;
+}
+
+// Settles what a swap of the staging folder left when it was cut short: puts back its
+// journal (or, when that went with the staging folder's file system, the one in its folder
+// of copies), removes its folder of copies (one of ours only, and only when no journal there
+// says it still holds what is to be put back) and takes its entry off the list.
+// Called with the staging folder's lock held; entry, when given, is the folder's entry on
+// the list, opened and locked. *putBack tells whether a journal was put back.
+PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack) {
+  PutBackPoints points;
+  *putBack = false;
+  std::string loose;
+  if (HostExists(HostJoin(stageHost, kJournalName)) && !FolderIsUsersAlone(stageHost, false, &loose)) {
+    // Another user could have written what it holds: its journal is not read.
+    *failed = HostJoin(stageHost, kJournalName);
+    *why = "the staging folder is not the user's alone (" + loose + ")";
+    return PutBack::Refused;
+  }
+  if (HostExists(HostJoin(stageHost, kJournalName))) {
+    const PutBack r = PutBackJournal(stageHost, failed, why);
+    if (r != PutBack::Done) return r;
+    *putBack = true;
+  }
+  const std::string list = SwapListHost();
+  if (list.empty()) return PutBack::Done;
+  const std::string path = EntryPath(list, stageHost);
+  if (!entry.ok()) {
+    entry.Reset(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (!entry.ok() || flock(entry.get(), LOCK_EX | LOCK_NB) != 0) return PutBack::Done;
+  }
+  const Fd& fd = entry;
+  if (!SameEntry(fd.get(), path)) return PutBack::Done;
+  EntryText e;
+  if (!ReadEntry(fd.get(), e) || e.stage != stageHost) e.near.clear();
+  const std::string& near = e.near;
+  if (!near.empty() && CheckNear(near, stageHost) == Near::Ours) {
+    bool nearPutBack = false;
+    const PutBack r = SettleNear(stageHost, near, failed, why, &nearPutBack);
+    if (r != PutBack::Done) return r;
+    *putBack = *putBack || nearPutBack;
+  }
+  unlink(path.c_str());
+  return PutBack::Done;
+}
+
+// The lock files a swap's entry names, taken for its put-back in the entry's order with the
+// wait of every lock of the data: quietly for a few seconds, then the box, while holding
+// none of them. Held: all are held (in *held). Left: the user would not wait. Failed: a lock
+// file could not be opened or locked (said in a box); the put-back never goes on without it.
+enum class EntryLocks { Held, Left, Failed };
+
+// The name a lock file is shown by: the one the programs know it by, else where it is.
+std::string ShownName(const EntryLock& lock, const std::string& suite) {
+  return !lock.shown.empty() ? lock.shown : !suite.empty() ? suite : lock.host;
+}
+
+EntryLocks TakeEntryLocks(const std::vector<EntryLock>& locks, std::vector<std::unique_ptr<FileLock>>* held,
+                          PutBackView* view) {
+  const std::string doing = plat::Utf8ToSjis(
+      "前回中断したデータの入れ替えを元に戻すため、他のプログラムがデータを使い終わるのを待っています。");
+  const std::string leave = plat::Utf8ToSjis("このプログラムを終了する");
+  const std::string notDone = plat::Utf8ToSjis(
+      "前回中断したデータの入れ替えを元に戻せないため、このプログラムを終了します。"
+      "次に起動したときにもう一度元に戻します。");
+  for (;;) {
+    held->clear();
+    size_t busy = locks.size();
+    for (size_t i = 0; i < locks.size(); ++i) {
+      const std::string suite = SuitePath(locks[i].host);
+      const std::string shown = ShownName(locks[i], suite);
+      // Its folder is made where it went missing, as every holder of the lock makes it.
+      if (const size_t cut = suite.find_last_of('\\'); cut != std::string::npos && cut > 2)
+        MakeDirs(suite.substr(0, cut));
+      auto lock = std::make_unique<FileLock>(suite, FileLock::Among::Users);
+      if (lock->TryLock()) {
+        held->push_back(std::move(lock));
+        continue;
+      }
+      if (lock->Busy()) {
+        busy = i;
+        break;
+      }
+      held->clear();
+      SayLockFailure(*lock, shown, notDone, nullptr);
+      return EntryLocks::Failed;
+    }
+    if (busy == locks.size()) return EntryLocks::Held;
+    // While it waits for one it holds none, so that nobody waits on this program's box.
+    held->clear();
+    const std::string suite = SuitePath(locks[busy].host);
+    const std::string shown = ShownName(locks[busy], suite);
+    FileLock wait(suite, FileLock::Among::Users);
+    auto meanwhile = [view] {
+      if (view) view->Step(0, 0);
+    };
+    if (!WaitForLock(wait, shown, doing, leave.c_str(), nullptr, meanwhile)) {
+      if (wait.Busy()) return EntryLocks::Left;
+      SayLockFailure(wait, shown, notDone, nullptr);
+      return EntryLocks::Failed;
+    }
+  }
+}
+
+}  // namespace plat::detail::staged
+
+namespace plat {
+
+using namespace plat::detail::staged;
+
+int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
+  if (left) *left = false;
+  const std::string list = SwapListHost();
+  if (list.empty()) return 0;
+  DIR* d = opendir(list.c_str());
+  if (!d) return 0;
+  // Entries only the user could have written name the folders to put back.
+  // An earlier version made it open to the user's group: the user's own is made private
+  // (an entry another user put there is not the user's own file and is passed over below).
+  std::string loose;
+  if (!FolderIsUsersAlone(list, false, &loose) && !MakePrivateHostFolder(list, true, &loose)) {
+    closedir(d);
+    fprintf(stderr, "staged replace: the list of swaps is not read: %s (%s)\n", list.c_str(), loose.c_str());
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  const std::vector<std::string> roots = SuiteRoots();
+  int recovered = 0;
+  bool viewBegun = false;
+  for (const std::string& name : names) {
+    const std::string path = list + "/" + name;
+    Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.ok()) continue;
+    struct stat est;
+    if (fstat(fd.get(), &est) != 0 || !S_ISREG(est.st_mode) || est.st_uid != geteuid()) continue;
+    EntryText entry;
+    const bool read = ReadEntry(fd.get(), entry);
+    const std::string& stage = entry.stage;
+    if (!read || name != EntryName(stage)) {
+      // Not an entry of ours, or one whose program ended before it was in place (before
+      // anything of its swap existed): nothing to put back. One being made now is locked.
+      if (name.find(".new") != std::string::npos && flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+          SameEntry(fd.get(), path))
+        unlink(path.c_str());
+      continue;
+    }
+    // The folder the entry names must be one a replace may use, and its lock files lie there
+    // too: inside the suite's folders, reached without links.
+    bool inside = ResolvedHost(stage) == stage && InSuiteFolders(stage, roots);
+    for (const EntryLock& lock : entry.locks)
+      inside = inside && ResolvedHost(lock.host) == lock.host && InSuiteFolders(lock.host, roots);
+    if (!inside) {
+      fprintf(stderr, "staged replace: the list of swaps names a folder outside the suite's folders: %s\n",
+              stage.c_str());
+      continue;
+    }
+    // A living program holds the entry of its swap while the swap runs: that swap was not cut
+    // short, and it is left to its program without a word or a wait.
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    flock(fd.get(), LOCK_UN);
+    // What the swap's files are shared under (the lock files its entry names) is held for the
+    // put-back, taken first, as a replace takes them before its staging folder: the wait may
+    // ask the user, and no lock of the swap's is held while it does, so that another program
+    // that starts meanwhile puts it back rather than pass it over.
+    if (view && !viewBegun) {
+      view->Begin();
+      viewBegun = true;
+    }
+    std::vector<std::unique_ptr<FileLock>> held;
+    const EntryLocks locked = TakeEntryLocks(entry.locks, &held, view);
+    if (locked != EntryLocks::Held) {
+      fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: %s\n", stage.c_str(),
+              locked == EntryLocks::Left ? "its files are in use" : "a lock of its files cannot be taken");
+      if (left) *left = true;
+      break;
+    }
+    // Locked: a replace through that folder running now, or another program putting it
+    // back; either settles it. Settled meanwhile: its entry is gone.
+    Fd lock(TakeStagingLock(stage, false));
+    if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd.get(), path)) continue;
+    std::string failed, why;
+    bool putBack = false;
+    g_putBackView = view;
+    const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack);
+    g_putBackView = nullptr;
+    if (r != PutBack::Done)
+      fprintf(stderr, "staged replace: the interrupted replace in %s was not put back%s%s (%s)\n", stage.c_str(),
+              why.empty() ? "" : ": ", why.c_str(), failed.c_str());
+    recovered += putBack;
+  }
+  return recovered;
+}
+
+}  // namespace plat
