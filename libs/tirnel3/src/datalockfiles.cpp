@@ -15,7 +15,7 @@ struct Place {
   const char* name;
 };
 constexpr Place kLocks[] = {{"data\\", "", "stems.lck"}, {"DATA\\", "単票\\", "daichou.lck"}};
-constexpr const char* kLedgerLockName = "daichou.lck";
+constexpr const Place& kLedgerLock = kLocks[1];
 
 }  // namespace
 
@@ -26,13 +26,6 @@ const std::vector<std::string>& DataLockNames() {
     return n;
   }();
   return names;
-}
-
-bool IsDataLockName(const std::string& below) {
-  const std::string key = plat::SjisFoldAscii(below);
-  for (const std::string& n : DataLockNames())
-    if (plat::SjisFoldAscii(n) == key) return true;
-  return false;
 }
 
 std::vector<std::string> DataLockFilesOf(const std::string& system) {
@@ -53,4 +46,4 @@ std::vector<std::string> DataLockFiles() { return DataLockFilesOf(""); }
 
 std::string StemLockFile() { return DataLockFiles()[0]; }
 
-std::string LedgerLockFileIn(const std::string& ledgerFolder) { return ledgerFolder + kLedgerLockName; }
+std::string LedgerLockFileIn(const std::string& ledgerFolder) { return ledgerFolder + kLedgerLock.name; }

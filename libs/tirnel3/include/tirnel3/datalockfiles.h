@@ -12,10 +12,6 @@
 // or writes them.
 const std::vector<std::string>& DataLockNames();
 
-// Whether `below` (a path below a data folder, parts separated by '\\', ASCII letters in any
-// case) names one of them.
-bool IsDataLockName(const std::string& below);
-
 // The lock files of the data of the installation in `system` (its folder, as the settings
 // name it; "" this installation's), suite paths in the order they are taken.
 std::vector<std::string> DataLockFilesOf(const std::string& system);
