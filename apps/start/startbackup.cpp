@@ -282,11 +282,12 @@ std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
   // The whole tree, or the year's files of the folders that hold year files.
   auto collect = [&](const std::string& folder, std::vector<unlha::ArchiveFile>& out) {
     if (info.year == 0) {
-      unlha::CollectArchiveFiles(folder, "data\\", mask, true, out);
+      unlha::CollectArchiveFiles(folder, "data\\", mask, true, out, "", DataLockNames());
       return;
     }
     // Reached from the data folder by name, as the archiver reaches them.
-    for (const std::string& sub : YearDataFolders()) unlha::CollectArchiveFiles(folder, "data\\", mask, false, out, sub);
+    for (const std::string& sub : YearDataFolders())
+      unlha::CollectArchiveFiles(folder, "data\\", mask, false, out, sub, DataLockNames());
   };
   const std::string data = std::string(GetSysDrv().c_str()) + "data\\";
   std::vector<unlha::ArchiveFile> members;
@@ -302,12 +303,6 @@ std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
     for (unlha::ArchiveFile& m : more)
       if (known.insert(plat::SjisFoldAscii(m.stored)).second) members.push_back(std::move(m));
   }
-  const std::vector<std::string> locks = DataLocksStored();
-  members.erase(std::remove_if(members.begin(), members.end(),
-                               [&](const unlha::ArchiveFile& m) {
-                                 return std::count(locks.begin(), locks.end(), plat::SjisFoldAscii(m.stored)) > 0;
-                               }),
-                members.end());
   return members;
 }
 

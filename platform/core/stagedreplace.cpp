@@ -785,17 +785,27 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // old files lie in the folder of copies. Written first, it is there whenever the other is.
   const std::string nearJournal = near.empty() ? std::string() : HostJoin(near, kJournalName);
   {
+    // A journal that cannot be written says why, as every other failed write of the swap does:
+    // the reason is read at once, before anything else may set errno.
+    auto unwritten = [] {
+      const int err = errno ? errno : EIO;
+      return std::string("the journal cannot be written: ") + std::strerror(err);
+    };
     const std::string text = JournalText(steps);
     if (!near.empty()) {
+      errno = 0;
       if (!WriteHostWhole(nearJournal, text)) {
+        const std::string error = unwritten();
         DropNear(near);
-        return Fail("the journal cannot be written", SuitePath(nearJournal));
+        return Fail(error, SuitePath(nearJournal));
       }
       point("near journal written");
     }
+    errno = 0;
     if (!plat::WriteWholeFile(journalSuite, text)) {
+      const std::string error = unwritten();
       if (!near.empty()) DropNear(near);
-      return Fail("the journal cannot be written", journalSuite);
+      return Fail(error, journalSuite);
     }
   }
   point("journal written");

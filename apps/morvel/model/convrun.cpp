@@ -118,8 +118,11 @@ bool ConvRun::Open(const char* srcMissing) {
 
 bool ConvRun::BeginStaging() {
   // The target's data is replaced through the one swap of the data, under its locks, from
-  // the clearing of its folders to the swap: no cabinet or ledger works on it meanwhile.
-  swap_ = std::make_unique<DataSwap>(f.owner, WithoutTrailingSeparator(f.dstData) + "~new\\", f.dstSystem);
+  // the clearing of its folders to the swap: no cabinet or ledger works on it meanwhile. It
+  // stages in the user's own work folder, never in the folder that holds the data (which the
+  // user may share with others): on another file system the swap copies what it staged
+  // beside the targets first, and a failure names what it could not write there.
+  swap_ = std::make_unique<DataSwap>(f.owner, plat::StagingFolderFor(f.dstData), f.dstSystem);
   if (!swap_->Lock()) {
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");

@@ -3,7 +3,7 @@
 // of what could not be converted.
 //
 // Nothing of the target changes while the run works: the data holders and the layout
-// folder are built as trees in a staging folder beside the data folder ("<data>~new"),
+// folder are built as trees in a staging folder of the user's work folder (StagingFolderFor),
 // every other file the run writes (files of the data folder itself, masters, the settings
 // files) is staged there too, and the whole set is swapped in by renames only when the
 // run reached its end. A run that stops leaves the target as it was.

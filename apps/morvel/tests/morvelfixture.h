@@ -28,6 +28,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/stagedreplace.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
 
@@ -135,6 +136,8 @@ class MorvelTest : public ::testing::Test {
   void TearDown() override { suite_.reset(); }
 
   void Put(const std::string& path, const std::string& bytes) { suite_->Write(path, bytes); }
+  // Where a run into C:\NEW stages (a folder of the user's work folder, ending with "\\").
+  static std::string Staging() { return plat::StagingFolderFor("C:\\NEW\\DATA\\"); }
   std::string Get(const std::string& path) { return suite_->Read(path); }
   bool Has(const std::string& path) { return suite_->Exists(path); }
   std::string Host(const std::string& path) { return suite_->host(path); }

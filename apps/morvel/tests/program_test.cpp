@@ -93,14 +93,14 @@ TEST_F(TwoProgramTest, TheNextProgramStartPutsBackAConversionCutShort) {
   const int result = ConvertVer5(nullptr, nullptr, kTarget, kSource);
   plat::test::StopStagedSwapAfter(0);
   ASSERT_EQ(result, 0);
-  ASSERT_TRUE(Has("C:\\NEW\\DATA~new\\journal"));
+  ASSERT_TRUE(Has(Staging() + "journal"));
   ASSERT_FALSE(Snapshot("C:\\NEW\\DATA\\") == data && Snapshot("C:\\NEW\\LAYOUT\\") == layouts);
 
   plat::test::ProgramOwner owner;
   const int pid = owner.Start({morvel}, {"ULDRA_CWD=C:\\NEW"});
   ASSERT_GT(pid, 0);
   EXPECT_NE(morveltest::WaitForTitle("積算V8データコンバート"), nullptr) << plat::test::RegisteredTitles();
-  EXPECT_FALSE(Has("C:\\NEW\\DATA~new\\journal"));
+  EXPECT_FALSE(Has(Staging() + "journal"));
   EXPECT_TRUE(Snapshot("C:\\NEW\\DATA\\") == data);
   EXPECT_TRUE(Snapshot("C:\\NEW\\LAYOUT\\") == layouts);
 }

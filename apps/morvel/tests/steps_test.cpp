@@ -80,7 +80,7 @@ TEST_F(StepsTest, EmptyFileSetsByKindReplaceTheHolders) {
   EXPECT_FALSE(Has("C:\\NEW\\DATA\\単票\\t1.dt2"));
   EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\old.atr"));
   EXPECT_FALSE(Has("C:\\NEW\\DATA\\stray.dat"));
-  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+  EXPECT_FALSE(Has(Staging()));
 }
 
 // The run replaces the target's data under the target's data locks: while another program
@@ -104,7 +104,7 @@ TEST_F(StepsTest, TheSwapRunsUnderTheTargetsDataLocksAndKeepsTheLockFiles) {
     bool nothingStaged = false;
     SetDataLockWaitHook([&](const std::string&) {
       ++waits;
-      nothingStaged = !Has("C:\\NEW\\DATA~new");
+      nothingStaged = !Has(Staging());
       other.Release();
     });
     auto run = Run();
@@ -300,7 +300,7 @@ TEST_F(StepsTest, ACopyThatCannotReadItsSourceSaysSoAndLeavesTheTargetAsItWas) {
     }
     EXPECT_EQ(Get("C:\\NEW\\LAYOUT\\a.lyt"), "old");
     EXPECT_EQ(Get("D:\\OLD\\LAYOUT\\a.lyt"), big);
-    EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+    EXPECT_FALSE(Has(Staging()));
   }
 }
 

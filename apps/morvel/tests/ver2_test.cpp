@@ -369,7 +369,7 @@ TEST_F(Ver2Test, WholeInstallationArrivesReDated) {
   char buf[100];
   GetPrivateProfileString("自社情報", "0", "?", buf, sizeof buf, "C:\\NEW\\pirsel1.ini");
   EXPECT_STREQ(buf, "旧会社二");
-  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+  EXPECT_FALSE(Has(Staging()));
 }
 
 TEST_F(Ver2Test, RefusalsAndSourceKeptAsItWas) {
@@ -404,7 +404,7 @@ TEST_F(Ver2Test, AMissingReaderRefusesBeforeAnythingChanges) {
   EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
   EXPECT_EQ(Snapshot(kTarget), target);
   EXPECT_EQ(Snapshot(kSource), source);
-  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+  EXPECT_FALSE(Has(Staging()));
 }
 
 TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -107,7 +109,7 @@ TEST_F(Ver6Test, TargetHoldsTheSourceDataAndKeepsWhatTheSourceLacks) {
   EXPECT_STREQ(buf, "10");
   GetPrivateProfileString("DIR", "DATA", "?", buf, sizeof buf, ini);
   EXPECT_STREQ(buf, "C:\\NEW\\DATA\\");
-  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+  EXPECT_FALSE(Has(Staging()));
 }
 
 TEST_F(Ver6Test, MissingSettingsFilesRefuseWithTheTargetUntouched) {
@@ -231,6 +233,101 @@ TEST_F(Ver6Test, TheLockFilesOfTheOldDataStayOut) {
   EXPECT_TRUE(report.failures.empty());
   for (const std::string& lock : DataLockNames()) EXPECT_EQ(Get("C:\\NEW\\DATA\\" + lock), "the target's lock") << lock;
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
+}
+
+// The installation folder that holds the data may be one the user shares: the conversion
+// stages in the user's own work folder and leaves that folder's mode, owner and names as
+// they were. The target holds the converted data from a first run, so that a run again
+// adds no name of its own to it.
+TEST_F(Ver6Test, AConversionIntoASharedFolderLeavesItsModeAndNames) {
+  MakeOld(kInstallation);
+  ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource), 1);
+  const std::string folder = Host("C:\\NEW");
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(folder)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  const std::string noOther = plat::test::OtherUserWhyNot();
+  const uid_t me = geteuid();
+  struct Case {
+    const char* how;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool needsOther;
+  };
+  const Case cases[] = {
+      {"the user's, open to all", 0777, me, getegid(), false},
+      {"the user's, shared with a group", 02775, me, 4242, true},
+      {"another user's, open to all", 0777, plat::test::kOtherUid, plat::test::kOtherUid, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (c.needsOther && !noOther.empty()) {
+      std::printf("skipped \"%s\": %s\n", c.how, noOther.c_str());
+      continue;
+    }
+    ASSERT_EQ(chown(folder.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+    const std::vector<std::string> before = names();
+    ConvReport report;
+    EXPECT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource, &report), 1) << report.stopped << " " << report.detail;
+    plat::FinishStagedCleanups();
+    EXPECT_EQ(names(), before);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "its mode was changed";
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, c.group);
+    EXPECT_FALSE(Has(Staging()));
+    boxes.Clear();
+    ASSERT_EQ(chown(folder.c_str(), me, getegid()), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  }
+}
+
+// A target installation on another drive the user chose (another file system than the work
+// folder): the conversion still works, and the folder of copies it writes beside the data
+// there on the way is gone once it stands. The installation folder keeps its mode.
+TEST_F(Ver6Test, AConversionOntoAnotherFileSystemWorksAndLeavesNothingBeside) {
+  MakeOld(kInstallation);
+  char shm[] = "/dev/shm/uldra-stick-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  struct stat here {}, there {};
+  ASSERT_EQ(stat(Host("C:\\NEW").c_str(), &here), 0);
+  ASSERT_EQ(stat(shm, &there), 0);
+  if (here.st_dev == there.st_dev) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is on the file system of the test's folders";
+  }
+  ASSERT_EQ(chmod(shm, 0777), 0);
+  plat::SetDrive('E', shm, true);
+  Put("E:\\NEW\\pirsel1.ini",
+      "[DIR]\r\nDATA=E:\\NEW\\DATA\\\r\nLAYOUT=E:\\NEW\\LAYOUT\\\r\nPIRSEL=E:\\NEW\\\r\n"
+      "MASTER=E:\\NEW\\MASTER\\\r\n[TAX]\r\nRITU=10\r\n");
+  for (const char* h : {"見積", "請求", "単票"}) plat::MakeDirs(std::string("E:\\NEW\\DATA\\") + h + "\\");
+  plat::MakeDirs("E:\\NEW\\LAYOUT\\");
+  Put("E:\\NEW\\DATA\\old.dat", "old");
+  const std::string folder = std::string(shm) + "/NEW";
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  ConvReport report;
+  EXPECT_EQ(ConvertVer6(nullptr, nullptr, "E:\\NEW\\", kSource, &report), 1) << report.stopped << " " << report.detail;
+  plat::FinishStagedCleanups();
+  EXPECT_TRUE(Has("E:\\NEW\\DATA\\見積\\a001.wvz"));
+  EXPECT_FALSE(Has("E:\\NEW\\DATA\\old.dat"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(shm))
+    if (e.path().filename().string().rfind(".staged", 0) == 0 || e.path().filename().string().find('~') != std::string::npos)
+      left.push_back(e.path().string());
+  EXPECT_EQ(left, std::vector<std::string>{});
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0777u);
+  EXPECT_FALSE(Has(plat::StagingFolderFor("E:\\NEW\\DATA\\")));
+  plat::SetDrive('E', "");
+  fs::remove_all(shm);
 }
 
 }  // namespace

@@ -324,6 +324,17 @@ std::string StoredBelow(const std::string& folder, const std::string& path) {
   return path.substr(folder.size());
 }
 
+// The lock files among `locks` that lie below folder, as paths below it: what a walk of the
+// folder leaves out.
+std::vector<std::string> LocksBelow(const std::string& folder, const std::vector<std::string>& locks) {
+  std::string f = folder;
+  if (!f.empty() && f.back() != '\\') f += '\\';
+  std::vector<std::string> below;
+  for (const std::string& l : locks)
+    if (const std::string b = StoredBelow(f, l); !b.empty()) below.push_back(b);
+  return below;
+}
+
 SysKindFiles KindIn(const std::string& folder, std::vector<std::string> patterns) {
   SysKindFiles k;
   k.folder = folder;
@@ -377,14 +388,12 @@ std::string SysKindFiles::Switches(const char* more) const {
 std::vector<unlha::ArchiveFile> SysKindFiles::Files() const {
   std::vector<unlha::ArchiveFile> files;
   std::string sub, mask;
+  const std::vector<std::string> leaveOut = LocksBelow(folder, locks);
   for (const std::string& p : patterns) {
     SplitPattern(p, &sub, &mask);
     // The sub-folder is reached from the kind's folder by name, as the archiver reaches it.
-    unlha::CollectArchiveFiles(folder, "", mask, below, files, sub);
+    unlha::CollectArchiveFiles(folder, "", mask, below, files, sub, leaveOut);
   }
-  const LockFiles lockFiles(locks);
-  files.erase(std::remove_if(files.begin(), files.end(), [&](const unlha::ArchiveFile& f) { return lockFiles.Has(f.path); }),
-              files.end());
   return files;
 }
 
@@ -401,11 +410,10 @@ SysRestoreScope SysKindFiles::Scope() const {
 std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  const LockFiles locks(scope.locks);
   // Only the parts of several folders can name one file twice.
   const bool several = scope.parts.size() > 1;
   auto add = [&](const std::string& f) {
-    if (!locks.Has(f) && (!several || seen.insert(FileKey(f)).second)) files.push_back(f);
+    if (!several || seen.insert(FileKey(f)).second) files.push_back(f);
   };
   for (const SysRestoreScope::Part& p : scope.parts) {
     std::string folder = p.folder;
@@ -417,9 +425,9 @@ std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
     const std::string sub = StoredBelow(base, folder);
     std::vector<unlha::ArchiveFile> found;
     if (sub.empty())
-      unlha::CollectArchiveFiles(folder, "", p.pattern, p.below, found);
+      unlha::CollectArchiveFiles(folder, "", p.pattern, p.below, found, "", LocksBelow(folder, scope.locks));
     else
-      unlha::CollectArchiveFiles(base, "", p.pattern, p.below, found, sub);
+      unlha::CollectArchiveFiles(base, "", p.pattern, p.below, found, sub, LocksBelow(base, scope.locks));
     for (const unlha::ArchiveFile& f : found) add(f.path);
   }
   return files;

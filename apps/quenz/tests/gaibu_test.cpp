@@ -406,7 +406,8 @@ TEST_F(GaibuImport, AFailingWriteIsReported) {
     if (!r.ranToEnd && !boxes_->boxes().empty() &&
         boxes_->boxes().back().text.rfind("マスタの書き込みに失敗しました。", 0) == 0 &&
         (step == plat::test::FileStep::Write || step == plat::test::FileStep::Rename))
-      ExpectNamesWhatFailed(boxes_->boxes().back().text, {master, plat::StagingFolderFor(master)});
+      ExpectNamesWhatFailed(boxes_->boxes().back().text, {master, plat::StagingFolderFor(master)},
+                            step == plat::test::FileStep::Write);
   }
 }
 

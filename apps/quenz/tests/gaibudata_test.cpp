@@ -416,7 +416,7 @@ TEST_F(Gaibu2Write, LimitsAreCountedAndNothingChangesOnCancelOrFailure) {
     // and why: one of the masters' folder or of the work folder where they were staged.
     if (step == plat::test::FileStep::Write || step == plat::test::FileStep::Sync ||
         step == plat::test::FileStep::Rename)
-      ExpectNamesWhatFailed(text, {master_, plat::StagingFolderFor(master_)});
+      ExpectNamesWhatFailed(text, {master_, plat::StagingFolderFor(master_)}, step == plat::test::FileStep::Write);
   }
   // Nothing to write.
   plat::MessageBoxScript boxes;

@@ -8,20 +8,21 @@
 #include "plat/cp932.h"
 
 // The box of a failed master write says below its first line which file or folder could not
-// be written (below one of folders) and why.
-inline void ExpectNamesWhatFailed(const std::string& text, const std::vector<std::string>& folders) {
+// be written (below one of folders) and why. `why`: the reason must be given (a failed write
+// of a file, the swap's journal too, always knows it).
+inline void ExpectNamesWhatFailed(const std::string& text, const std::vector<std::string>& folders, bool why = false) {
   const std::string first = "マスタの書き込みに失敗しました。\n";
   ASSERT_EQ(text.rfind(first, 0), 0u) << text;
-  const std::string why = text.substr(first.size());
+  const std::string said = text.substr(first.size());
   // Why, when the failed step says (the fault's EACCES); a swap that failed while putting
   // back what it did may name only what it could not write.
   const std::string cannot = "を書けません。";
-  const size_t at = why.find(cannot);
+  const size_t at = said.find(cannot);
   ASSERT_NE(at, std::string::npos) << text;
   ASSERT_GT(at, 0u) << text;
-  const std::string reason = why.substr(at + cannot.size());
-  EXPECT_TRUE(reason.empty() || reason == "書き込む権限がありません。") << text;
-  const std::string path = why.substr(0, at);
+  const std::string reason = said.substr(at + cannot.size());
+  EXPECT_TRUE((!why && reason.empty()) || reason == "書き込む権限がありません。") << text;
+  const std::string path = said.substr(0, at);
   bool inside = false;
   for (std::string f : folders) {
     while (!f.empty() && f.back() == '\\') f.pop_back();

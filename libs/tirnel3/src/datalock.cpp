@@ -15,6 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/msgboxhold.h"
 #include "plat/paths.h"
+#include "tirnel3/datalockfiles.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/stemlock.h"
 
@@ -135,7 +136,9 @@ StemDataLock::StemDataLock(HWND owner, bool wait) : DataLock(StemLockFile(), kSt
 LedgerDataLock::LedgerDataLock(HWND owner, const char* folder, int kind, bool wait)
     : DataLock(TanpyouLockFile(folder, kind), kLedgersDoing, owner, wait) {}
 
-AllDataLocks::AllDataLocks(HWND owner) : AllDataLocks(owner, StemLockFile(), TanpyouLockFile(nullptr, 3)) {}
+AllDataLocks::AllDataLocks(HWND owner) : AllDataLocks(owner, DataLockFiles()) {}
+
+AllDataLocks::AllDataLocks(HWND owner, const std::vector<std::string>& files) : AllDataLocks(owner, files[0], files[1]) {}
 
 AllDataLocks::AllDataLocks(HWND owner, const std::string& stemLock, const std::string& ledgerLock) {
   for (;;) {

@@ -43,13 +43,4 @@ std::string UnsettledRestoreText(const std::string& folder, const char* what) {
          "\nこのフォルダの中身を別の場所に写してからフォルダを削除し、保管したデータから復元をやり直してください。";
 }
 
-std::vector<std::string> DataLockNames() {
-  // Where StemLockFile and TanpyouLockFile place them below the data folder (the cabinet's
-  // folder is the data folder under another spelling).
-  return {"stems.lck", "単票\\daichou.lck"};
-}
-
-// The locks themselves, spelled as the programs take them.
-std::vector<std::string> DataLockFiles() { return {StemLockFile(), TanpyouLockFile(nullptr, 3)}; }
-
 std::vector<std::string> YearDataFolders() { return {"", "見積\\", "請求\\", "単票\\"}; }

@@ -23,13 +23,6 @@ std::string Key(const std::string& suitePath) {
 
 }  // namespace
 
-std::vector<std::string> DataLockFilesOf(const std::string& system) {
-  if (system.empty()) return DataLockFiles();
-  std::string s = system;
-  if (s.back() != '\\') s += '\\';
-  return {s + "data\\stems.lck", s + "DATA\\単票\\daichou.lck"};
-}
-
 std::string SaveRestoreWorkLockFile() { return std::string((const char*)GetWorkDrv()) + "QSYSWORK.LCK"; }
 
 DataSwap::DataSwap(HWND owner, const std::string& staging, const std::string& system)

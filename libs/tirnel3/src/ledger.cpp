@@ -8,6 +8,7 @@
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/datalock.h"
+#include "tirnel3/datalockfiles.h"
 
 namespace {
 
@@ -94,7 +95,11 @@ int ChangeEntryOf(const char* folder, const char* fileName, const char* entrySte
 
 }  // namespace
 
-std::string TanpyouLockFile(const char* folder, int kind) { return FolderOf(folder, kind) + "daichou.lck"; }
+std::string TanpyouLockFile(const char* folder, int kind) {
+  // The data folder's own ledgers: the ledger lock of the data, as every holder of it spells it.
+  if ((!folder || !*folder) && (kind == 3 || kind == 4)) return DataLockFiles()[1];
+  return LedgerLockFileIn(FolderOf(folder, kind));
+}
 
 uint64_t NewTanpMark() {
   static std::random_device device;

@@ -168,7 +168,6 @@ CString& GetCadcmdIni() {
 
 CString& GetTanaDrv() { return SystemPlus(g_tana, "data\\"); }
 CString& GetGrpDrv() { return SystemPlus(g_grp, "data\\"); }
-std::string StemLockFile() { return std::string((const char*)GetGrpDrv()) + "stems.lck"; }
 CString& GetBmpDrv() { return SystemPlus(g_bmp, "BMP\\"); }
 CString& GetLayoutDrv() { return SystemPlus(g_layout, "LAYOUT\\"); }
 CString& GetMailDrv() { return SystemPlus(g_mail, "MAIL\\"); }

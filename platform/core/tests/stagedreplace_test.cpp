@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -276,17 +278,25 @@ TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {
 }
 
 // Every step of staging and swap failing in turn: the targets hold their old or their new
-// state, a failure of the class is reported with its path, no journal stays behind and
-// leftovers() finds nothing of the replace's.
+// state, a failure of the class is reported with its path (a journal that could not be
+// written with the reason too), no journal stays behind and leftovers() finds nothing of the
+// replace's.
 void CheckEveryFault(StagedReplaceTest& t, const std::function<int()>& leftovers) {
   const Change c = t.Mixed();
   t.MakeOld();
   const Tree old = t.State(), fresh = t.Expected(old, c);
+  int journalsUnwritten = 0;
   auto run = [&] {
     StagedReplace r(t.stage);
     bool ok = t.Run(c, r);
     if (!ok && !r.Error().empty()) {
       EXPECT_FALSE(r.FailedPath().empty());
+      const std::string& path = r.FailedPath();
+      if (path.size() > 8 && path.compare(path.size() - 8, 8, "\\journal") == 0 &&
+          r.Error().rfind("the journal cannot be written", 0) == 0) {
+        ++journalsUnwritten;
+        EXPECT_EQ(r.Error(), std::string("the journal cannot be written: ") + std::strerror(EIO));
+      }
     }
     return ok;
   };
@@ -307,6 +317,7 @@ void CheckEveryFault(StagedReplaceTest& t, const std::function<int()>& leftovers
     EXPECT_EQ(leftovers(), 0);
   }
   EXPECT_GT(failures, 0);
+  EXPECT_GT(journalsUnwritten, 0);
 }
 
 TEST_F(StagedReplaceTest, EveryFaultLeavesOldOrNew) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plat/wintypes.h"
 
@@ -61,7 +62,9 @@ class LedgerDataLock : public DataLock {
 class AllDataLocks {
  public:
   explicit AllDataLocks(HWND owner);
-  // The locks of another installation's data (a conversion's target), by their files.
+  // The locks of another installation's data (a conversion's target), by their files
+  // (DataLockFilesOf).
+  AllDataLocks(HWND owner, const std::vector<std::string>& files);
   AllDataLocks(HWND owner, const std::string& stemLock, const std::string& ledgerLock);
   AllDataLocks(const AllDataLocks&) = delete;
   AllDataLocks& operator=(const AllDataLocks&) = delete;

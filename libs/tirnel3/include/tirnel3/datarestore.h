@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plat/wintypes.h"
+#include "tirnel3/datalockfiles.h"
 
 // The folder the restores stage in and swap from: "QRESTORE" in the work folder.
 std::string DataRestoreStaging();
@@ -24,13 +25,6 @@ std::string UnsettledRestoreText(const std::string& folder, const char* what);
 // them into the work folder): the text that says whose it is and that what it holds is no
 // data of the user's; "" when it is the user's own.
 std::string OtherUsersLeftOverText(const std::string& folder, const char* what = "復元");
-// The lock files the programs hold beside the data: the cabinet's stem lock and the ledger
-// lock. They are no data: no save or backup takes them, no restore clears or writes them.
-std::vector<std::string> DataLockFiles();
-// The same as paths below a data folder ("stems.lck", "単票\\daichou.lck"): what they are in
-// any data folder the suite has used, this installation's or another's (a conversion's
-// source), for the walk of that folder to leave out.
-std::vector<std::string> DataLockNames();
 // The folders that hold a year's files, as paths below the data folder ("" for the data folder
 // itself): the cabinet's groups, estimates and invoices and the single-sheet ledgers. A year's
 // save, backup and restore take the files of these folders only, never those of a folder below

@@ -7,6 +7,7 @@
 
 #include "plat/wintypes.h"
 #include "tirnel3/datalock.h"
+#include "tirnel3/datalockfiles.h"
 
 namespace plat {
 class StagedReplace;
@@ -66,9 +67,6 @@ class DataSwap {
   std::optional<AllDataLocks> locks_;
   bool begun_ = false, committed_ = false;
 };
-
-// The lock files of the data of the installation in `system` (the stems', the ledgers').
-std::vector<std::string> DataLockFilesOf(const std::string& system);
 
 // The lock file a system save or restore holds in the work folder while it works.
 std::string SaveRestoreWorkLockFile();

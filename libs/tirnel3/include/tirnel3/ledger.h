@@ -78,7 +78,7 @@ int Tanpyou2Read(const char* folder, const char* fileName, void* block, int kind
 // Writes the block as the entry file. 1; 0 when it could not be written.
 int Tanpyou2Write(const char* folder, const char* fileName, const void* block, int kind);
 // The lock the programs hold while they read and change the ledger list and the entry
-// files of the folder: "daichou.lck" beside daichou.tnp.
+// files of the folder, beside daichou.tnp (LedgerLockFileIn).
 std::string TanpyouLockFile(const char* folder, int kind);
 // Ids and stems are given again once their record is deleted, so they alone do not tell a
 // ledger or an entry from one made since in its place. Each ledger and entry made here
