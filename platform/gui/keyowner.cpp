@@ -27,11 +27,13 @@
 // that a press of a key that is down is a repeat and every release is the key let go.
 // Where it cannot be asked, the toolkit's pairing is taken.
 #include <QAbstractEventDispatcher>
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -440,6 +442,14 @@ constexpr int kWmAnswerMs = 2000;
 class KeyOwnerFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // A button's letter (Alt and the letter marked in its text) clicks it at once: the
+    // toolkit would show it pressed for a tenth of a second first, and the keys the user
+    // typed on meanwhile would reach the box or dialog it ends instead of the window under it.
+    if (e->type() == QEvent::Shortcut)
+      if (auto* b = qobject_cast<QAbstractButton*>(o); b && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        if (b->isEnabled()) b->click();
+        return true;
+      }
     if (e->type() == QEvent::Hide) NoteHidden(o);
     if (e->type() == QEvent::Show)
       for (Call& c : g_calls)
