@@ -42,7 +42,7 @@
 
 namespace {
 
-enum { IDD_TOTALS = 120, IDD_SHEET, IDD_NOTE, IDC_TRADE = 1062, IDC_CELL, IDC_NOTE };
+enum { IDD_TOTALS = 120, IDD_SHEET, IDD_NOTE, IDD_KEEP, IDC_TRADE = 1062, IDC_CELL, IDC_NOTE };
 const plat::DlgItem kItems[] = {
     {plat::CTL_BUTTON, IDC_TRADE, "Trade", 7, 7, 40, 14, WS_TABSTOP},
     {plat::CTL_BUTTON, IDCANCEL, "Cancel", 50, 7, 40, 14, WS_TABSTOP},
@@ -54,10 +54,15 @@ const plat::DlgItem kSheetItems[] = {
 const plat::DlgItem kNoteItems[] = {
     {plat::CTL_EDIT, IDC_NOTE, "", 7, 7, 80, 14, WS_TABSTOP | WS_BORDER},
 };
+const plat::DlgItem kKeepItems[] = {
+    {plat::CTL_BUTTON, IDOK, "Keep (&K)", 7, 7, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {plat::CTL_BUTTON, IDCANCEL, "Drop (&D)", 50, 7, 40, 14, WS_TABSTOP},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_TOTALS, "drawings", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
     {IDD_SHEET, "sheet", nullptr, 9, 140, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kSheetItems, plat::CountOf(kSheetItems)},
     {IDD_NOTE, "note", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kNoteItems, plat::CountOf(kNoteItems)},
+    {IDD_KEEP, "keep", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kKeepItems, plat::CountOf(kKeepItems)},
 };
 plat::ResourceSet Set() {
   plat::ResourceSet s;
@@ -407,6 +412,8 @@ enum class Over {
   LetterWhileClosing,     // the same with a letter
   LetterAnswersBox,       // answers a Yes/No box with N and types on at once
   LetterAnswersThreeButtons,  // answers a はい/いいえ/キャンセル box with Y and types on at once
+  AltLetterAnswersBox,    // answers a Yes/No box with Alt+N and types on at once
+  MnemonicEndsDialog,     // presses a dialog's button by its letter (Alt+D) and types on at once
   AltF4OnBox,             // closes a はい/いいえ/キャンセル box with Alt+F4 and types on at once
   AltF4OnBoxManagerLate,  // the same, the window manager's close request coming after the keys
   FileDialogByReturn,     // names a file in the toolkit's file dialog, Return, and types on at once
@@ -422,6 +429,8 @@ const char* Name(Over o) {
     case Over::LetterWhileClosing: return "a letter pressed in a dialog the program was closing";
     case Over::LetterAnswersBox: return "N on a Yes/No box";
     case Over::LetterAnswersThreeButtons: return "Y on a three-button box";
+    case Over::AltLetterAnswersBox: return "Alt+N on a Yes/No box";
+    case Over::MnemonicEndsDialog: return "Alt+D on a dialog's button";
     case Over::AltF4OnBox: return "Alt+F4 on a three-button box";
     case Over::AltF4OnBoxManagerLate: return "Alt+F4 on a three-button box, the manager late";
     case Over::FileDialogByReturn: return "Return in a file dialog";
@@ -616,6 +625,8 @@ class SheetDlg : public CDialog {
       KillTimer(1);
       if (HeldKey(over_)) plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
       if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      else if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->windowTitle() == "keep")
+        d->reject();
       EndDialog(IDCANCEL);
       return;
     }
@@ -703,8 +714,8 @@ class SheetDlg : public CDialog {
     boxAnswer = ::MessageBox(m_hWnd, "Keep the changes?", "sheet", MB_YESNO | MB_ICONQUESTION);
   }
   static bool AnswersABox(Over o) {
-    return o == Over::LetterAnswersBox || o == Over::LetterAnswersThreeButtons || o == Over::AltF4OnBox ||
-           o == Over::AltF4OnBoxManagerLate;
+    return o == Over::LetterAnswersBox || o == Over::LetterAnswersThreeButtons || o == Over::AltLetterAnswersBox ||
+           o == Over::AltF4OnBox || o == Over::AltF4OnBoxManagerLate || o == Over::MnemonicEndsDialog;
   }
   // The program asks; once the user has seen the box, the user answers it (a letter, or
   // Alt+F4) and types "xyz" on at once, at the sheet's pace, without waiting for the box to
@@ -718,13 +729,17 @@ class SheetDlg : public CDialog {
     std::unique_ptr<PressSeen> atBox;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-      QMessageBox* box = BoxSeen();
+      QWidget* box = BoxSeen();
+      if (over_ == Over::MnemonicEndsDialog)
+        if (QWidget* seen = WindowSeen(); seen && seen->windowTitle() == "keep") box = seen;
       if (!given && box) {
         given = true;
         atBox = std::make_unique<PressSeen>(box->winId());
         std::vector<std::string> keys = {plat::test::FindOnPath("xdotool"), "key", "--delay", pace};
         if (over_ == Over::LetterAnswersBox) keys.push_back("n");
         else if (over_ == Over::LetterAnswersThreeButtons) keys.push_back("y");
+        else if (over_ == Over::AltLetterAnswersBox) keys.push_back("alt+n");
+        else if (over_ == Over::MnemonicEndsDialog) keys.push_back("alt+d");
         else keys.push_back("alt+F4");
         for (const char* k : {"x", "y", "z"}) keys.push_back(k);
         if (manager) kill(manager, SIGSTOP);
@@ -738,8 +753,13 @@ class SheetDlg : public CDialog {
       }
     });
     user.start(20);
-    const UINT type = over_ == Over::LetterAnswersBox ? MB_YESNO : MB_YESNOCANCEL;
-    boxAnswer = ::MessageBox(m_hWnd, "Keep the changes?", "sheet", type | MB_ICONQUESTION);
+    if (over_ == Over::MnemonicEndsDialog) {
+      CDialog keep(IDD_KEEP, this);
+      boxAnswer = (int)keep.DoModal();
+    } else {
+      const UINT type = over_ == Over::LetterAnswersBox || over_ == Over::AltLetterAnswersBox ? MB_YESNO : MB_YESNOCANCEL;
+      boxAnswer = ::MessageBox(m_hWnd, "Keep the changes?", "sheet", type | MB_ICONQUESTION);
+    }
     if (manager) kill(manager, SIGCONT);
   }
   // The program asks for a file name in the toolkit's file dialog; once the user has seen it,
@@ -811,9 +831,9 @@ TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
   }
 }
 
-// A box answered by its letter, or closed with Alt+F4, and the user types on at once, at a
-// fast typist's pace: every key after the one that ended the box reaches the cell under it,
-// in order. Also where the window manager sends its close request only after the box has
+// A box answered by its letter (alone or with Alt), a dialog's button pressed by its letter,
+// or a box closed with Alt+F4, and the user types on at once, at a fast typist's pace: every
+// key after the one that ended the box reaches the cell under it, in order. Also where the window manager sends its close request only after the box has
 // read the keys typed behind Alt+F4.
 TEST_F(BoxKeys, KeysTypedOnAfterTheKeyThatEndedABoxReachTheCellUnderIt) {
   const char* wm = std::getenv("ULDRA_WM_PID");
@@ -824,7 +844,9 @@ TEST_F(BoxKeys, KeysTypedOnAfterTheKeyThatEndedABoxReachTheCellUnderIt) {
   };
   const Case cases[] = {
       {Over::LetterAnswersBox, "60", IDNO},          {Over::LetterAnswersBox, "30", IDNO},
-      {Over::LetterAnswersThreeButtons, "60", IDYES}, {Over::AltF4OnBox, "60", IDCANCEL},
+      {Over::LetterAnswersThreeButtons, "60", IDYES}, {Over::AltLetterAnswersBox, "60", IDNO},
+      {Over::AltLetterAnswersBox, "30", IDNO},       {Over::MnemonicEndsDialog, "60", IDCANCEL},
+      {Over::MnemonicEndsDialog, "30", IDCANCEL},    {Over::AltF4OnBox, "60", IDCANCEL},
       {Over::AltF4OnBoxManagerLate, "60", IDCANCEL},
   };
   for (const Case& c : cases) {
