@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <string>
@@ -143,6 +144,19 @@ class SysRestoreKillTest : public tirnel3::test::InstallationTest {
   }
 
   void KillInsideTheSwap(const char* at, bool cut);
+
+  // A restore killed once its swap's journal went, and another program that keeps the stem
+  // lock since: the start's clean-up has to wait for that program.
+  void KilledWhileAnotherProgramKeepsTheStems() {
+    Saved();
+    ASSERT_EQ(SysSaveData(c, 2e7), 1);
+    Before();
+    KillInsideTheSwap("journal removed", false);
+    ASSERT_TRUE(fs::exists(work + "/QRESTORE"));
+    other.emplace(plat::HostPath(StemLockFile()));
+    ASSERT_TRUE(other->held());
+  }
+  std::optional<plat::test::LockHeldElsewhere> other;
 
   SysContext c;
   std::vector<std::string> asked;
@@ -322,18 +336,12 @@ TEST_F(SysRestoreKillTest, TheStartsCleanUpOfAKilledRestoreShowsItsProgress) {
 TEST_F(SysRestoreKillTest, TheCleanUpAsksForTheLockFromTheWindowThread) {
   SysContext start;
   start.beginWork = [](const char*) { return std::unique_ptr<WorkProgress>(); };
-  Saved();
-  ASSERT_EQ(SysSaveData(c, 2e7), 1);
-  Before();
-  KillInsideTheSwap("journal removed", false);
-  ASSERT_TRUE(fs::exists(work + "/QRESTORE"));
-  plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
-  ASSERT_TRUE(other.held());
+  ASSERT_NO_FATAL_FAILURE(KilledWhileAnotherProgramKeepsTheStems());
   const std::thread::id window = std::this_thread::get_id();
   std::vector<bool> fromWindowThread;
   plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord&) {
     fromWindowThread.push_back(std::this_thread::get_id() == window);
-    other.Release();
+    other->Release();
     return IDRETRY;
   });
   SysRemoveRestoreLeftovers(&start);
@@ -353,13 +361,7 @@ TEST_F(SysRestoreKillTest, OnTheScreenTheCleanUpsBoxIsUpThroughTheWaitForTheLock
   if (!xdo.available()) GTEST_SKIP() << "no xdotool";
   const char* dir = std::getenv("ULDRA_SUITE_DIR");
   if (!dir || !*dir || !fs::exists(fs::path(dir) / "quenz/quenz")) GTEST_SKIP() << "quenz is not built";
-  Saved();
-  ASSERT_EQ(SysSaveData(c, 2e7), 1);
-  Before();
-  KillInsideTheSwap("journal removed", false);
-  ASSERT_TRUE(fs::exists(work + "/QRESTORE"));
-  plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
-  ASSERT_TRUE(other.held());
+  ASSERT_NO_FATAL_FAILURE(KilledWhileAnotherProgramKeepsTheStems());
 
   const int quenz = programs.Start({(fs::path(dir) / "quenz/quenz").string()}, {"ULDRA_CWD=C:\\ULDRA\\start"});
   ASSERT_GT(quenz, 0);
@@ -370,7 +372,7 @@ TEST_F(SysRestoreKillTest, OnTheScreenTheCleanUpsBoxIsUpThroughTheWaitForTheLock
   ASSERT_NE(name, plat::SjisToUtf8("確認")) << "nothing was shown before the box of the wait for the lock";
   EXPECT_NE(name, plat::SjisToUtf8("基本構成設定")) << "quenz came up before its clean-up";
   EXPECT_TRUE(fs::exists(work + "/QRESTORE")) << "cleared under the other program's lock";
-  other.Release();
+  other->Release();
   EXPECT_TRUE(plat::test::WaitUntil([&] { return !xdo.Shown("基本構成設定").empty(); }, 60000))
       << "quenz's window never came";
   EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
