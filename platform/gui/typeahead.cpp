@@ -15,9 +15,7 @@
 // and would be handed to the toolkit (and the input method) before that key has opened
 // anything. So while a key is on its way to its window, the keys behind it wait: they go to
 // the dialog if its dispatch opens one, else on to where they were typed, in order, each
-// once the one before it has been dispatched. The keys typed after a key the window manager
-// took at one of our windows (Alt+F4) wait here likewise, until the manager has dealt with it
-// (keyowner.cpp).
+// once the one before it has been dispatched.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -73,7 +71,6 @@ struct Behind {
   std::deque<xcb_key_press_event_t> keys;
 };
 Behind g_behind;
-bool g_managerWaits = false;   // the window manager deals with a key it took at one of ours
 std::deque<InFlight> g_inFlight;
 xcb_connection_t* g_conn = nullptr;
 // The key sent back to us, shown to the filters between as the server's own.
@@ -153,7 +150,7 @@ void Await(const xcb_key_press_event_t& k) {
 // Sends the keys that waited on, in order, up to the next press (which the rest wait behind).
 // A key for a window that has gone since goes where a key for it goes now, or nowhere.
 void SendBehind() {
-  while (!g_behind.waiting && !g_managerWaits && !g_behind.keys.empty()) {
+  while (!g_behind.waiting && !g_behind.keys.empty()) {
     xcb_key_press_event_t k = g_behind.keys.front();
     g_behind.keys.pop_front();
     if (!OurWindow(k.event)) {
@@ -268,9 +265,8 @@ class Taker : public QAbstractNativeEventFilter {
       g_unmarked = ev;
       return false;
     }
-    // Behind a key not yet dispatched or one the window manager took, or behind those
-    // waiting: this one waits too.
-    if (g_behind.waiting || g_managerWaits || !g_behind.keys.empty()) {
+    // Behind a key not yet dispatched, or behind those waiting: this one waits too.
+    if (g_behind.waiting || !g_behind.keys.empty()) {
       if (!TakenForDialog(*k)) g_behind.keys.push_back(*k);
       return true;
     }
@@ -400,15 +396,6 @@ void DropTypeahead() {
   if (g_kept > 0) return;
   for (Hold* h : g_holds) h->held.clear();
   g_behind.keys.clear();
-#endif
-}
-
-void KeysWaitForTheManager(bool wait) {
-#if ULDRA_HAVE_XCB
-  g_managerWaits = wait;
-  if (!wait) SendBehind();
-#else
-  (void)wait;
 #endif
 }
 
