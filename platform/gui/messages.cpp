@@ -417,7 +417,6 @@ class WindowLayerApplication : public QApplication {
     HandlingInput input(receiver, e);
     const bool r = QApplication::notify(receiver, e);
     NoteDelivered(receiver, e);
-    KeyDispatched(receiver, e);
     return r;
   }
 };

@@ -3,8 +3,7 @@
 // key that opens a dialog and types on at once, 60 ms a key, without waiting to see it: the
 // dialog opened at once, after the program read a list first, or while the window manager
 // has not yet handed it the keyboard, and the toolkit's file dialog, take every letter, in
-// order, and the window under them none; so do they when the program was busy while the
-// typist typed, and reads the letters in one go with the key that opens the dialog. With the input method on, the word composed for the
+// order, and the window under them none. With the input method on, the word composed for the
 // dialog lands whole in the dialog. A question still takes no key typed before it came.
 #include <signal.h>
 
@@ -126,9 +125,6 @@ class SheetDlg : public CDialog {
   // The window manager's process, held still from just before F3 until the first letter
   // has reached the program: the dialog is not yet on the screen nor has the keyboard.
   pid_t heldManager = 0;
-  // The program is busy from just after F3 is asked for until every key has been typed: all
-  // of them come to it in one read, the dialog's behind the F3 that opens it.
-  bool busyWhileTyped = false;
   bool ime = false;
   std::string got;       // what the dialog took
   int answer = -1;       // how it ended
@@ -190,10 +186,7 @@ class SheetDlg : public CDialog {
     std::vector<std::string> args{tool, "key", "--delay", "60"};
     args.insert(args.end(), keys_.begin() + (long)from, keys_.end());
     typing_ = programs_.Start(args);
-    if (wait) {
-      programs_.WaitForExit(typing_, 60000);
-      typing_ = 0;
-    }
+    if (wait) programs_.WaitForExit(typing_, 60000);
   }
   void Step() {
     if (++ticks_ > 40000 / 50) {
@@ -223,7 +216,7 @@ class SheetDlg : public CDialog {
           programs_.Start({plat::test::FindOnPath("xdotool"), "key", keys_[0]});
           step_ = 3;
         } else {
-          Type(0, busyWhileTyped);
+          Type(0, false);
           step_ = 2;
         }
         break;
@@ -304,7 +297,6 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
     int readMs;
     bool holdManager;
     bool typeOn;   // "xy" after the Return, for the cell
-    bool busyWhileTyped = false;
   };
   const Case cases[] = {
       {"a dialog opened at once", Opens::Dialog, 0, false, true},
@@ -312,10 +304,6 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
       {"a dialog the window manager is slow to show", Opens::Dialog, 0, true, false},
       {"the file dialog opened at once", Opens::FileDialog, 0, false, false},
       {"the file dialog opened after reading a list", Opens::FileDialog, 800, false, false},
-      {"a dialog whose keys come in one read with F3", Opens::Dialog, 0, false, true, true},
-      {"a dialog whose keys come in one read with F3, opened after reading a list", Opens::Dialog, 800, false, true,
-       true},
-      {"the file dialog whose keys come in one read with F3", Opens::FileDialog, 0, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -327,7 +315,6 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
     if (c.typeOn) keys.insert(keys.end(), {"x", "y"});
     SheetDlg sheet(programs_, c.opens, c.readMs, keys);
     sheet.heldManager = c.holdManager ? Manager() : 0;
-    sheet.busyWhileTyped = c.busyWhileTyped;
     sheet.cellWanted = c.typeOn ? "xy" : "";
     EXPECT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
     EXPECT_EQ(sheet.answer, IDOK) << "the Return typed last did not end the dialog";
@@ -361,23 +348,18 @@ TEST_F(Typeahead, AQuestionTakesNoKeyTypedBeforeItCame) {
 }
 
 // With the input method on, "haikann" typed right after F3, the first letter before the
-// dialog is on the screen, or all of it while the program is busy before it reads F3: the
-// dialog composes はいかん, and Return takes it in; nothing of it lands in the cell under
-// the dialog.
+// dialog is on the screen: the dialog composes はいかん, and Return takes it in; nothing of
+// it lands in the cell under the dialog.
 TEST_F(Typeahead, AWordComposedForADialogLandsInTheDialog) {
   if (!plat::test::UnderInputMethod()) GTEST_SKIP() << "no input method here: run through scripts/with-ime";
   if (!Manager()) GTEST_SKIP() << "needs the window manager's process";
-  for (const bool busy : {false, true}) {
-    SCOPED_TRACE(busy ? "typed while the program is busy" : "the first letter before the dialog is on the screen");
-    SheetDlg sheet(programs_, Opens::Dialog, 0, {"F3", "h", "a", "i", "k", "a", "n", "n", "Return", "Return"});
-    sheet.ime = true;
-    sheet.heldManager = busy ? 0 : Manager();
-    sheet.busyWhileTyped = busy;
-    ASSERT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
-    EXPECT_EQ(sheet.answer, IDOK);
-    EXPECT_EQ(sheet.got, S("はいかん"));
-    EXPECT_EQ(sheet.cell, "") << "a letter went to the cell under the dialog";
-  }
+  SheetDlg sheet(programs_, Opens::Dialog, 0, {"F3", "h", "a", "i", "k", "a", "n", "n", "Return", "Return"});
+  sheet.ime = true;
+  sheet.heldManager = Manager();
+  ASSERT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
+  EXPECT_EQ(sheet.answer, IDOK);
+  EXPECT_EQ(sheet.got, S("はいかん"));
+  EXPECT_EQ(sheet.cell, "") << "a letter went to the cell under the dialog";
 }
 
 }  // namespace
