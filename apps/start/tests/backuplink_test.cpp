@@ -30,11 +30,8 @@ class BackupLinkTest : public StartFixture {
  protected:
   void SetUp() override {
     StartFixture::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (!x_.available() || !xdo_.available()) GTEST_SKIP() << "needs xdotool and the X test extension";
-    const char* dir = std::getenv("ULDRA_SUITE_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
-    suiteDir_ = dir;
+    NeedTheScreen(x_.available() && xdo_.available(), "needs xdotool and the X test extension");
+    if (IsSkipped()) return;
     if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
     boxes_ = suite_->host("C:\\boxes.txt");
   }
@@ -67,7 +64,7 @@ class BackupLinkTest : public StartFixture {
                                  60000);
   }
 
-  std::string suiteDir_, boxes_;
+  std::string boxes_;
   plat::test::XServer x_;
   plat::test::XdoTool xdo_{programs_};
 };

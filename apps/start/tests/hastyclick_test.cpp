@@ -32,11 +32,8 @@ class HastyClickTest : public StartFixture {
  protected:
   void SetUp() override {
     StartFixture::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
-    const char* dir = std::getenv("ULDRA_SUITE_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
-    suiteDir_ = dir;
+    NeedTheScreen(x_.available(), "no X server with the test extension");
+    if (IsSkipped()) return;
     // 積算終了 asks about the power only: no backup is due.
     WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,0,0\r\n電源断=1\r\nSOUND=0\r\n");
     Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\n");
@@ -68,7 +65,6 @@ class HastyClickTest : public StartFixture {
     return plat::test::WaitForArrow(what);
   }
 
-  std::string suiteDir_;
   std::string record_;
   plat::test::ProgramOwner owner_;
   plat::test::XServer x_;

@@ -34,11 +34,8 @@ class LeaveFirstTest : public StartFixture {
  protected:
   void SetUp() override {
     StartFixture::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
-    const char* dir = std::getenv("ULDRA_SUITE_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
-    suiteDir_ = dir;
+    NeedTheScreen(xdo_.available(), "no xdotool");
+    if (IsSkipped()) return;
   }
   void TearDown() override {
     owner_.EndAll(HasFailure());
@@ -155,7 +152,6 @@ class LeaveFirstTest : public StartFixture {
     EXPECT_EQ(GetBackupDateIni(), 0);
   }
 
-  std::string suiteDir_;
   plat::test::ProgramOwner owner_;
   plat::test::XdoTool xdo_{owner_};
 };

@@ -45,11 +45,8 @@ class PutBackTest : public StartFixture {
  protected:
   void SetUp() override {
     StartFixture::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
-    const char* dir = std::getenv("ULDRA_SUITE_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
-    suiteDir_ = dir;
+    NeedTheScreen(xdo_.available(), "no xdotool");
+    if (IsSkipped()) return;
     WriteSettings("[SYSTEM]\r\nTITLE=入れ替え試験\r\n[ANIME]\r\nｱﾆﾒ有り=0\r\n");
     plat::MakeDirs("C:\\ULDRA\\DATA\\見積");
     plat::MakeDirs("C:\\ULDRA\\DATA\\単票");
@@ -94,7 +91,6 @@ class PutBackTest : public StartFixture {
   }
 
   const std::string a = "C:\\ULDRA\\DATA\\見積\\a.dt1", b = "C:\\ULDRA\\DATA\\見積\\b.dt1";
-  std::string suiteDir_;
   plat::test::ProgramOwner tools_;
   plat::test::XdoTool xdo_{tools_};
 };

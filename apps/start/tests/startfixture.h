@@ -13,6 +13,7 @@
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
 
@@ -47,7 +48,18 @@ class StartFixture : public tirnel3::test::InstallationTest {
   size_t StartedCount() const { return programs_.Started().size(); }
   void ClearRecord() { DeleteFile("C:\\record.txt"); }
 
+  // A test of the installed programs on the screen: the suite's folder into suiteDir_, or the
+  // test skipped without a window manager, without the X tools it names, or without a suite.
+  void NeedTheScreen(bool toolsThere, const char* tools) {
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (!toolsThere) GTEST_SKIP() << tools;
+    const char* dir = std::getenv("ULDRA_SUITE_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
+    suiteDir_ = dir;
+  }
+
   plat::test::ProgramOwner programs_;
+  std::string suiteDir_;
   plat::test::TempSuite* suite_ = nullptr;
   std::string record_;
 };
