@@ -194,7 +194,9 @@ BOOL CFrameWnd::LoadAccelTable(UINT id) {
     auto* s = new QShortcut(k, w->widget);
     s->setContext(Qt::WindowShortcut);
     UINT cmd = t->entries[i].command;
-    QObject::connect(s, &QShortcut::activated, s, [h, cmd] { ::PostMessage(h, WM_COMMAND, MAKEWPARAM(cmd, 1), 0); });
+    // The command runs as the key is dispatched, before the keys typed behind it are read:
+    // a dialog it opens takes them.
+    QObject::connect(s, &QShortcut::activated, s, [h, cmd] { ::SendMessage(h, WM_COMMAND, MAKEWPARAM(cmd, 1), 0); });
     impl->accels.push_back(s);
   }
   return TRUE;

@@ -237,6 +237,14 @@ class KeepTypeahead {
   KeepTypeahead(const KeepTypeahead&) = delete;
   KeepTypeahead& operator=(const KeepTypeahead&) = delete;
 };
+// An event is about to be delivered: the key the input method was asked about has come back
+// to the program, or the input method has taken it (keys typed behind it wait until then).
+void KeyArriving(QEvent* e);
+// For a key typed at a top-level window that no longer exists: the window that takes it, the
+// one under it, when the key came after the user's own key that ended it; 0 for none.
+WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
+// Whether a modal window blocks this window of ours (the toolkit drops its keys).
+bool KeyWindowBlocked(WId window);
 // Takes the keys held for a dialog off the window system's connection; `between` installs
 // the filters that are to see the keys handed on as typed at the dialog.
 void KeepTypeaheadForDialogs(const std::function<void()>& between);

@@ -277,6 +277,21 @@ QWindow* WindowOf(xcb_window_t id) {
   return nullptr;
 }
 
+}  // namespace
+
+WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {
+  QWidget* next = nullptr;
+  if (const Gone* g = GoneOf(gone)) {
+    if (!HandsOn(*g, time, press)) return 0;
+    if (g->heir && g->heir->isVisible()) next = g->heir;
+  }
+  if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
+  return next ? next->winId() : 0;
+}
+
+namespace {
+
+
 // Reads the server's key events before the toolkit does: with detectable repeats, a press
 // of a key already down is the server's repeat. The toolkit delivers each event later, by
 // its key code and time stamp, and asks what it was.
@@ -353,14 +368,8 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   // drop it. A key typed into a window that the program closed is left to be dropped.
   static void Retarget(xcb_key_press_event_t* k, bool press) {
     if (WindowOf(k->event)) return;
-    QWidget* next = nullptr;
-    if (const Gone* g = GoneOf(k->event)) {
-      if (!HandsOn(*g, k->time, press)) return;
-      if (g->heir && g->heir->isVisible()) next = g->heir;
-    }
-    if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
-    if (next) {
-      k->event = (xcb_window_t)next->winId();
+    if (const WId next = HeirOfGoneWindow(k->event, k->time, press)) {
+      k->event = (xcb_window_t)next;
       k->child = XCB_NONE;
     }
   }
@@ -405,6 +414,19 @@ class ServerRepeats : public QAbstractNativeEventFilter {
 #if ULDRA_HAVE_XCB
 ServerRepeats* g_server = nullptr;
 #endif
+
+}  // namespace
+
+bool KeyWindowBlocked(WId window) {
+#if ULDRA_HAVE_XCB
+  return ServerRepeats::WindowIsBlocked((xcb_window_t)window);
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+namespace {
 
 // Keys typed right after a key the window manager took at one of the program's windows
 // (Alt+F4, and the like): the manager acts on its key in its own time, and the close

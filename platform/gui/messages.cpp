@@ -415,6 +415,7 @@ class WindowLayerApplication : public QApplication {
     // No handler's exception is thrown through the toolkit's code.
     NewDispatchChain chain;
     HandlingInput input(receiver, e);
+    KeyArriving(e);
     const bool r = QApplication::notify(receiver, e);
     NoteDelivered(receiver, e);
     return r;

@@ -9,6 +9,15 @@
 // method composes them in the dialog, and the keys typed on come behind them. A question
 // takes none of them (the user could not have seen it), nor does a box or long work that
 // comes first: a drop of pending input drops them.
+//
+// The toolkit reads all that the server has for the program in one pass and dispatches it
+// after; a key the input method is asked about comes back only once it has answered. The
+// keys typed behind a key that opens a dialog would be read (and composed, in the window that
+// has the keyboard now) before that key has opened anything. So the keys behind a key that
+// may reach the program as a command (function and cursor keys, Return, Tab, Escape, and
+// keys with Ctrl or Alt) wait until the program has it, or the input method took it, and go
+// on once its dispatch has begun: a dialog it opens holds them as typed at it, long work it
+// starts drops them as typed during the work. The letters of a word go on as typed.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,7 +25,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <QAbstractNativeEventFilter>
+#include <QKeyEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -48,6 +59,7 @@ struct InFlight {
   uint8_t code;
   uint32_t time;
   bool press;
+  bool waited;   // sent on from behind a command key: judged as typed when it comes back
 };
 std::deque<InFlight> g_inFlight;
 xcb_connection_t* g_conn = nullptr;
@@ -81,11 +93,11 @@ bool HasKeyboard(const Hold& h) {
 }
 
 // Sends a key to one of our windows, where it arrives as if typed there.
-void Send(xcb_key_press_event_t k, xcb_window_t to) {
+void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false) {
   k.event = to;
   k.child = XCB_NONE;
   k.response_type &= 0x7f;
-  g_inFlight.push_back(InFlight{k.event, k.detail, k.time, k.response_type == XCB_KEY_PRESS});
+  g_inFlight.push_back(InFlight{k.event, k.detail, k.time, k.response_type == XCB_KEY_PRESS, waited});
   // Keys for a window that went before they arrived never come back.
   if (g_inFlight.size() > 256) g_inFlight.pop_front();
   // Sent to the client that made the window, ourselves, as the server's key events come.
@@ -96,6 +108,108 @@ void Send(xcb_key_press_event_t k, xcb_window_t to) {
 void SendToDialog(const Hold& h, const xcb_key_press_event_t& k) { Send(k, (xcb_window_t)h.dialog->winId()); }
 
 bool Settle(Hold& h);
+
+// A key on its way to the program that may reach it as a command (through the input method
+// or straight), and the keys typed behind it.
+struct Behind {
+  bool waiting = false;
+  uint8_t code = 0;
+  uint32_t time = 0;
+  std::deque<xcb_key_press_event_t> keys;
+};
+Behind g_behind;
+
+// The keyboard's first symbol of each key code.
+std::vector<xcb_keysym_t> g_symbols;
+uint8_t g_firstCode = 0;
+int g_perCode = 0;
+
+void ReadKeyboardMapping() {
+  g_symbols.clear();
+  g_perCode = 0;
+  const xcb_setup_t* setup = xcb_get_setup(g_conn);
+  if (!setup || setup->max_keycode < setup->min_keycode) return;
+  g_firstCode = setup->min_keycode;
+  const uint8_t count = (uint8_t)(setup->max_keycode - setup->min_keycode + 1);
+  xcb_get_keyboard_mapping_reply_t* r =
+      xcb_get_keyboard_mapping_reply(g_conn, xcb_get_keyboard_mapping(g_conn, g_firstCode, count), nullptr);
+  if (!r) return;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+  const int n = xcb_get_keyboard_mapping_keysyms_length(r);
+  if (r->keysyms_per_keycode > 0) {
+    g_perCode = r->keysyms_per_keycode;
+    g_symbols.assign(syms, syms + n);
+  }
+  free(r);
+}
+
+xcb_keysym_t SymbolOf(uint8_t code) {
+  if (g_perCode <= 0 || code < g_firstCode) return 0;
+  const size_t at = (size_t)(code - g_firstCode) * (size_t)g_perCode;
+  return at < g_symbols.size() ? g_symbols[at] : 0;
+}
+
+// Whether the press may reach the program as a command rather than go into a word.
+bool CommandKey(const xcb_key_press_event_t& k) {
+  const xcb_keysym_t sym = SymbolOf(k.detail);
+  if (sym == 0) return false;
+  // Shift, Ctrl, Alt and the like, and the input method's own keys (Kanji, Henkan, Eisu...).
+  if ((sym >= 0xffe1 && sym <= 0xffee) || sym == 0xfe03 || sym == 0xff7e || (sym >= 0xff21 && sym <= 0xff3f))
+    return false;
+  if (k.state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return true;
+  return sym >= 0xff00;   // function, cursor and editing keys, Return, Tab, Escape
+}
+
+QTimer* GiveUp();
+
+// The keys that waited go on, in order, where they were typed (or where a key for that
+// window goes now it has gone); each comes back as typed.
+void SendBehind() {
+  while (!g_behind.waiting && !g_behind.keys.empty()) {
+    xcb_key_press_event_t k = g_behind.keys.front();
+    g_behind.keys.pop_front();
+    if (!OurWindow(k.event)) {
+      k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS);
+      if (!k.event) continue;
+    }
+    Send(k, k.event, true);
+  }
+}
+
+// The key waited for has reached the program, or the input method took it: what waited goes
+// on once this dispatch has run (the dialog the key opens is up by then, and holds them).
+void Answered() {
+  g_behind.waiting = false;
+  GiveUp()->stop();
+  if (!g_behind.keys.empty()) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
+}
+
+// A key that reaches no window (the input method took it without a word of its own) lets
+// the keys behind it go after a while.
+QTimer* GiveUp() {
+  static QTimer* t = [] {
+    auto* timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+      if (g_behind.waiting) Answered();
+    });
+    return timer;
+  }();
+  return t;
+}
+
+// A key behind the one waited for waits too; that key's own repeats and release go on as the
+// server sent them (they open nothing, and where they go is judged by the window they were
+// typed at).
+bool WaitsBehind(const xcb_key_press_event_t& key) {
+  if (!g_behind.waiting && g_behind.keys.empty()) return false;
+  if (key.detail == g_behind.code) return false;
+  xcb_key_press_event_t k = key;
+  k.response_type &= 0x7f;
+  g_behind.keys.push_back(k);
+  return true;
+}
 
 QTimer* Poll() {
   static QTimer* t = [] {
@@ -156,28 +270,36 @@ class Taker : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t") return false;
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     const uint8_t t = ev->response_type & 0x7f;
+    if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
     if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+    bool waited = false;   // a key that waited behind a command key, back: judged as typed now
     if (ev->response_type & 0x80) {
       const bool press = t == XCB_KEY_PRESS;
       auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [k, press](const InFlight& f) {
         return f.window == k->event && f.code == k->detail && f.time == k->time && f.press == press;
       });
-      if (it != g_inFlight.end()) {
-        g_inFlight.erase(it);
-        ev->response_type = t;
-        g_unmarked = ev;
-        for (Hold* h : g_holds) Settle(*h);
-      }
-      return false;
+      if (it == g_inFlight.end()) return false;
+      waited = it->waited;
+      g_inFlight.erase(it);
+      for (Hold* h : g_holds) Settle(*h);
+      if (WaitsBehind(*k)) return true;
+      ev->response_type = t;
+      g_unmarked = ev;
+      if (!waited) return false;
+    } else if (WaitsBehind(*k)) {
+      return true;
     }
     Hold* h = Innermost();
     if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
     // Once the dialog has gone, the keys typed on are the window's under it, behind those
-    // handed on to it before them.
-    if (OurWindow(k->event) &&
+    // handed on to it before them; keys typed behind keys that waited wait with them (those
+    // come back in the order they were sent).
+    if (!waited && OurWindow(k->event) &&
         std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
-      Send(*k, k->event);
+      const bool behindWaited = std::any_of(g_inFlight.begin(), g_inFlight.end(),
+                                            [k](const InFlight& f) { return f.window == k->event && f.waited; });
+      Send(*k, k->event, behindWaited);
       return true;
     }
     h = Innermost();
@@ -193,10 +315,22 @@ class Taker : public QAbstractNativeEventFilter {
   }
 };
 
-// Runs after them: the key goes on to the toolkit as the server sent it.
+// Runs after them: the key goes on to the toolkit as the server sent it. A command key for
+// a window of ours that takes keys now is waited for.
 class Remarker : public QAbstractNativeEventFilter {
  public:
-  bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) == XCB_KEY_PRESS && !g_behind.waiting) {
+      const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
+      if (CommandKey(*k) && OurWindow(k->event) && !KeyWindowBlocked((WId)k->event)) {
+        g_behind.waiting = true;
+        g_behind.code = k->detail;
+        g_behind.time = k->time;
+        GiveUp()->start();
+      }
+    }
     if (message == g_unmarked && g_unmarked) {
       g_unmarked->response_type |= 0x80;
       g_unmarked = nullptr;
@@ -273,6 +407,28 @@ void DropTypeahead() {
 #if ULDRA_HAVE_XCB
   if (g_kept > 0) return;
   for (Hold* h : g_holds) h->held.clear();
+  g_behind.keys.clear();
+#endif
+}
+
+void KeyArriving(QEvent* e) {
+#if ULDRA_HAVE_XCB
+  if (!g_behind.waiting) return;
+  switch (e->type()) {
+    case QEvent::InputMethod:
+      Answered();
+      return;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->nativeScanCode() == g_behind.code && (uint32_t)k->timestamp() == g_behind.time) Answered();
+      return;
+    }
+    default:
+      return;
+  }
+#else
+  (void)e;
 #endif
 }
 
@@ -286,6 +442,7 @@ void KeepTypeaheadForDialogs(const std::function<void()>& between) {
     between();
     qApp->installNativeEventFilter(new Taker);
     g_conn = c;
+    ReadKeyboardMapping();
     return;
   }
 #endif

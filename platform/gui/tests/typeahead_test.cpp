@@ -3,8 +3,10 @@
 // key that opens a dialog and types on at once, 60 ms a key, without waiting to see it: the
 // dialog opened at once, after the program read a list first, or while the window manager
 // has not yet handed it the keyboard, and the toolkit's file dialog, take every letter, in
-// order, and the window under them none. With the input method on, the word composed for the
-// dialog lands whole in the dialog. A question still takes no key typed before it came.
+// order, and the window under them none; so do they when the program was busy while the
+// typist typed, and reads the letters in one go with the key that opens the dialog, and
+// when the key is a frame's accelerator. With the input method on, the word composed for
+// the dialog lands whole in the dialog. A question still takes no key typed before it came.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +25,9 @@
 
 #include "plat/app.h"
 #include "plat/cp932.h"
+#include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/frame.h"
 #include "plat/imm.h"
 #include "plat/resources.h"
 #include "uldratest/imetest.h"
@@ -39,7 +43,7 @@
 
 namespace {
 
-enum { IDD_SHEET = 140, IDD_FIND, IDD_ASK, IDC_CELL = 1080, IDC_WORD, IDC_ASKTEXT };
+enum { IDD_SHEET = 140, IDD_FIND, IDD_ASK, IDR_LEDGER = 150, IDC_CELL = 1080, IDC_WORD, IDC_ASKTEXT, ID_FIND = 32950 };
 const plat::DlgItem kSheetItems[] = {
     {plat::CTL_EDIT, IDC_CELL, "", 7, 7, 120, 14, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
     {plat::CTL_BUTTON, IDCANCEL, "Close", 130, 7, 40, 14, WS_TABSTOP},
@@ -60,10 +64,17 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_FIND, "find", nullptr, 9, 140, 46, WS_POPUP | WS_CAPTION | WS_SYSMENU, kFindItems, plat::CountOf(kFindItems)},
     {IDD_ASK, "ask", nullptr, 9, 140, 42, WS_POPUP | WS_CAPTION | WS_SYSMENU, kAskItems, plat::CountOf(kAskItems)},
 };
+const plat::AccelRes kKeys[] = {{plat::FVIRTKEY, VK_F5, ID_FIND}};
+const plat::AccelTable kAccels[] = {{IDR_LEDGER, kKeys, plat::CountOf(kKeys)}};
+const plat::StringRes kStrings[] = {{IDR_LEDGER, "ledger"}};
 plat::ResourceSet Set() {
   plat::ResourceSet s;
   s.dialogs = kDialogs;
   s.dialogCount = plat::CountOf(kDialogs);
+  s.accels = kAccels;
+  s.accelCount = plat::CountOf(kAccels);
+  s.strings = kStrings;
+  s.stringCount = plat::CountOf(kStrings);
   return s;
 }
 const plat::ResourceSet kSet = Set();
@@ -96,7 +107,7 @@ class PressSeen : public QAbstractNativeEventFilter {
 
 class FindDlg : public CDialog {
  public:
-  FindDlg() : CDialog(IDD_FIND) {}
+  explicit FindDlg(CWnd* parent = nullptr) : CDialog(IDD_FIND, parent) {}
   std::string word;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -125,6 +136,9 @@ class SheetDlg : public CDialog {
   // The window manager's process, held still from just before F3 until the first letter
   // has reached the program: the dialog is not yet on the screen nor has the keyboard.
   pid_t heldManager = 0;
+  // The program is busy from just after F3 is asked for until every key has been typed: all
+  // of them come to it in one read, the dialog's behind the F3 that opens it.
+  bool busyWhileTyped = false;
   bool ime = false;
   std::string got;       // what the dialog took
   int answer = -1;       // how it ended
@@ -186,7 +200,10 @@ class SheetDlg : public CDialog {
     std::vector<std::string> args{tool, "key", "--delay", "60"};
     args.insert(args.end(), keys_.begin() + (long)from, keys_.end());
     typing_ = programs_.Start(args);
-    if (wait) programs_.WaitForExit(typing_, 60000);
+    if (wait) {
+      programs_.WaitForExit(typing_, 60000);
+      typing_ = 0;
+    }
   }
   void Step() {
     if (++ticks_ > 40000 / 50) {
@@ -216,7 +233,7 @@ class SheetDlg : public CDialog {
           programs_.Start({plat::test::FindOnPath("xdotool"), "key", keys_[0]});
           step_ = 3;
         } else {
-          Type(0, false);
+          Type(0, busyWhileTyped);
           step_ = 2;
         }
         break;
@@ -297,6 +314,7 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
     int readMs;
     bool holdManager;
     bool typeOn;   // "xy" after the Return, for the cell
+    bool busyWhileTyped = false;
   };
   const Case cases[] = {
       {"a dialog opened at once", Opens::Dialog, 0, false, true},
@@ -304,6 +322,10 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
       {"a dialog the window manager is slow to show", Opens::Dialog, 0, true, false},
       {"the file dialog opened at once", Opens::FileDialog, 0, false, false},
       {"the file dialog opened after reading a list", Opens::FileDialog, 800, false, false},
+      {"a dialog whose keys come in one read with F3", Opens::Dialog, 0, false, true, true},
+      {"a dialog whose keys come in one read with F3, opened after reading a list", Opens::Dialog, 800, false, true,
+       true},
+      {"the file dialog whose keys come in one read with F3", Opens::FileDialog, 0, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -315,11 +337,91 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
     if (c.typeOn) keys.insert(keys.end(), {"x", "y"});
     SheetDlg sheet(programs_, c.opens, c.readMs, keys);
     sheet.heldManager = c.holdManager ? Manager() : 0;
+    sheet.busyWhileTyped = c.busyWhileTyped;
     sheet.cellWanted = c.typeOn ? "xy" : "";
     EXPECT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
     EXPECT_EQ(sheet.answer, IDOK) << "the Return typed last did not end the dialog";
     EXPECT_EQ(sheet.got, "kansei");
     EXPECT_EQ(sheet.cell, sheet.cellWanted);
+  }
+}
+
+// A frame whose accelerator F5 opens the find dialog, after reading a list for readMs, over
+// a cell that has the keyboard.
+class Ledger : public CFrameWnd {
+ public:
+  int readMs = 0;
+  int answer = -1;
+  std::string got;
+  CEdit cell;
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id != ID_FIND) return CFrameWnd::OnCommand(id, code);
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < readMs) QThread::msleep(5);
+    FindDlg dlg(this);
+    answer = (int)dlg.DoModal();
+    got = dlg.word;
+    return TRUE;
+  }
+};
+
+// F5, the ledger's accelerator, and "kansei" Return "xy" typed at once: the dialog F5 opens
+// takes the word and its OK, and the cell under it "xy", also when the program was busy while
+// all of it was typed, or read a list before the dialog.
+TEST_F(Typeahead, KeysTypedAfterAnAcceleratorAreTheDialogItOpens) {
+  if (std::getenv("ULDRA_IME")) GTEST_SKIP() << "typed without the input method (scripts/with-wm)";
+  struct Case {
+    const char* what;
+    int readMs;
+    bool busyWhileTyped;
+  };
+  const Case cases[] = {
+      {"typed at once", 0, false},
+      {"typed at once, the dialog after reading a list", 800, false},
+      {"typed while the program is busy", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* ledger = new Ledger;   // a frame deletes itself when its window goes
+    ASSERT_TRUE(ledger->LoadFrame(IDR_LEDGER, WS_OVERLAPPEDWINDOW));
+    ledger->readMs = c.readMs;
+    ledger->SetWindowPos(nullptr, 40, 40, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(ledger->cell.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, RECT{10, 10, 210, 34}, ledger,
+                                    IDC_CELL));
+    ledger->ShowWindow(SW_SHOW);
+    const HWND frame = ledger->m_hWnd;
+    QElapsedTimer clock;
+    clock.start();
+    bool ready = false;
+    while (!ready && clock.elapsed() < 20000) {
+      if (::GetActiveWindow() == frame && ::GetFocus() != ledger->cell.m_hWnd) ledger->cell.SetFocus();
+      ready = ::GetActiveWindow() == frame && ::GetFocus() == ledger->cell.m_hWnd;
+      plat::PumpMessages(50);
+    }
+    ASSERT_TRUE(ready) << "the ledger never had the keyboard";
+    plat::PumpMessages(700);
+    // A dialog the keys never end is closed, so that the run ends and says so.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+      if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+    });
+    stuck.start(30000);
+    const std::string tool = plat::test::FindOnPath("xdotool");
+    const int typing =
+        programs_.Start({tool, "key", "--delay", "60", "F5", "k", "a", "n", "s", "e", "i", "Return", "x", "y"});
+    if (c.busyWhileTyped) programs_.WaitForExit(typing, 60000);
+    clock.restart();
+    while (clock.elapsed() < 20000 && (ledger->answer < 0 || TextOf(&ledger->cell) != "xy" ||
+                                       programs_.WaitForExit(typing, 0) == -1))
+      plat::PumpMessages(50);
+    EXPECT_EQ(ledger->answer, IDOK) << "the Return typed did not end the dialog";
+    EXPECT_EQ(ledger->got, "kansei");
+    EXPECT_EQ(TextOf(&ledger->cell), "xy");
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+    ::DestroyWindow(frame);
+    plat::PumpMessages(100);
   }
 }
 
@@ -348,18 +450,23 @@ TEST_F(Typeahead, AQuestionTakesNoKeyTypedBeforeItCame) {
 }
 
 // With the input method on, "haikann" typed right after F3, the first letter before the
-// dialog is on the screen: the dialog composes はいかん, and Return takes it in; nothing of
-// it lands in the cell under the dialog.
+// dialog is on the screen, or all of it while the program is busy before it reads F3: the
+// dialog composes はいかん, and Return takes it in; nothing of it lands in the cell under
+// the dialog.
 TEST_F(Typeahead, AWordComposedForADialogLandsInTheDialog) {
   if (!plat::test::UnderInputMethod()) GTEST_SKIP() << "no input method here: run through scripts/with-ime";
   if (!Manager()) GTEST_SKIP() << "needs the window manager's process";
-  SheetDlg sheet(programs_, Opens::Dialog, 0, {"F3", "h", "a", "i", "k", "a", "n", "n", "Return", "Return"});
-  sheet.ime = true;
-  sheet.heldManager = Manager();
-  ASSERT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
-  EXPECT_EQ(sheet.answer, IDOK);
-  EXPECT_EQ(sheet.got, S("はいかん"));
-  EXPECT_EQ(sheet.cell, "") << "a letter went to the cell under the dialog";
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "typed while the program is busy" : "the first letter before the dialog is on the screen");
+    SheetDlg sheet(programs_, Opens::Dialog, 0, {"F3", "h", "a", "i", "k", "a", "n", "n", "Return", "Return"});
+    sheet.ime = true;
+    sheet.heldManager = busy ? 0 : Manager();
+    sheet.busyWhileTyped = busy;
+    ASSERT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
+    EXPECT_EQ(sheet.answer, IDOK);
+    EXPECT_EQ(sheet.got, S("はいかん"));
+    EXPECT_EQ(sheet.cell, "") << "a letter went to the cell under the dialog";
+  }
 }
 
 }  // namespace
