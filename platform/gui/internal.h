@@ -243,6 +243,9 @@ void KeyArriving(QEvent* e);
 // For a key typed at a top-level window that no longer exists: the window that takes it, the
 // one under it, when the key came after the user's own key that ended it; 0 for none.
 WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
+// While the window manager deals with a key it took at one of our windows (Alt+F4), the
+// keys typed after it wait, in order; they go on once it has.
+void KeysWaitForTheManager(bool wait);
 // Whether a modal window blocks this window of ours (the toolkit drops its keys).
 bool KeyWindowBlocked(WId window);
 // Takes the keys held for a dialog off the window system's connection; `between` installs

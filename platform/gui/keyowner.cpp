@@ -435,13 +435,9 @@ namespace {
 // asked for has ended the window first, and the keys then go where keys typed after that
 // close go. The manager is asked for a change of the window's state that changes nothing,
 // which it answers once it has read everything before: its key, and its close request then.
-// A manager that does not answer lets them go after a while.
+// A manager that does not answer lets them go after a while. They wait where the keys typed
+// behind a command key wait, as the server sent them (typeahead.cpp).
 WId g_wmWaitsAt = 0;   // the window the manager took its key at; 0 while none is waited for
-struct WmHeldKey {
-  WId window;
-  std::unique_ptr<QEvent> key;
-};
-std::deque<WmHeldKey> g_wmHeld;
 constexpr int kWmAnswerMs = 2000;
 
 class KeyOwnerFilter : public QObject {
@@ -464,7 +460,7 @@ class KeyOwnerFilter : public QObject {
         }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous()) return WindowKey(win, k);
+    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous()) return OwnKey(win, k);
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return false;
     QWidget* top = w->window();
@@ -500,35 +496,6 @@ class KeyOwnerFilter : public QObject {
 
  private:
   // A key the window system gave a top-level window.
-  bool WindowKey(QWindow* win, QKeyEvent* k) {
-    if (g_wmWaitsAt || !g_wmHeld.empty()) {
-      g_wmHeld.push_back(WmHeldKey{win->winId(), std::unique_ptr<QEvent>(k->clone())});
-      return true;
-    }
-    return OwnKey(win, k);
-  }
-
- public:
-  // Hands on the keys that waited for the window manager, in order, each as if it came now.
-  void DeliverWmHeld() {
-    while (!g_wmHeld.empty() && !g_wmWaitsAt) {
-      WmHeldKey h = std::move(g_wmHeld.front());
-      g_wmHeld.pop_front();
-      auto* k = static_cast<QKeyEvent*>(h.key.get());
-      QWindow* win = nullptr;
-      for (QWindow* w : QGuiApplication::allWindows())
-        if (w->handle() && w->winId() == h.window) win = w;
-      if (!win) {
-        GoneWindowKey(h.window, nullptr, k);
-        continue;
-      }
-      if (OwnKey(win, k)) continue;
-      if (QWidget* top = QWidget::find(h.window); top && top->isVisible()) SendKey(top, k);
-      else KeyLetGo(k);
-    }
-  }
-
- private:
   bool OwnKey(QWindow* win, QKeyEvent* k) {
     if (win->isVisible()) {
       // The user's next keys after the one that answered a box (at the window under it, or
@@ -568,8 +535,8 @@ class KeyOwnerFilter : public QObject {
 // after, busy meanwhile, with the keys the user typed on behind them.
 class CloseRequests : public QAbstractNativeEventFilter {
  public:
-  CloseRequests(xcb_connection_t* c, KeyOwnerFilter* keys)
-      : c_(c), keys_(keys), protocols_(Atom(c, "WM_PROTOCOLS")), delete_(Atom(c, "WM_DELETE_WINDOW")),
+  explicit CloseRequests(xcb_connection_t* c)
+      : c_(c), protocols_(Atom(c, "WM_PROTOCOLS")), delete_(Atom(c, "WM_DELETE_WINDOW")),
         state_(Atom(c, "_NET_WM_STATE")), attention_(Atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
     giveUp_.setSingleShot(true);
     QObject::connect(&giveUp_, &QTimer::timeout, [this] { Answered(); });
@@ -642,6 +609,7 @@ class CloseRequests : public QAbstractNativeEventFilter {
     QWindow* w = WindowOf(window);
     if (!w || !w->isVisible() || state_ == XCB_ATOM_NONE || attention_ == XCB_ATOM_NONE) return;
     g_wmWaitsAt = (WId)window;
+    KeysWaitForTheManager(true);
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
@@ -662,15 +630,13 @@ class CloseRequests : public QAbstractNativeEventFilter {
     if (!g_wmWaitsAt) return;
     giveUp_.stop();
     g_wmWaitsAt = 0;
-    KeyOwnerFilter* keys = keys_;
-    QMetaObject::invokeMethod(qApp, [keys] { keys->DeliverWmHeld(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [] { KeysWaitForTheManager(false); }, Qt::QueuedConnection);
   }
   struct Request {
     xcb_window_t window;
     uint32_t time;
   };
   xcb_connection_t* c_;
-  KeyOwnerFilter* keys_;
   xcb_atom_t protocols_, delete_, state_, attention_;
   xcb_window_t grabbedFrom_ = 0;
   QTimer giveUp_;
@@ -771,7 +737,7 @@ void KeepKeysWithTheirWindow() {
     filter->server_ = g_server = new ServerRepeats(c);
     qApp->installNativeEventFilter(filter->server_);
   }
-  if (c) qApp->installNativeEventFilter(g_closeRequests = new CloseRequests(c, filter));
+  if (c) qApp->installNativeEventFilter(g_closeRequests = new CloseRequests(c));
 #endif
   qApp->installEventFilter(filter);
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))

@@ -17,7 +17,9 @@
 // may reach the program as a command (function and cursor keys, Return, Tab, Escape, and
 // keys with Ctrl or Alt) wait until the program has it, or the input method took it, and go
 // on once its dispatch has begun: a dialog it opens holds them as typed at it, long work it
-// starts drops them as typed during the work. The letters of a word go on as typed.
+// starts drops them as typed during the work. The letters of a word go on as typed. The keys
+// typed after a key the window manager took at one of our windows (Alt+F4) wait here
+// likewise, until the manager has dealt with it (keyowner.cpp).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -118,6 +120,7 @@ struct Behind {
   std::deque<xcb_key_press_event_t> keys;
 };
 Behind g_behind;
+bool g_managerWaits = false;   // the window manager deals with a key it took at one of ours
 
 // The keyboard's first symbol of each key code.
 std::vector<xcb_keysym_t> g_symbols;
@@ -165,7 +168,7 @@ QTimer* GiveUp();
 // The keys that waited go on, in order, where they were typed (or where a key for that
 // window goes now it has gone); each comes back as typed.
 void SendBehind() {
-  while (!g_behind.waiting && !g_behind.keys.empty()) {
+  while (!g_behind.waiting && !g_managerWaits && !g_behind.keys.empty()) {
     xcb_key_press_event_t k = g_behind.keys.front();
     g_behind.keys.pop_front();
     if (!OurWindow(k.event)) {
@@ -203,7 +206,7 @@ QTimer* GiveUp() {
 // server sent them (they open nothing, and where they go is judged by the window they were
 // typed at).
 bool WaitsBehind(const xcb_key_press_event_t& key) {
-  if (!g_behind.waiting && g_behind.keys.empty()) return false;
+  if (!g_behind.waiting && !g_managerWaits && g_behind.keys.empty()) return false;
   if (key.detail == g_behind.code) return false;
   xcb_key_press_event_t k = key;
   k.response_type &= 0x7f;
@@ -408,6 +411,16 @@ void DropTypeahead() {
   if (g_kept > 0) return;
   for (Hold* h : g_holds) h->held.clear();
   g_behind.keys.clear();
+#endif
+}
+
+void KeysWaitForTheManager(bool wait) {
+#if ULDRA_HAVE_XCB
+  g_managerWaits = wait;
+  if (wait && !g_behind.waiting) g_behind.code = 0;   // the keys after it all wait
+  else SendBehind();
+#else
+  (void)wait;
 #endif
 }
 
