@@ -296,14 +296,16 @@ class Taker : public QAbstractNativeEventFilter {
     Hold* h = Innermost();
     if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
     // Once the dialog has gone, the keys typed on are the window's under it, behind those
-    // handed on to it before them; keys typed behind keys that waited wait with them (those
-    // come back in the order they were sent).
-    if (!waited && OurWindow(k->event) &&
-        std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
-      const bool behindWaited = std::any_of(g_inFlight.begin(), g_inFlight.end(),
-                                            [k](const InFlight& f) { return f.window == k->event && f.waited; });
-      Send(*k, k->event, behindWaited);
-      return true;
+    // handed on to it before them. Keys typed behind keys that waited, wherever typed, go
+    // behind them and are judged when they come back, in the order they were sent.
+    if (!waited && OurWindow(k->event)) {
+      const bool behindWaited =
+          std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
+      if (behindWaited ||
+          std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
+        Send(*k, k->event, behindWaited);
+        return true;
+      }
     }
     h = Innermost();
     if (!h) return false;
