@@ -291,7 +291,6 @@ WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {
 
 namespace {
 
-
 // Reads the server's key events before the toolkit does: with detectable repeats, a press
 // of a key already down is the server's repeat. The toolkit delivers each event later, by
 // its key code and time stamp, and asks what it was.
