@@ -8,7 +8,8 @@
 // Scale 16 is a ten-year office: 16 years of cabinet with 49,280 drawer records, 384
 // estimates of 10 to 100 sheets, 150 single-sheet ledgers, the installation's masters.
 // Scale 1 is a sixteenth of it (the same 16 years, 3,080 records, 24 estimates, 10
-// ledgers). Drive C: is ROOT/C, the removable drive A: (the system save's medium) is
+// ledgers). Every record is one 新規 could have made: numbered, with its stem and mark, and
+// its estimate's files where the stem names them (empty but for the big estimates). Drive C: is ROOT/C, the removable drive A: (the system save's medium) is
 // ROOT/A; HOME and the XDG folders lie under ROOT/home, so that nothing of the user's is
 // touched. Each time is printed as "<what> <seconds> s" with what it measured.
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinetops.h"
 #include "cabinetsearch.h"
 #include "gavrin3/gavrin3.h"
@@ -211,9 +213,18 @@ int Make(const std::string& root, double scale) {
         MakeHikName(hikStem, y, g + 1, t + 1, 0);
         cabinet::PutField(tr.hikStem, hikStem);
         std::memset(hik.get(), 0, sizeof *hik);
+        const std::string drawerPath = HikFilePathOfStem(hikStem, 1);
+        // As 新規 makes them, one after the other: each newest on top, numbered from 1, with
+        // its stem, its mark and its estimate's files where the stem names them.
+        const int count = (int)std::min<long>(left, perDrawer);
         for (int e = 0; left > 0 && e < perDrawer; ++e, --left, ++written) {
           cabinet::HikRecord& r = hik->rec[e];
+          const int no = count - e;
+          char stem[16];
+          MakeMituStem(stem, y, g + 1, t + 1, no);
           r.flag = 1;
+          r.mituIdx = (uint16_t)no;
+          cabinet::PutField(r.stem, stem);
           r.kind = 0x11;
           std::snprintf(r.mituNo, sizeof r.mituNo, "M%02d-%05d", FileYearOf(y) % 100, (int)((written + 1) % 100000));
           std::snprintf(r.kouji, sizeof r.kouji, "%s%ld", written % 7 == 0 ? "本社ビル空調更新工事" : "事務所電気設備工事",
@@ -222,13 +233,14 @@ int Make(const std::string& root, double scale) {
           std::snprintf(r.date, sizeof r.date, "%4d/%2d/%2d", 1997 + y, (int)(written % 12) + 1,
                         (int)(written % 28) + 1);
           if (written % every == 0 && made < estimates) {
-            char stem[16];
-            MakeMituStem(stem, y, g + 1, t + 1, e);
             WriteEstimate(data + stem, 10 + (int)(made * 37 % 91), (unsigned)made + 1);
             ++made;
+          } else {
+            MakeNewBigKoumoku(nullptr, (data + stem).c_str(), nullptr, 4);
           }
+          cabinet::MarkNewHikRecord(r, hik.get(), drawerPath);
         }
-        cabinet::WriteHikBlock(HikFilePathOfStem(hikStem, 1).c_str(), *hik);
+        cabinet::WriteHikBlock(drawerPath.c_str(), *hik);
       }
       cabinet::WriteTanBlock(TanFilePathOfStem(tanStem).c_str(), *tan);
     }

@@ -516,6 +516,11 @@ bool ReadTextFile(const std::string& path, std::string& out) {
     out.clear();
     return false;
   }
+  ToStreamText(out);
+  return true;
+}
+
+void ToStreamText(std::string& out) {
   // Ctrl-Z ends the text.
   const size_t eof = out.find('\x1A');
   if (eof != std::string::npos) out.resize(eof);
@@ -539,7 +544,6 @@ bool ReadTextFile(const std::string& path, std::string& out) {
     }
   }
   out.resize((size_t)(w - d));
-  return true;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& data) {
