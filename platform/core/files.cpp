@@ -366,6 +366,7 @@ BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
   if (!(flags & MOVEFILE_COPY_ALLOWED)) return Fail(ERROR_NOT_SAME_DEVICE);
   // Another file system: copy, then remove the original once the copy is complete.
   int e = S_ISDIR(st.st_mode) ? CopyHostTree(src, dst) : CopyHostFile(src, dst);
+  if (!e && S_ISDIR(st.st_mode) && (flags & MOVEFILE_WRITE_THROUGH)) sync();
   if (e) {
     if (S_ISDIR(st.st_mode)) {
       std::error_code ec;

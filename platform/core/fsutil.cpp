@@ -334,7 +334,12 @@ int CopyHostTree(const std::string& src, const std::string& dst) {
     target.resize((size_t)n);
     return symlink(target.c_str(), dst.c_str()) == 0 ? 0 : errno;
   }
-  if (!S_ISDIR(st.st_mode)) return CopyHostFile(src, dst);
+  if (!S_ISDIR(st.st_mode)) {
+    // Into a folder the copy made: written in place, and synced by the caller once for the
+    // whole tree (a sync per file costs a tree of thousands of files minutes).
+    bool sourceFault = false, sourceOpened = false;
+    return CopyHostFileInPlace(src, dst, &sourceFault, &sourceOpened);
+  }
   const bool made = mkdir(dst.c_str(), 0700) == 0;
   if (!made && errno != EEXIST) return errno;
   DIR* d = opendir(src.c_str());
