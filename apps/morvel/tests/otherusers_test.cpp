@@ -136,24 +136,35 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
 }
 
 // The office shares the data folder's holders with its group (set-group folders the group
-// may write): the holders the conversion replaces keep their group, mode and set-group bit.
+// may write): the holders the conversion replaces keep their group, mode and set-group bit,
+// on the work folder's file system and on another one (in memory), where what was staged is
+// copied beside the data first.
 TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
   if (geteuid() != 0) GTEST_SKIP() << "the tests do not run as root: no other group can be given, skipped";
   MakeOld(Installation(6));
   const gid_t office = plat::test::kOtherUid;
-  for (const char* holder : {"見積", "請求", "単票"}) {
-    const std::string host = Host(std::string("C:\\NEW\\DATA\\") + holder);
-    ASSERT_EQ(chown(host.c_str(), (uid_t)-1, office), 0);
-    ASSERT_EQ(chmod(host.c_str(), 02775), 0);
+  char shm[] = "/dev/shm/uldra-shared-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  plat::SetDrive('E', shm, true);
+  Put("E:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=E:\\NEW\\DATA\\\r\nLAYOUT=E:\\NEW\\LAYOUT\\\r\nPIRSEL=E:\\NEW\\\r\n");
+  for (const char* target : {"C:\\NEW\\", "E:\\NEW\\"}) {
+    SCOPED_TRACE(target);
+    for (const char* holder : {"見積", "請求", "単票"}) {
+      const std::string folder = std::string(target) + "DATA\\" + holder;
+      plat::MakeDirs(folder + "\\");
+      ASSERT_EQ(chown(Host(folder).c_str(), (uid_t)-1, office), 0);
+      ASSERT_EQ(chmod(Host(folder).c_str(), 02775), 0);
+    }
+    ConvReport report;
+    ASSERT_EQ(ConvertVer6(nullptr, nullptr, target, kSource, &report), 1) << report.stopped;
+    for (const char* holder : {"見積", "請求", "単票"}) {
+      struct stat st {};
+      ASSERT_EQ(lstat(Host(std::string(target) + "DATA\\" + holder).c_str(), &st), 0) << holder;
+      EXPECT_EQ(st.st_mode & 07777, 02775u) << holder;
+      EXPECT_EQ(st.st_gid, office) << holder;
+    }
   }
-  ConvReport report;
-  ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource, &report), 1) << report.stopped;
-  for (const char* holder : {"見積", "請求", "単票"}) {
-    struct stat st {};
-    ASSERT_EQ(lstat(Host(std::string("C:\\NEW\\DATA\\") + holder).c_str(), &st), 0) << holder;
-    EXPECT_EQ(st.st_mode & 07777, 02775u) << holder;
-    EXPECT_EQ(st.st_gid, office) << holder;
-  }
+  fs::remove_all(shm);
 }
 
 }  // namespace
