@@ -2,6 +2,7 @@
 // the long operations over it.
 //
 //   bigoffice make ROOT SCALE   writes the installation under the host folder ROOT
+//   bigoffice check ROOT        opens every used drawer record as the estimate program does
 //   bigoffice time ROOT [WHAT]  times WHAT (all when not given): backup, backup-quiet,
 //                               save, safety-copy, restore, search
 //
@@ -415,12 +416,59 @@ int Time(const std::string& root, const std::string& what) {
   return failed ? 1 : 0;
 }
 
+// Every used drawer record of the cabinet as the estimate program opens it from 見積一覧:
+// named, its record found by the identity the cabinet hands over, its level-1 sheet and
+// attribute file read. Prints what it counted; 1 when a record does not open.
+int Check(const std::string& root) {
+  Enter(root);
+  plat::MessageBoxScript boxes;
+  auto grp = std::make_unique<cabinet::GrpBlock>();
+  auto tan = std::make_unique<cabinet::TanBlock>();
+  auto hik = std::make_unique<cabinet::HikBlock>();
+  auto sheet = std::make_unique<SheetBlock>();
+  auto atr = std::make_unique<SheetAtr>();
+  const std::string data = (const char*)GetDataDrv(1);
+  long records = 0, unnamed = 0, unopened = 0;
+  for (int y = 0; y < 100; ++y) {
+    if (cabinet::ReadGrpBlock(GrpFilePath(y).c_str(), grp.get()) != cabinet::kRead) continue;
+    for (const cabinet::GrpRecord& g : grp->rec) {
+      if (!g.flag) continue;
+      if (cabinet::ReadTanBlock(TanFilePathOfStem(cabinet::FieldText(g.tanStem)).c_str(), tan.get()) != cabinet::kRead)
+        continue;
+      for (const cabinet::TanRecord& t : tan->rec) {
+        if (!t.flag) continue;
+        const std::string drawer = HikFilePathOfStem(cabinet::FieldText(t.hikStem), 1);
+        if (cabinet::ReadHikBlock(drawer.c_str(), hik.get()) != cabinet::kRead) continue;
+        for (const cabinet::HikRecord& r : hik->rec) {
+          if (!r.flag) continue;
+          ++records;
+          const std::string stem = cabinet::FieldText(r.stem);
+          if (cabinet::IsUnnamedHikRecord(r)) {
+            ++unnamed;
+            continue;
+          }
+          cabinet::HikRecord now{};
+          const std::string base = data + stem;
+          if (OpenHandedEstimateRecord(drawer.c_str(), base.c_str(), cabinet::HandedHikOf(r), &now) != 1 ||
+              ReadSheet1(nullptr, base.c_str(), sheet.get()) != 1 || ReadSheetAtr(nullptr, base.c_str(), atr.get()) != 1) {
+            if (++unopened <= 5) std::printf("not opened: %s\n", plat::SjisToUtf8(base).c_str());
+          }
+        }
+      }
+    }
+  }
+  std::printf("records %ld unnamed %ld unopened %ld\n", records, unnamed, unopened);
+  for (const auto& b : boxes.boxes()) std::printf("box: %s\n", plat::SjisToUtf8(b.text).c_str());
+  return records > 0 && unnamed == 0 && unopened == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "make") == 0) return Make(fs::absolute(argv[2]).string(), std::atof(argv[3]));
+  if (argc >= 3 && std::strcmp(argv[1], "check") == 0) return Check(fs::absolute(argv[2]).string());
   if (argc >= 3 && std::strcmp(argv[1], "time") == 0)
     return Time(fs::absolute(argv[2]).string(), argc >= 4 ? argv[3] : "");
-  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search]\n");
+  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice check ROOT | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search]\n");
   return 2;
 }
