@@ -449,7 +449,9 @@ std::string ConvRun::PrivateCopyOf(const std::string& sourcePath) {
 
 void ConvRun::SkipRefused(const std::string& sourcePath, const std::string& link) {
   if (!link.empty()) {
-    SkipLink(link);
+    // Named where the old data holds it: the link on the way when the folder names it as
+    // the source's path does, else the source itself.
+    SkipLink(StartsWithFolded(sourcePath, link) ? link : sourcePath);
     unreadable_.insert(Folded(sourcePath));  // the file behind it is not named again
   } else if (errno == EINVAL && !plat::IsDirectory(sourcePath)) {
     SkipOdd(sourcePath);

@@ -39,11 +39,11 @@ std::string Installation(int version) {
 
 int Convert(int version, ConvReport* report) {
   switch (version) {
-    case 2: return ConvertVer2(nullptr, nullptr, MorvelTest::kTarget, MorvelTest::kSource, report);
-    case 3: return ConvertVer3(nullptr, nullptr, MorvelTest::kTarget, MorvelTest::kSource, report);
-    case 4: return ConvertVer4(nullptr, nullptr, MorvelTest::kTarget, MorvelTest::kSource, report);
-    case 5: return ConvertVer5(nullptr, nullptr, MorvelTest::kTarget, MorvelTest::kSource, report);
-    default: return ConvertVer6(nullptr, nullptr, MorvelTest::kTarget, MorvelTest::kSource, report);
+    case 2: return ConvertVer2(nullptr, nullptr, "C:\\NEW\\", "D:\\OLD\\", report);
+    case 3: return ConvertVer3(nullptr, nullptr, "C:\\NEW\\", "D:\\OLD\\", report);
+    case 4: return ConvertVer4(nullptr, nullptr, "C:\\NEW\\", "D:\\OLD\\", report);
+    case 5: return ConvertVer5(nullptr, nullptr, "C:\\NEW\\", "D:\\OLD\\", report);
+    default: return ConvertVer6(nullptr, nullptr, "C:\\NEW\\", "D:\\OLD\\", report);
   }
 }
 
