@@ -105,7 +105,7 @@ TEST_F(ProgressBoxTest, AStepThatCannotBeStoppedWithholdsStopOnlyForItself) {
   plat::MessageBoxScript answers;
   CLongWork::SetBoxDelay(0);
   struct Reset {
-    ~Reset() { CLongWork::SetBoxDelay(2000); }
+    ~Reset() { CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay); }
   } reset;
   auto stopEnabled = [] { return ::IsWindowEnabled(::GetDlgItem(g_pProgressDlg->m_hWnd, IDCANCEL)) != FALSE; };
   {
@@ -207,7 +207,7 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverIt
   ASSERT_TRUE(plat::test::SyncWithWindowManager());
   CLongWork::SetBoxDelay(0);
   struct Reset {
-    ~Reset() { CLongWork::SetBoxDelay(2000); }
+    ~Reset() { CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay); }
   } reset;
   CLongWork work(&owner, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ保管中", true);
   ASSERT_NE(g_pProgressDlg, nullptr);
