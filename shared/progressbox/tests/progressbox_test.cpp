@@ -134,6 +134,22 @@ TEST_F(ProgressBoxTest, AStepThatCannotBeStoppedWithholdsStopOnlyForItself) {
   }
 }
 
+// With the program's own delay, work that ends at once shows no box, and work that has run
+// for most of a second has its box at its next step.
+TEST_F(ProgressBoxTest, LongWorkHasItsBoxWithinTheFirstSecond) {
+  ASSERT_EQ(CLongWork::BoxDelay(), CLongWork::kDefaultBoxDelay);
+  {
+    CLongWork work(nullptr, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ復元中", true);
+    EXPECT_FALSE(work.Step("FDから読んでいます。", 1, 2));
+  }
+  EXPECT_EQ(g_pProgressDlg, nullptr) << "a box for work that ended at once";
+  CLongWork work(nullptr, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ復元中", true);
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < 900) usleep(10000);
+  work.Step("FDから読んでいます。", 1, 2);
+  EXPECT_NE(g_pProgressDlg, nullptr) << "no box after " << ::GetTickCount() - start << " ms of work";
+}
+
 // A box opened while another is open becomes the program's box; closing the older one
 // leaves the newer in place.
 TEST_F(ProgressBoxTest, TheLatestBoxIsTheProgramsBox) {
