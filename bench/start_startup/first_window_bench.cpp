@@ -44,10 +44,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   plat::test::TempSuite suite;
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini",
-              "[DIR]\r\nDATA=C:\\ULDRA\\DATA\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\nWORK=C:\\ULDRA\\WORK\\\r\n"
-              "BMP=C:\\ULDRA\\BMP\\\r\nWAV=C:\\ULDRA\\WAV\\\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\n"
-              "LOGO=C:\\ULDRA\\LOGO\\\r\nMAIL=C:\\ULDRA\\MAIL\\\r\nPIRSEL=C:\\ULDRA\\\r\n");
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", firstmap::kSettingsFolders);
   const std::vector<std::string> env = {"DISPLAY=" + screen.display, "QT_QPA_PLATFORM=xcb",
                                         "ULDRA_CWD=C:\\ULDRA\\start",
                                         "ULDRA_WINDOW_REGISTRY=" + suite.root() + "/windows",

@@ -18,6 +18,12 @@
 
 namespace firstmap {
 
+// The folders of the benches' settings file (C:\ULDRA\start\pirsel1.ini).
+inline constexpr char kSettingsFolders[] =
+    "[DIR]\r\nDATA=C:\\ULDRA\\DATA\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\nWORK=C:\\ULDRA\\WORK\\\r\n"
+    "BMP=C:\\ULDRA\\BMP\\\r\nWAV=C:\\ULDRA\\WAV\\\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\n"
+    "LOGO=C:\\ULDRA\\LOGO\\\r\nMAIL=C:\\ULDRA\\MAIL\\\r\nPIRSEL=C:\\ULDRA\\\r\n";
+
 // A tree of hard links to the files under from (copies where a link cannot be made): an
 // installation laid out as `cmake --install` lays it, without copying the build.
 inline void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -98,10 +98,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   plat::test::TempSuite suite;
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini",
-              "[DIR]\r\nDATA=C:\\ULDRA\\DATA\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\nWORK=C:\\ULDRA\\WORK\\\r\n"
-              "BMP=C:\\ULDRA\\BMP\\\r\nWAV=C:\\ULDRA\\WAV\\\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\n"
-              "LOGO=C:\\ULDRA\\LOGO\\\r\nMAIL=C:\\ULDRA\\MAIL\\\r\nPIRSEL=C:\\ULDRA\\\r\n[TAX]\r\nRITU=10\r\n");
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", std::string(firstmap::kSettingsFolders) + "[TAX]\r\nRITU=10\r\n");
   // What a new installation holds: the masters the estimate's window lists.
   const fs::path sys = suite.host("C:\\ULDRA");
   fs::copy(fs::path(ULDRA_SOURCE_DIR) / "data" / "install", sys,
