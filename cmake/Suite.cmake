@@ -132,7 +132,8 @@ function(suite_tests)
 endfunction()
 
 # Test programs that fail or kill file steps by the thousand, each step behind a sync of
-# the replace-when-complete writer or a journal: their syncs return at once (uldra_nosync,
+# the replace-when-complete writer or a journal, or that write their data afresh for each of
+# dozens of cases: their syncs return at once (uldra_nosync,
 # platform/testsupport/nosync.cpp). Each sync is still a step the tests can fail or kill at;
 # only the wait for the disk goes, which no test that ends processes can see.
 function(suite_tests_without_syncs)
