@@ -190,6 +190,54 @@ function(suite_wm_alone_test exe)
   set_property(TEST ${exe}_wm APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${ARGV1}")
 endfunction()
 
+# A test program of many independent cases run as several ctest entries, so that no entry
+# comes near its limit on a busy machine: `exe` runs the cases of the first test filter given
+# (the test framework's filter syntax), `exe`_part2 those of the next and so on, and a last
+# entry every case no filter names, so that each case runs in exactly one entry; each entry
+# has a run folder of its own. Its run under a window manager (`exe`_wm, made first) is
+# parted likewise, as `exe`_part2_wm ...
+# suite_test_in_parts(exe filter...)
+function(suite_test_in_parts exe)
+  if(NOT TARGET ${exe} OR ULDRA_FUZZ)
+    return()
+  endif()
+  list(JOIN ARGN ":" named)
+  set(filters ${ARGN} "-${named}")
+  list(LENGTH filters parts)
+  math(EXPR last "${parts} - 1")
+  foreach(suffix "" _wm)
+    set(t ${exe}${suffix})
+    if(NOT TEST ${t})
+      continue()
+    endif()
+    get_test_property(${t} ENVIRONMENT env)
+    if(env MATCHES "GTEST_FILTER=")
+      message(FATAL_ERROR "${t} has a test filter of its own already")
+    endif()
+    get_test_property(${t} TIMEOUT timeout)
+    get_test_property(${t} SKIP_RETURN_CODE skip)
+    list(GET filters 0 first)
+    set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${first}")
+    foreach(i RANGE 1 ${last})
+      math(EXPR n "${i} + 1")
+      set(name ${exe}_part${n}${suffix})
+      if(suffix STREQUAL "_wm")
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-wm $<TARGET_FILE:${exe}>
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      else()
+        add_test(NAME ${name} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      endif()
+      list(GET filters ${i} filter)
+      string(REPLACE "/test-run/${t}/" "/test-run/${name}/" part_env "${env}")
+      list(APPEND part_env "GTEST_FILTER=${filter}")
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${part_env}")
+      if(skip)
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${skip})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # The test program `exe` once more as a user types Japanese: on a private X server under
 # openbox with ibus and Mozc, as an unprivileged user (scripts/with-ime, which gives the
 # program run folders of its own). Its tests skip themselves without the input method;
