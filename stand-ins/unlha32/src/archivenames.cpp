@@ -176,17 +176,21 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
   auto name = [&](std::vector<std::string>& to, const std::string& text, const std::string& key) {
     if (seen.insert(key).second) to.push_back(text);
   };
-  // The host folders that hold files of the archive.
+  // The host folders that hold files of the archive; each file's host path looked up once.
   std::set<std::string> holding;
+  std::vector<std::vector<std::string>> hostOf;
+  hostOf.reserve(files.size());
   for (const ArchiveFile& f : files) {
-    const std::vector<std::string> host = HostParts(plat::HostPath(f.path));
+    hostOf.push_back(HostParts(plat::HostPath(f.path)));
+    const std::vector<std::string>& host = hostOf.back();
     for (size_t k = 1; k < host.size(); ++k) holding.insert(HostJoin(host, k));
   }
   std::map<std::string, bool> holdsAFile;
-  for (const ArchiveFile& f : files) {
+  for (size_t n = 0; n < files.size(); ++n) {
+    const ArchiveFile& f = files[n];
     const size_t depth = plat::SplitSuitePath(f.stored).size();
     const size_t belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
-    const std::vector<std::string> host = HostParts(plat::HostPath(f.path));
+    const std::vector<std::string>& host = hostOf[n];
     if (host.empty() || depth == 0 || belowDrive < 2) continue;
     const size_t first = host.size() > depth ? host.size() - depth : 0;
     const size_t top = host.size() > belowDrive - 1 ? host.size() - (belowDrive - 1) : 0;
@@ -265,16 +269,20 @@ bool MatchesPattern(const char* pat, const char* name) {
   return *p == 0 || std::strcmp(reinterpret_cast<const char*>(p), ".*") == 0;
 }
 
-void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
-                         std::vector<ArchiveFile>& out, const std::string& sub, const std::vector<std::string>& leaveOut) {
+bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
+                         std::vector<ArchiveFile>& out, const std::string& sub, const std::vector<std::string>& leaveOut,
+                         const std::function<bool()>& tick) {
   plat::HeldFolder held(folder);
+  if (tick) held.SetTick(tick);
   std::vector<plat::HeldFolder::Entry> entries;
   held.Walk(sub, [&](const std::string& name) { return MatchesPattern(mask.c_str(), name.c_str()); }, recurse, leaveOut,
             entries);
+  if (held.stopped()) return false;
   for (const plat::HeldFolder::Entry& e : entries)
     if (e.kind != plat::HeldFolder::Entry::Unnamed)
-        out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
-                     e.kind == plat::HeldFolder::Entry::Odd});
+      out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
+                     e.kind == plat::HeldFolder::Entry::Odd, e.size});
+  return true;
 }
 
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
