@@ -429,13 +429,62 @@ TEST_F(RestoreScopeTest, TheChecksOfAWholeDataRestoreReportEveryFewHundredPaths)
   int64_t before = 0, last = -1, of = 0;
   for (size_t i = extracted + 1; i < staging; ++i) {
     EXPECT_EQ(told[i].text, "復元するファイルを確かめています。");
-    if (told[i].done >= before) EXPECT_LE(told[i].done - before, 256) << i;
+    if (told[i].done >= before) {
+      EXPECT_LE(told[i].done - before, 256) << i;
+    }
     before = told[i].done;
     last = told[i].done;
     of = told[i].total;
   }
   EXPECT_GE(of, 2 * kFiles);
   EXPECT_EQ(last, of);
+}
+
+// 中止 while the whole-data restore extracts, after a thousand members were staged: the
+// stop is said with them still staged (the cleaner of the staging folder removes them on its
+// own thread, held back here), none removed by the restore first; the data stays as it was
+// and the staging folder goes afterwards.
+TEST_F(RestoreScopeTest, AStopDuringTheExtractionLeavesWhatItStagedToTheCleaner) {
+  constexpr int kFiles = 1200, kStopAt = 1000;
+  std::vector<Member> members;
+  for (int i = 0; i < kFiles; ++i) members.push_back({crt_format("見積\\07%04da1.dt1", i), std::string(3000, 'x')});
+  Put("A:\\data1.lzh", Archive(members, 2));
+  const auto before = Trees(false);
+  struct StopAt : WorkProgress {
+    int extracted = 0;
+    bool stopped = false;
+    bool Step(const char* text, int64_t, int64_t) override {
+      if (text && std::string(text).rfind("ﾃﾞｰﾀを復元しています。", 0) == 0 && ++extracted >= kStopAt) stopped = true;
+      return stopped;
+    }
+    bool Stopped() const override { return stopped; }
+  };
+  c.beginWork = [](const char*) { return std::make_unique<StopAt>(); };
+  // The files below the staging folder and any folder it was set aside as.
+  std::string stageHost = Host(SysRestoreStaging());
+  while (stageHost.size() > 1 && stageHost.back() == '/') stageHost.pop_back();
+  const fs::path staging(stageHost);
+  auto stagedFiles = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(staging.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().string().rfind(staging.string(), 0) == 0 && it->is_regular_file(ec)) ++n;
+    return n;
+  };
+  size_t stagedWhenSaid = 0;
+  const auto ask = c.ask;
+  c.ask = [&](const char* text, const char* caption, UINT type) {
+    if (std::string(text) == "データ復元を中止しました。") stagedWhenSaid = stagedFiles();
+    return ask(text, caption, type);
+  };
+  plat::test::SlowStagedCleanups(10000);
+  EXPECT_EQ(SysRestoreData(c), 0);
+  plat::test::SlowStagedCleanups(0);
+  EXPECT_EQ(Last(), "データ復元を中止しました。");
+  EXPECT_GE(stagedWhenSaid, (size_t)kStopAt - 1);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(stagedFiles(), 0u);
+  EXPECT_TRUE(Trees(false) == before);
 }
 
 }  // namespace
