@@ -144,8 +144,33 @@ int HeldFolder::OpenRegular(const std::string& path, std::string* link, struct s
     errno = EBADF;
     return -1;
   }
-  // The names below the folder as the host spells them.
-  const std::string host = HostPath(path);
+  // A path given as the folder's name and then names below it as a walk of it spells them
+  // (the usual case: thousands of files listed, then read) is reached as it is spelled,
+  // without looking its names up from the drive's root; only when that finds nothing are
+  // they looked up without regard to case.
+  const std::string spelled = SpelledBelow(path);
+  if (!spelled.empty()) {
+    const int fd = OpenHost(spelled, path, link, st);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR) || (link && !link->empty())) return fd;
+  }
+  return OpenHost(HostPath(path), path, link, st);
+}
+
+std::string HeldFolder::SpelledBelow(const std::string& path) const {
+  if (path.size() <= suite_.size() || path.compare(0, suite_.size(), suite_) != 0) return "";
+  if (!suite_.empty() && suite_.back() != '\\' && suite_.back() != '/') return "";
+  const std::string below = path.substr(suite_.size());
+  if (below.empty() || below[0] == '\\' || below[0] == '/') return "";
+  std::string host = host_ == "/" ? std::string() : host_;
+  for (const std::string& part : SplitSuitePath(below)) {
+    if (part == "." || part == ".." || (part.size() > 1 && part[1] == ':')) return "";
+    host += "/" + SjisToUtf8(part);
+  }
+  return host;
+}
+
+int HeldFolder::OpenHost(const std::string& host, const std::string& path, std::string* link, struct stat* st) {
+  if (link) link->clear();
   if (host.size() <= host_.size() + 1 || host.compare(0, host_.size(), host_) != 0 ||
       (host_ != "/" && host[host_.size()] != '/')) {
     errno = EXDEV;

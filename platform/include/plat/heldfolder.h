@@ -92,6 +92,10 @@ class HeldFolder {
   static std::string LinkNamed(const std::string& path, size_t below, size_t depth);
   // OpenDescriptor, with what the open file is (st_size, st_mtime) in *st.
   int OpenRegular(const std::string& path, std::string* link, struct ::stat* st);
+  // The host path of a suite path given below the folder as the caller named it, its names
+  // as they are spelled ("" when it is not so given); and the open of a host path below it.
+  std::string SpelledBelow(const std::string& path) const;
+  int OpenHost(const std::string& host, const std::string& path, std::string* link, struct ::stat* st);
 
   int fd_ = -1;
   std::function<bool()> tick_;

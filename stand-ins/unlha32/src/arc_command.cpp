@@ -288,10 +288,13 @@ int Add(const Options& o, Result& r) {
     }
   }
   // The archive itself is never taken into itself, nor a file the caller left out.
-  std::string self = plat::FullSuitePath(o.archive.c_str());
+  // Only a file of the archive's name can be it: the others' paths are not looked up.
+  const std::string self = plat::FullSuitePath(o.archive.c_str());
+  const std::string selfName = plat::SjisFoldAscii(self.substr(NameStart(self)));
   files.erase(std::remove_if(files.begin(), files.end(),
                              [&](const auto& f) {
-                               return plat::FullSuitePath(f.first.c_str()) == self ||
+                               return (plat::SjisFoldAscii(f.first.substr(NameStart(f.first))) == selfName &&
+                                       plat::FullSuitePath(f.first.c_str()) == self) ||
                                       std::count(o.leftOut.begin(), o.leftOut.end(), plat::SjisFoldAscii(f.second)) > 0;
                              }),
               files.end());
