@@ -132,6 +132,7 @@ struct Options {
   bool fresh = false;  // the archive is made anew: nothing at its name is read
   // "x" into a folder its caller clears whole (a staging folder): what a stopped or failed
   // extraction staged stays there for the caller, never removed on the caller's thread.
+  // Nor is it synced here: the caller syncs the folder before it puts anything in place.
   bool leaveStaged = false;
   std::string archive;
   std::vector<std::string> rest;
@@ -519,11 +520,12 @@ int Extract(const Options& o, Result& r) {
     if (!ok) return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + out.m->name + ")");
     if (!f.Close()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
   }
-  // One sync for all of them (they lie on the target's file system), then the renames.
+  // One sync for all of them (they lie on the target's file system), then the renames. A
+  // staging folder's owner syncs it once for the whole of what it puts in place.
   std::string first;
   for (const Out& out : outs)
     if (!out.folder && first.empty()) first = out.path;
-  if (!staged.empty() && !plat::SyncFileSystemOf(first))
+  if (!staged.empty() && !o.leaveStaged && !plat::SyncFileSystemOf(first))
     return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + first + ")");
   std::vector<plat::AtomicFile*> order;
   for (const auto& f : staged) order.push_back(f.get());

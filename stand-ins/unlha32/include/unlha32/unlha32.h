@@ -12,7 +12,9 @@
 //       extracts the matching members with their folders into the target folder (the
 //       current folder when none is given; a target ends with '\' or names a folder).
 //       -k: the target is a folder the caller clears whole (a staging folder): what a
-//       stopped or failed extraction staged stays there, not removed before the answer.
+//       stopped or failed extraction staged stays there, not removed before the answer,
+//       and what it extracted is not synced here: the caller syncs the folder before it
+//       puts anything of it in place.
 //   e [...] archive [target\] [pattern ...]
 //       the same without the members' folders.
 //   l archive
