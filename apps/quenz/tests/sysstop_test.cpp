@@ -553,6 +553,49 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
 }
 
+// ｼｽﾃﾑ復元 of a save of thousands of files, clicked once on 中止 while it extracts (held
+// before its last member, every other one staged): the question comes at once, with the data
+// locks let go, and はい leaves the data as it was. What the extraction staged is not removed
+// before the question: it goes with the staging folder on a thread of its own afterwards.
+TEST_F(SysStopTest, OneClickOnStopWhileTheRestoreExtractsIsTakenAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(4, 1, 0);
+  for (int i = 0; i < 3000; ++i)
+    Put(std::string(kData) + crt_format("単票\\s%04d.dt3", i), std::string(20000, (char)('a' + i % 26)));
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
+  fs::remove_all(Host(std::string(kData) + "単票"));
+  plat::MakeDirs(std::string(kData) + "単票\\");
+  FillData(5, 1, 0);
+  const auto data = Digests(Host(kData));
+  const std::string hold = Host("C:\\hold-extracting");
+  Put("C:\\hold-extracting", "");
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_TEST_HOLD_EXTRACTING=" + hold}));
+  const std::string dialog = OpenFromMenu(1, "システム復元");
+  ASSERT_FALSE(dialog.empty()) << "the restore dialog did not open from the menu";
+  ASSERT_TRUE(ClickOk(dialog));
+  ASSERT_TRUE(Answer("注意")) << "既存データが上書きされます。";
+  ASSERT_TRUE(Answer("警告")) << "見積/請求書－復元用ＦＤを用意してください。";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
+  const std::string box = DrawnProgressBox({frame_, dialog});
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(hold + ".held"); }, 300000))
+      << "the extraction never came to its last member";
+  const long ms = ClickStopOnce(box, "restore-extracting");
+  fs::remove(hold);
+  ASSERT_GE(ms, 0) << "the one click on 中止 was not taken";
+  // However loaded the machine, not the seconds that removing the staged members took.
+  EXPECT_LT(ms, 5000) << "the question came late";
+  EXPECT_TRUE(DataLocksFree()) << "中止しますか？ came while the restore held the data locks";
+  ASSERT_TRUE(Answer("警告"));
+  ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
+  Look("restore-stopped-extracting");
+  ASSERT_TRUE(Answer("確認"));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return WorkNames().empty(); }, 120000))
+      << "left in the work folder: " << ::testing::PrintToString(WorkNames());
+}
+
 // The suite started again while ｼｽﾃﾑ復元 runs (a second double click on its icon): the new
 // launcher leaves quenz at its work and says so, and a close request another program posts
 // to quenz's window meanwhile does nothing. The restore then ends with the save's data.

@@ -492,7 +492,9 @@ int Extract(const Options& o, Result& r) {
   uint64_t doneBytes = 0;
   for (size_t index = 0; index < outs.size(); ++index) {
     const Out& out = outs[index];
-    if (Stopped(out.m->name, index, outs.size(), doneBytes, expands)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
+    if (Stopped(out.m->name, index, outs.size(), doneBytes, expands) ||
+        PauseBeforeMember(index, outs.size(), [&] { return Stopped(out.m->name, index, outs.size(), doneBytes, expands); }))
+      return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     const uint64_t before = doneBytes;
     if (!out.folder) doneBytes += out.m->originalSize;
     size_t cut = NameStart(out.path);
