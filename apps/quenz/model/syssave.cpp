@@ -169,9 +169,10 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       // before the medium's question.
       outcome.stopped = true;
     }
-    // A stopped archive is no save: it goes before anything is asked.
-    if (outcome.stopped) DeleteFile(work.c_str());
+    // A stopped archive is no save: it goes before anything is asked, once the locks are let
+    // go (removing a big file takes a while, and nobody else reads the work folder).
     data.Release();
+    if (outcome.stopped) DeleteFile(work.c_str());
     if (outcome.stopped && !progress->ConfirmStop()) {
       boxes.Drop();
       continue;
