@@ -254,16 +254,19 @@ std::string HeldFolder::LinkOnTheWayOfAny(const std::vector<std::string>& paths,
                                           bool* stopped) {
   if (stopped) *stopped = false;
   if (fd_ < 0) return "";
-  // Each folder below the held one (by its host path below it) opened once, with the link on
-  // its way when there is one, and its names folded for a path spelled in another case.
+  // What each folder below the held one (by its host path below it) was found to be: the link
+  // on its way, or missing, and its names folded for a path spelled in another case. Paths
+  // come folder by folder: only the folder of the last one is kept open.
   struct Folder {
-    Fd fd;
+    bool missing = false;
     std::string link;
     bool listed = false;
     std::unordered_map<std::string, std::string> byFolded;  // folded Shift-JIS name -> host name
   };
-  std::unordered_map<std::string, std::unique_ptr<Folder>> folders;
+  std::unordered_map<std::string, Folder> folders;
   std::unordered_map<std::string, std::string> hostOf;  // a parent folder's full suite path -> host
+  Fd dir;
+  std::string dirRel;
   const size_t relAt = host_ == "/" ? 1 : host_.size() + 1;
   for (size_t i = 0; i < paths.size(); ++i) {
     if (step && i % 256 == 0 && step(i)) {
@@ -289,24 +292,32 @@ std::string HeldFolder::LinkOnTheWayOfAny(const std::vector<std::string>& paths,
       rel = parentHost.substr(relAt);
     }
     const size_t below = (rel.empty() ? 0 : (size_t)std::count(rel.begin(), rel.end(), '/') + 1) + 1;
-    auto& slot = folders[rel];
-    if (!slot) {
-      slot = std::make_unique<Folder>();
-      slot->fd.fd = OpenFolderBelow(fd_, host_, rel, OwnLinks::Refused, &slot->link);
-    }
-    Folder& f = *slot;
-    if (f.fd.fd < 0) {
-      if (f.link.empty()) continue;  // nothing below a missing name
+    auto [at, fresh] = folders.try_emplace(rel);
+    Folder& f = at->second;
+    if (!fresh && (f.missing || !f.link.empty())) {
+      if (f.missing) continue;  // nothing below a missing name
       return LinkNamed(paths[i], below, 1 + (size_t)std::count(f.link.begin(), f.link.end(), '/'));
+    }
+    if (dir.fd < 0 || dirRel != rel) {
+      if (dir.fd >= 0) close(dir.fd);
+      std::string link;
+      dir.fd = OpenFolderBelow(fd_, host_, rel, OwnLinks::Refused, &link);
+      dirRel = rel;
+      if (dir.fd < 0) {
+        f.link = link;
+        f.missing = link.empty();
+        if (f.missing) continue;
+        return LinkNamed(paths[i], below, 1 + (size_t)std::count(link.begin(), link.end(), '/'));
+      }
     }
     // The name as the host spells it: as given, else the entry that differs only in case.
     std::string name = SjisToUtf8(full.substr(sep + 1));
     struct stat st;
-    bool found = fstatat(f.fd.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    bool found = fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!found && errno == ENOENT) {
       if (!f.listed) {
         f.listed = true;
-        Fd list(openat(f.fd.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Fd list(openat(dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (DIR* dh = list.fd >= 0 ? fdopendir(list.fd) : nullptr) {
           list.release();
           while (dirent* e = readdir(dh)) f.byFolded.emplace(SjisFoldAscii(Utf8ToSjis(e->d_name)), e->d_name);
@@ -314,7 +325,7 @@ std::string HeldFolder::LinkOnTheWayOfAny(const std::vector<std::string>& paths,
         }
       }
       auto other = f.byFolded.find(SjisFoldAscii(full.substr(sep + 1)));
-      if (other != f.byFolded.end()) found = fstatat(f.fd.fd, other->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      if (other != f.byFolded.end()) found = fstatat(dir.fd, other->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
     if (found && S_ISLNK(st.st_mode)) return LinkNamed(paths[i], below, below);
   }
