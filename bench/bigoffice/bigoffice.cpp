@@ -284,30 +284,62 @@ int Make(const std::string& root, double scale) {
   return 0;
 }
 
-// Counts the archiver's reports as the progress box would take them, without a screen.
-class CountingProgress : public WorkProgress {
+// The longest time the work told the box nothing, from the box's opening to its end, and the
+// step it was in then: where a user would see the box stand still.
+struct LongestGap {
+  double seconds = 0;
+  std::string after;  // the text of the report before it ("" the box's opening)
+};
+LongestGap g_gap;
+
+class GapProgress : public WorkProgress {
  public:
-  bool Step(const char*, int64_t, int64_t) override {
+  GapProgress() : last_(Now()) {}
+  ~GapProgress() override { Mark(nullptr); }
+  bool Step(const char* text, int64_t, int64_t) override {
     ++steps;
+    Mark(text);
     return false;
   }
   bool Stopped() const override { return false; }
+  void Unstoppable(const char* text) override { Mark(text); }
+  void KeepPainted(int64_t, int64_t) override { Mark(nullptr); }
   long steps = 0;
+
+ protected:
+  void Mark(const char* text) {
+    const double now = Now();
+    if (now - last_ > g_gap.seconds) g_gap = {now - last_, text_};
+    last_ = now;
+    if (text) text_ = text;
+  }
+
+ private:
+  double last_;
+  std::string text_;
 };
+
+std::string GapText() {
+  return crt_format("longest gap %.2f s after '%s'", g_gap.seconds, plat::SjisToUtf8(g_gap.after).c_str());
+}
+
+// Counts the archiver's reports as the progress box would take them, without a screen.
+class CountingProgress : public GapProgress {};
 
 // The time of each step the work reports, by the step's text (without its "n/N"), in the order
 // the steps came: where the time of a long operation goes. A step runs until the next one
 // begins, so the work between two steps' reports counts to the earlier one.
-class PhaseTimes : public WorkProgress {
+class PhaseTimes : public GapProgress {
  public:
   explicit PhaseTimes(std::vector<std::pair<std::string, double>>* out) : out_(out) {}
   ~PhaseTimes() override { Enter(""); }
-  bool Step(const char* text, int64_t, int64_t) override {
+  bool Step(const char* text, int64_t done, int64_t total) override {
+    GapProgress::Step(text, done, total);
     if (text) Enter(text);
     return false;
   }
-  bool Stopped() const override { return false; }
   void Unstoppable(const char* text) override {
+    GapProgress::Unstoppable(text);
     if (text) Enter(text);
   }
 
@@ -352,12 +384,14 @@ int Time(const std::string& root, const std::string& what) {
         };
       SetBackupDateIni(0);
       boxes.Answer(IDYES);
+      g_gap = {};
       const double t0 = Now();
       const int r = PeriodicBackup(nullptr, begin);
       const double t = Now() - t0;
       if (r != 1) ++failed;
-      std::printf("%s %.2f s (%s, %ld progress reports, archive %.1f MB)\n", quiet ? "backup-quiet" : "backup", t,
-                  r == 1 ? "made" : "FAILED", steps, (double)plat::FileSize("C:\\ULDRA\\data1.lzh") / 1e6);
+      std::printf("%s %.2f s (%s, %ld progress reports, archive %.1f MB%s)\n", quiet ? "backup-quiet" : "backup", t,
+                  r == 1 ? "made" : "FAILED", steps, (double)plat::FileSize("C:\\ULDRA\\data1.lzh") / 1e6,
+                  quiet ? "" : (", " + GapText()).c_str());
     }
   }
   SysContext c;
@@ -367,12 +401,15 @@ int Time(const std::string& root, const std::string& what) {
     double freeBytes = 0;
     int percent = 0;
     SysFreeSize("A:\\", &freeBytes, &percent);
+    SysContext watched = c;
+    watched.beginWork = [](const char*) { return std::make_unique<GapProgress>(); };
+    g_gap = {};
     const double t0 = Now();
-    const int r = SysSaveData(c, freeBytes);
+    const int r = SysSaveData(watched, freeBytes);
     const double t = Now() - t0;
     if (r != 1) ++failed;
-    std::printf("save %.2f s (%s, %.1f MB on the medium)\n", t, r == 1 ? "saved" : "FAILED",
-                (double)plat::FileSize("A:\\data1.lzh") / 1e6);
+    std::printf("save %.2f s (%s, %.1f MB on the medium, %s)\n", t, r == 1 ? "saved" : "FAILED",
+                (double)plat::FileSize("A:\\data1.lzh") / 1e6, GapText().c_str());
   }
   if (want("restore") || want("safety-copy")) {
     // The restore's safety copy alone: the archive of the data as it is, made as the restore
@@ -395,11 +432,12 @@ int Time(const std::string& root, const std::string& what) {
     std::vector<std::pair<std::string, double>> phases;
     SysContext timed = c;
     timed.beginWork = [&phases](const char*) { return std::make_unique<PhaseTimes>(&phases); };
+    g_gap = {};
     const double t0 = Now();
     const int r = SysRestoreData(timed);
     const double t = Now() - t0;
     if (r != 1) ++failed;
-    std::printf("restore %.2f s (%s)\n", t, r == 1 ? "restored" : "FAILED");
+    std::printf("restore %.2f s (%s, %s)\n", t, r == 1 ? "restored" : "FAILED", GapText().c_str());
     for (const auto& [what, took] : phases) std::printf("  %6.2f s  %s\n", took, plat::SjisToUtf8(what).c_str());
   }
   if (want("search")) {

@@ -992,6 +992,13 @@ bool AtomicFile::Close() {
   return ok;
 }
 
+void AtomicFile::Leave() {
+  if (f_) ::fclose(f_);
+  f_ = nullptr;
+  temp_.clear();
+  closed_ = false;
+}
+
 bool AtomicFile::Publish() {
   if (!closed_ || temp_.empty()) return false;
   if (FileFaultHit(FileStep::Rename) || rename(temp_.c_str(), target_.c_str()) != 0) return false;

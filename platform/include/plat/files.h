@@ -168,6 +168,9 @@ class AtomicFile {
   // Publish() renames each over its target. A closed writer never published is removed.
   bool Close();
   bool Publish();
+  // Ends the writer and leaves its temporary file where it is, for whoever clears the folder
+  // (a staging folder its owner removes whole, off the thread that waits): nothing is removed.
+  void Leave();
 
  private:
   friend size_t PublishAll(const std::vector<AtomicFile*>& files);
