@@ -309,12 +309,12 @@ void CVaro4View::PrintCommand() {
     // from the one record found.
     const int kind = Varo4StartParam.mituKind;
     const std::string drawer = std::string((const char*)GetDataDrv(kind)) + Varo4StartParam.hikStem + ".hik";
-    std::string gone, unknown;
+    std::string gone, unknown, damaged;
     for (const prnfile::PrnEntry& e : list) {
       const std::string name = "「" + (e.texts[2].empty() || e.texts[2] == " " ? e.stem : e.texts[2]) + "」";
       cabinet::HandedHik handed;
       if (!cabinet::ReadHandedHikText(e.identity, &handed)) {
-        unknown += name;
+        (e.identity.empty() ? unknown : damaged) += name;
         continue;
       }
       const auto isListed = [&](const cabinet::HikRecord& r) { return cabinet::IsHandedHikRecord(r, e.stem, handed); };
@@ -339,6 +339,9 @@ void CVaro4View::PrintCommand() {
       MessageBox(m_hWnd, (gone + " は他で変更、移動または削除されています。印刷しません。").c_str(), "確認", MB_OK);
     if (!unknown.empty())
       MessageBox(m_hWnd, (unknown + " は印刷の一覧にどの見積かが書かれていないため、印刷しません。").c_str(), "確認", MB_OK);
+    if (!damaged.empty())
+      MessageBox(m_hWnd, (damaged + " は印刷の一覧のどの見積かを示す記述が壊れているため、印刷しません。").c_str(), "確認",
+                 MB_OK);
   } else if (doc) {
     prepare(Varo4StartParam.hikIndex, (const char*)doc->m_fileName, nullptr);
   }
