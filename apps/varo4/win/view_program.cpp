@@ -21,6 +21,7 @@
 #include "plat/window.h"
 #include "ownrecord.h"
 #include "printcopy.h"
+#include "cabinet/cabinetfile.h"
 #include "prnfile/prnfile.h"
 #include "seams.h"
 #include "sheetedit.h"
@@ -103,6 +104,12 @@ int CVaro4View::StoreAmount() {
     const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
     const std::string stem = DataFolder() + (const char*)doc->m_fileName;
     stored = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), stem.c_str(), OwnHikRecord());
+    // A drawer whose list of former marks cannot be read or written is not written: the list
+    // is what is wrong, and it is named.
+    if (const std::string why = cabinet::HikListFailure(drawer); stored == 0 && !why.empty()) {
+      const std::string text = why + "\n金額を書き込めませんでした。";
+      MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    }
   } else {
     stored = SaveTanpyouAmount();
   }

@@ -238,6 +238,33 @@ TEST_F(CabinetFileTest, AListThatCannotBeReadStopsTheDrawerWriteAndIsNamed) {
   EXPECT_EQ(Get("C:\\ULDRA\\private.dat"), std::string(300, 'p'));
 }
 
+// A restore that brings back an older list of a drawer, or replaces the drawer without one:
+// what the list in place knew, and the marks of the drawer it replaces, stay known.
+TEST_F(CabinetFileTest, ARestoreForgetsNoMarkTheListKnew) {
+  const char* drawer = "C:\\ULDRA\\030101.hik";
+  ASSERT_EQ(WriteHikBlock(drawer, *DrawerWith(5, "0301010051", 0x1111)), 1);
+  ASSERT_EQ(WriteHikBlock(drawer, *DrawerWith(6, "0301010061", 0x6666)), 1);  // 0x1111 noted
+  FormerHikMarks older;
+  older.Note(3, "0301010031", 0x3333);
+  const std::string staged = "C:\\ULDRA\\stage\\030101.hkm";
+  Put(staged, FormerHikMarksBytes(older));
+
+  std::string why;
+  ASSERT_TRUE(KeepFormerHikMarks(drawer, staged, &why)) << why;
+  FormerHikMarks f;
+  ASSERT_EQ(ParseFormerHikMarks(Get(staged).data(), Get(staged).size(), &f, "staged", &why), kRead);
+  EXPECT_TRUE(f.Holds(5, "0301010051", 0x1111)) << "what the list in place knew";
+  EXPECT_TRUE(f.Holds(6, "0301010061", 0x6666)) << "the record the restore replaces";
+  EXPECT_TRUE(f.Holds(3, "0301010031", 0x3333)) << "what the restored list knew";
+
+  ASSERT_TRUE(KeepFormerHikMarks(drawer, "", &why)) << why;
+  EXPECT_TRUE(ListOf(drawer).Holds(6, "0301010061", 0x6666)) << "a list the restore leaves in place";
+
+  Put(staged, "no list");
+  EXPECT_FALSE(KeepFormerHikMarks(drawer, staged, &why));
+  EXPECT_NE(why.find(staged), std::string::npos) << why;
+}
+
 TEST(CabinetFields, CutsNeverSplitACharacter) {
   char f[5];
   PutField(f, std::string("ab漢字"));  // 2 + 4 bytes: the second kanji does not fit

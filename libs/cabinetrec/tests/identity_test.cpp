@@ -257,7 +257,9 @@ class MovedRecords : public tirnel3::test::InstallationTest {
     ASSERT_EQ(WriteHikBlock(drawer.c_str(), *d), 1);
     d->rec[0] = HikRecord{};
     ASSERT_EQ(WriteHikBlock(drawer.c_str(), *d), 1);
-    if (!to.empty()) ASSERT_TRUE(NoteMovedHikRecords(drawer, {{r, to}}));
+    if (!to.empty()) {
+      ASSERT_TRUE(NoteMovedHikRecords(drawer, {{r, to}}));
+    }
   }
   // The mark r takes when it is moved into drawer at its place from stem `from`; every draw
   // meets the held mark first.
