@@ -42,7 +42,7 @@ int DeleteYearFiles(int y) {
         return 0;
       }
     }
-  for (const std::string& folder : {GetGrpDrv(), DataFolder(1), DataFolder(2)})
+  for (const std::string& folder : {std::string(GetGrpDrv().c_str()), DataFolder(1), DataFolder(2)})
     for (const std::string& name : YearFiles(folder, pattern))
       if (!DeleteFile((folder + name).c_str())) break;  // the first that stays ends that folder's
   return 1;

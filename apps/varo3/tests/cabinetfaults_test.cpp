@@ -16,9 +16,8 @@ TEST_F(CabinetFaultTest, EstimateMovedToAnotherCustomer) {
 }
 
 // 見積複写: the copy and its place on top of the drawer are one write; a copy is made whole
-// or not at all, and a failure is said.
+// or not at all, and 1 only when it was made.
 TEST_F(CabinetFaultTest, EstimateCopiedToAnotherCustomer) {
-  said_ = true;
   FaultLoop([&] { return CopyHikRecord(3, g2, 0, 3, g1, 0, 0, 0); });
 }
 
