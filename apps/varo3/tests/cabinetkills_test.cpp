@@ -119,9 +119,11 @@ TEST_F(CabinetKillTest, CustomerMoveKilledAnywhereEndsWholeOnceGivenAgain) {
   LoadTanTable(3, g1);
   const std::string oldStem = FieldText(S().tan.rec[0].hikStem);
   std::vector<std::pair<int, HikRecord>> carried;
-  for (int kind : {1, 2})
-    for (const HikRecord& r : ReadDrawer(oldStem, kind)->rec)
+  for (int kind : {1, 2}) {
+    const auto drawer = ReadDrawer(oldStem, kind);
+    for (const HikRecord& r : drawer->rec)
       if (r.flag != 0) carried.emplace_back(kind, r);
+  }
   ASSERT_GE(carried.size(), 2u);
   int points = 0;
   const std::string bad = KillLoop([&] { return MoveTanRecord(3, g1, 0, 3, g2, 1); },
