@@ -168,10 +168,11 @@ const FormerHikMark* FormerHikMarks::Find(int number, const std::string& stem, u
 
 void FormerHikMarks::Note(int number, const std::string& stem, uint16_t mark, const std::string& movedTo) {
   if (mark == 0) return;
-  if (const FormerHikMark* known = Find(number, stem, mark)) {
-    const_cast<FormerHikMark*>(known)->movedTo = movedTo;
-    return;
-  }
+  for (FormerHikMark& e : entries)
+    if (e.mark == mark && e.stem == stem && e.number == number) {
+      e.movedTo = movedTo;
+      return;
+    }
   // The oldest go first when the list is full: the records that left longest ago.
   if (entries.size() >= (size_t)kFormerHikMarksMax) entries.erase(entries.begin());
   entries.push_back(FormerHikMark{(uint16_t)number, mark, stem, movedTo});
