@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 
+#include "cabinet/cabinetfile.h"
 #include "cabinet/identity.h"
 #include "cabinettree.h"
 #include "ledgerops.h"
@@ -95,6 +96,10 @@ int PeerAction(const std::string& action) {
     // mark the new Ｙ draws meets the mark of the Ｙ moved.
     OpenCabinetAt(8, 1, 3);
     const uint16_t y = cabinet::HikMark(s.hik.rec[0]);
+    // The drawer as an earlier build left it, without a list of former marks: only the move
+    // can tell its old place the marks that leave it.
+    const std::string list = cabinet::FormerHikMarksPath(HikFilePathOfStem(FieldText(s.tan.rec[3].hikStem), 1));
+    if (plat::FileExists(list) && !DeleteFile(list.c_str())) return 0;
     OpenCabinetAt(8, 1, -1);
     if (MoveTanRecord(8, 1, 3, 8, 2, 5) != 1) return 0;
     OpenCabinetAt(8, 1, -1);
