@@ -148,6 +148,44 @@ TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
   EXPECT_TRUE(DataFiles() == before) << "a file of the data folder was written";
 }
 
+// A Ctrl-Z in texts the cabinet hands over (部署, fax) is a byte of those texts: the lines
+// after them, the identity among them, still arrive, and varo4 opens the estimate handed over
+// without a word, and ends cleanly when it is closed.
+TEST_F(Varo4Program, ACtrlZInAHandedTextLeavesTheIdentityWhole) {
+  const char* const kBoxCaption = "varo4";
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  const std::string program = Installed();
+  if (program.empty()) GTEST_SKIP() << "no suite folder";
+  ASSERT_NO_FATAL_FAILURE(HandOver(0x1234, 0x1234));
+  char block[PARAM_LINES][PARAM_SLOT] = {};
+  ParamFileRead(block);
+  std::strcpy(block[6], "工務\x1a部");
+  std::strcpy(block[16], "03-1234-\x1a");
+  ParamFileWrite(block);
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+  const std::string record = suite.host("C:\\cabinet-started.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
+
+  const int pid = programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  ASSERT_GT(pid, 0);
+  HWND frame = nullptr;
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return (frame = FindWindow(nullptr, "取引先- No.7 - 工事(件名)")) != nullptr; },
+                                    30000))
+      << plat::test::RegisteredTitles();
+  SendMessage(frame, WM_NULL, 0, 0);  // answered once its start, with the open, is through
+  const bool refused = !xdo.Shown(kBoxCaption).empty();
+  EXPECT_FALSE(refused) << "varo4 did not open the estimate handed over";
+  if (refused) xdo.Activate(kBoxCaption) && xdo.Key("Return");
+  if (IsWindow(frame)) PostMessage(frame, WM_CLOSE, 0, 0);
+  const int status = programs.WaitForExit(pid, 30000);
+  ASSERT_NE(status, -1) << "varo4 did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // Started with an empty param.txt, varo4 names no estimate: its window carries the
 // program's name, not the frame of an estimate's title without one.
 TEST_F(Varo4Program, StartedWithoutAnEstimateShowsTheProgramsName) {
