@@ -304,6 +304,14 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
   const std::string stemX = AddEstimate("x");
   const std::string otherDrawer = DrawerPath(FieldText(S().tan.rec[1].hikStem), 1);
   auto meet = [](uint16_t mark) { g_draws.assign(16, mark); };
+  // 東電設 made anew in slot 0 of "一" with "b", then "a" drawing the held mark first.
+  auto remakeCustomer = [&](uint16_t mark) {
+    AddCustomer(g1, 0, "東電設");
+    OpenCustomer(g1, 0);
+    if (AddEstimate("b").empty()) return false;
+    meet(mark);
+    return AddEstimate("a") == stemA;
+  };
   auto deleteA = [&] {
     OpenCustomer(g1, 0);
     return DeleteHikRecord(3, g1, 0, SlotOf(stemA)) == 1;
@@ -323,12 +331,7 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
       {"取引先を削除して新規",
        [&](uint16_t mark) {
          OpenCustomer(g1, 0);
-         if (DeleteTanRecord(3, g1, 0) != 1) return false;
-         AddCustomer(g1, 0, "東電設");
-         OpenCustomer(g1, 0);
-         if (AddEstimate("b").empty()) return false;
-         meet(mark);
-         return AddEstimate("a") == stemA;
+         return DeleteTanRecord(3, g1, 0) == 1 && remakeCustomer(mark);
        }},
       {"以前の版が作った見積を開く",
        [&](uint16_t mark) {
@@ -353,12 +356,7 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
       {"取引先移動して新規",
        [&](uint16_t mark) {
          OpenCustomer(g1, 0);
-         if (MoveTanRecord(3, g1, 0, 3, g2, 1) != 1) return false;
-         AddCustomer(g1, 0, "東電設");
-         OpenCustomer(g1, 0);
-         if (AddEstimate("b").empty()) return false;
-         meet(mark);
-         return AddEstimate("a") == stemA;
+         return MoveTanRecord(3, g1, 0, 3, g2, 1) == 1 && remakeCustomer(mark);
        }},
       // The year goes and is made again as it was.
       {"年削除して作り直す",
@@ -366,12 +364,7 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
          if (DeleteYearFiles(3) != 1) return false;
          ResetCabinet();
          OpenYear(3);
-         if (AddGroup("一") != g1 || AddGroup("二") != g2) return false;
-         AddCustomer(g1, 0, "東電設");
-         OpenCustomer(g1, 0);
-         if (AddEstimate("b").empty()) return false;
-         meet(mark);
-         return AddEstimate("a") == stemA;
+         return AddGroup("一") == g1 && AddGroup("二") == g2 && remakeCustomer(mark);
        }},
   };
   for (const Road& road : roads) {
