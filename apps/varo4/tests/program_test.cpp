@@ -54,6 +54,15 @@ class Varo4Program : public ViewEnv {
     WriteLevel1(s.get());
     HandOverAsTheCabinet(data, mark, handedMark);
   }
+  // The program started as the cabinet starts it, in the launcher's folder of the
+  // installation, the cabinet beside it the recording stand-in (*record: what it records).
+  int StartAsTheCabinet(plat::test::ProgramOwner& programs, const std::string& program, std::string* record) {
+    suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+    *record = suite.host("C:\\cabinet-started.txt");
+    setenv("ULDRA_CHILD_RECORD", record->c_str(), 1);
+    plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
+    return programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  }
   // Every file of the data folder with its bytes.
   std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> files;
@@ -114,13 +123,8 @@ TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
   ASSERT_TRUE(std::filesystem::exists(program));
   ASSERT_NO_FATAL_FAILURE(HandOver(0x5678, 0x1234));
   const auto before = DataFiles();
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
-  const std::string record = suite.host("C:\\cabinet-started.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
-
-  // Started as the cabinet starts it: in the launcher's folder of the installation.
-  const int pid = programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  std::string record;
+  const int pid = StartAsTheCabinet(programs, program, &record);
   ASSERT_GT(pid, 0);
   const char* title = "取引先- No.7 - 工事(件名)";
   HWND frame = nullptr;
@@ -165,12 +169,8 @@ TEST_F(Varo4Program, ACtrlZInAHandedTextLeavesTheIdentityWhole) {
   std::strcpy(block[6], "工務\x1a部");
   std::strcpy(block[16], "03-1234-\x1a");
   ParamFileWrite(block);
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
-  const std::string record = suite.host("C:\\cabinet-started.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
-
-  const int pid = programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  std::string record;
+  const int pid = StartAsTheCabinet(programs, program, &record);
   ASSERT_GT(pid, 0);
   HWND frame = nullptr;
   ASSERT_TRUE(plat::test::WaitUntil([&] { return (frame = FindWindow(nullptr, "取引先- No.7 - 工事(件名)")) != nullptr; },
