@@ -54,6 +54,12 @@ class Varo4Program : public ViewEnv {
     WriteLevel1(s.get());
     HandOverAsTheCabinet(data, mark, handedMark);
   }
+  // Why the installed program cannot be run under a window manager here; "" when it can.
+  static std::string CannotRunWindowed(plat::test::XdoTool& xdo) {
+    if (std::string(plat::test::WindowPlatform()) != "xcb") return "needs a window manager (scripts/with-wm)";
+    if (!xdo.available()) return "no xdotool";
+    return Installed().empty() ? "no suite folder" : "";
+  }
   // The program started as the cabinet starts it, in the launcher's folder of the
   // installation, the cabinet beside it the recording stand-in (*record: what it records).
   int StartAsTheCabinet(plat::test::ProgramOwner& programs, const std::string& program, std::string* record) {
@@ -114,12 +120,10 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
 // the test's own, the cabinet beside it the recording stand-in.
 TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
   const char* const kBoxCaption = "varo4";   // varo4's boxes carry the program's name
-  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
   plat::test::ProgramOwner programs;
   plat::test::XdoTool xdo(programs);
-  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  if (const std::string why = CannotRunWindowed(xdo); !why.empty()) GTEST_SKIP() << why;
   const std::string program = Installed();
-  if (program.empty()) GTEST_SKIP() << "no suite folder";
   ASSERT_TRUE(std::filesystem::exists(program));
   ASSERT_NO_FATAL_FAILURE(HandOver(0x5678, 0x1234));
   const auto before = DataFiles();
@@ -157,12 +161,10 @@ TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
 // without a word, and ends cleanly when it is closed.
 TEST_F(Varo4Program, ACtrlZInAHandedTextLeavesTheIdentityWhole) {
   const char* const kBoxCaption = "varo4";
-  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
   plat::test::ProgramOwner programs;
   plat::test::XdoTool xdo(programs);
-  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  if (const std::string why = CannotRunWindowed(xdo); !why.empty()) GTEST_SKIP() << why;
   const std::string program = Installed();
-  if (program.empty()) GTEST_SKIP() << "no suite folder";
   ASSERT_NO_FATAL_FAILURE(HandOver(0x1234, 0x1234));
   char block[PARAM_LINES][PARAM_SLOT] = {};
   ParamFileRead(block);
