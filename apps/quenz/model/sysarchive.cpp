@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "cabinet/cabinetfile.h"
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/filelock.h"
@@ -543,6 +544,35 @@ std::string OutsideText(const std::string& member) {
 
 }  // namespace
 
+namespace {
+
+// The drawers' lists of former marks forget nothing by going back to a save: each list the
+// archive brings (extracted below out) learns what the one in place knows and the marks of
+// the drawer it replaces; a list the archive does not bring stays, and learns the marks of
+// its drawer when that is cleared or replaced. "" done, else what stopped it.
+std::string KeepFormerMarks(const std::string& target, const std::string& out, const std::vector<std::string>& members,
+                            const std::vector<std::string>& clear) {
+  std::set<std::string> brought;  // the lists the archive brings, as the host names them
+  std::string why;
+  for (const std::string& m : members) {
+    if (!cabinet::IsFormerHikMarksName(m)) continue;
+    const std::string list = plat::JoinSuitePath(target, m);
+    const std::string drawer = list.substr(0, list.size() - 4) + ".hik";
+    if (!cabinet::KeepFormerHikMarks(drawer, plat::JoinSuitePath(out, m), &why)) return why;
+    brought.insert(plat::HostPath(list));
+  }
+  std::vector<std::string> drawers = clear;
+  for (const std::string& m : members) drawers.push_back(plat::JoinSuitePath(target, m));
+  for (const std::string& d : drawers) {
+    if (!plat::SjisFoldAscii(d).ends_with(".hik") || brought.count(plat::HostPath(cabinet::FormerHikMarksPath(d))))
+      continue;
+    if (!cabinet::KeepFormerHikMarks(d, "", &why)) return why;
+  }
+  return "";
+}
+
+}  // namespace
+
 int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
                      const std::string& target, const std::vector<std::string>& clear, SysWork* work, DataSwap* data) {
   std::optional<plat::StagedReplace> own;
@@ -609,6 +639,10 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     SysSayRestoreStopped(c);
     return 0;
   }
+  if (const std::string why = KeepFormerMarks(target, out, members, clear); !why.empty()) {
+    c.Ask(why + "\nデータの復元を中止しました。", "確認", MB_OK | MB_ICONERROR);
+    return 0;
+  }
   std::set<std::string> staged;
   const LockFiles locks(scope ? scope->locks : std::vector<std::string>());
   for (size_t i = 0; i < members.size(); ++i) {
@@ -627,7 +661,8 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     staged.insert(plat::HostPath(t));
   }
   for (const std::string& f : clear) {
-    if (staged.count(plat::HostPath(f)) || locks.Has(f)) continue;
+    // A list of former marks is never forgotten (KeepFormerMarks).
+    if (staged.count(plat::HostPath(f)) || locks.Has(f) || cabinet::IsFormerHikMarksName(f)) continue;
     if (data)
       data->Clear(f);
     else

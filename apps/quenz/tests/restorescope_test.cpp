@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "bkrestore.h"
+#include "cabinet/cabinetfile.h"
 #include "lzh_archive.h"
 #include "lzh_crafted.h"
 #include "plat/crt.h"
@@ -205,6 +208,69 @@ TEST_F(RestoreScopeTest, TheFilesARestoreClearsComeBackFromEveryHeaderLevel) {
     EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "disk 2006");
     EXPECT_EQ(Get("C:\\ULDRA\\DATA\\単票\\060303a1.dt1"), "disk sheet");
     EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "estimate 2007");
+  }
+}
+
+// The year's restore and the backup's bring back older drawers with older lists of former
+// marks: what the lists in place knew, and the marks of the drawers they replace, stay known,
+// and a list the archive does not bring stays. A list in the archive that is no list refuses
+// the restore, named, with every file as it was.
+TEST_F(RestoreScopeTest, ARestoreForgetsNoMarkTheListsInPlaceKnew) {
+  const BackupPlace place{"A:\\", "A:\\"};
+  const std::string drawer = std::string(kMitu) + "060101.hik", other = std::string(kMitu) + "060102.hik";
+  auto block = [](uint16_t number, uint16_t mark) {
+    auto b = std::make_unique<cabinet::HikBlock>();
+    std::memset(b.get(), 0, sizeof *b);
+    b->rec[0].flag = 1;
+    b->rec[0].mituIdx = number;
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "060101%02x1", number);
+    cabinet::PutField(b->rec[0].stem, stem);
+    std::memcpy(b->rec[0].reserved558, &mark, sizeof mark);
+    return std::string(reinterpret_cast<const char*>(b.get()), sizeof *b);
+  };
+  cabinet::FormerHikMarks older;
+  older.Note(3, "0601010031", 0x3333);
+  const std::string olderList = cabinet::FormerHikMarksBytes(older);
+  const struct Road {
+    const char* name;
+    std::string archive, prefix;
+    std::function<int()> restore;
+  } roads[] = {
+      {"年度の復元", "A:\\2006_data1.lzh", "見積\\", [&] { return SysRestoreDataByYear(c, 2006); }},
+      {"バックアップの復元", "A:\\data200620070331-1.lzh", "data\\見積\\",
+       [&] { return SysRestoreBackupData(c, place, "data200620070331-1.lzh"); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Put(drawer, block(5, 0x1111));
+    Put(drawer, block(6, 0x6666));
+    cabinet::FormerHikMarks known;
+    known.Note(5, "0601010051", 0x1111);
+    Put(std::string(kMitu) + "060101.hkm", cabinet::FormerHikMarksBytes(known));
+    cabinet::FormerHikMarks otherKnown;
+    otherKnown.Note(9, "0601020091", 0x9999);
+    Put(std::string(kMitu) + "060102.hkm", cabinet::FormerHikMarksBytes(otherKnown));
+    Put(other, block(1, 0x2222));
+
+    Put(road.archive, Archive({{road.prefix + "060101.hik", block(3, 0x3333)}, {road.prefix + "060101.hkm", "no list"}}, 2));
+    const auto before = Trees(false);
+    said.clear();
+    EXPECT_EQ(road.restore(), 0);
+    EXPECT_NE(Last().find("060101.hkm"), std::string::npos) << Last();
+    EXPECT_EQ(Trees(false), before);
+
+    Put(road.archive, Archive({{road.prefix + "060101.hik", block(3, 0x3333)}, {road.prefix + "060101.hkm", olderList}}, 2));
+    said.clear();
+    ASSERT_EQ(road.restore(), 1) << Last();
+    EXPECT_EQ(Get(drawer), block(3, 0x3333));
+    cabinet::FormerHikMarks now;
+    ASSERT_EQ(cabinet::ReadFormerHikMarks(drawer, &now), cabinet::kRead);
+    EXPECT_TRUE(now.Holds(5, "0601010051", 0x1111)) << "what the list in place knew";
+    EXPECT_TRUE(now.Holds(6, "0601010061", 0x6666)) << "the record the restore replaced";
+    EXPECT_TRUE(now.Holds(3, "0601010031", 0x3333)) << "what the older list knew";
+    ASSERT_EQ(cabinet::ReadFormerHikMarks(other, &now), cabinet::kRead);
+    EXPECT_TRUE(now.Holds(9, "0601020091", 0x9999)) << "a list the archive does not bring";
   }
 }
 

@@ -23,6 +23,7 @@ struct KindPlan {
   bool present = false;
   std::unique_ptr<HikBlock> target = std::make_unique<HikBlock>();
   std::vector<std::pair<std::string, std::string>> stems;  // old and new stem per target slot
+  std::vector<std::pair<HikRecord, std::string>> moved;     // each record as it was, its new stem
 };
 
 int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, const ChosenCustomer* chosen) {
@@ -86,12 +87,25 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
       PutField(t.stem, stem);
       // A moved record keeps its mark unless one before it in the drawer carries it (a
       // copy an earlier version made kept its original's).
-      if (move) MarkHikRecordIn(t, *p.target, -1, false, HikFilePathOfStem(dstStem, kind));
+      if (move) MarkHikRecordIn(t, *p.target, -1, false, HikFilePathOfStem(dstStem, kind), FieldText(r.stem));
       p.target->rec[next++] = t;
       p.stems.emplace_back(FieldText(r.stem), stem);
+      p.moved.emplace_back(r, stem);
     }
     if (!move) MarkCopiedDrawer(*p.target, HikFilePathOfStem(dstStem, kind));  // the copies are records of their own
   }
+
+  // The old drawers go with the move: where each of their records went is noted beside them
+  // first, as a delete notes its marks, so that no record later given an old place takes a
+  // mark its holder knows, and a record that comes back is itself.
+  if (move)
+    for (int kind : {1, 2}) {
+      std::string why;
+      if (plan[kind - 1].present && !NoteMovedHikRecords(HikFilePathOfStem(srcStem, kind), plan[kind - 1].moved, &why)) {
+        ReportListProblem(why);
+        return 0;
+      }
+    }
 
   // Everything the new record names is made before it; the list names the new stem (a move
   // both stems in one entry), so what a kill leaves that no record names goes at the next

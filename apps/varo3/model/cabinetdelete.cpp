@@ -100,7 +100,11 @@ int FindShownCustomer(int grpSlot, int tanSlot, std::string* path, TanBlock* she
 bool RememberCustomerMarks(const TanRecord& c) {
   for (int kind : {1, 2}) {
     const std::string drawer = HikFilePathOfStem(FieldText(c.hikStem), kind);
-    if (!RememberHikMarks(drawer)) return ReportWhole(0, FormerHikMarksPath(drawer)) != 0;
+    std::string why;
+    if (!RememberHikMarks(drawer, &why)) {
+      ReportListProblem(why);
+      return false;
+    }
   }
   return true;
 }

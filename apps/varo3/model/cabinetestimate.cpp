@@ -111,6 +111,7 @@ std::string NextNumberText(bool advance, char* prefix, int* number) {
 // record read and its files copied under the new stem (moving keeps what the move needs).
 struct NewCopy {
   HikRecord rec{};
+  HikRecord from{};  // the record as its source drawer held it
   std::string oldStem;
   char newStem[16] = {};
   std::vector<std::string> made;
@@ -126,13 +127,16 @@ bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c)
   if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &c.rec) != kRead || c.rec.flag == 0) return false;
   c.oldStem = FieldText(c.rec.stem);
   if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
+  c.from = c.rec;
   c.rec.mituIdx = (uint16_t)n;
+  PutField(c.rec.stem, c.newStem);
   // A copy is a record of its own. A move stays the one, with its mark, unless another
-  // record of the drawer it goes into carries that mark: no two records of a drawer share one.
+  // record of the drawer it goes into carries that mark (no two records of a drawer share
+  // one) or one that left that place did and this is not it.
   if (!moving)
     MarkNewHikRecord(c.rec, target.get(), e.dstDrawer);
   else
-    MarkHikRecordIn(c.rec, *target, e.srcDrawer == e.dstDrawer ? sslot : -1, false, e.dstDrawer);
+    MarkHikRecordIn(c.rec, *target, e.srcDrawer == e.dstDrawer ? sslot : -1, false, e.dstDrawer, c.oldStem);
   return true;
 }
 
@@ -177,7 +181,6 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
 
   NewCopy c;
   if (!CopyUnderNewStem(ty, e, sslot, true, c)) return 0;
-  PutField(c.rec.stem, c.newStem);
   // The target drawer with the record on top, written whole; then the source drawer
   // without it. When the second write fails the first is taken back, so the estimate is
   // in exactly one drawer whatever happens.
@@ -201,6 +204,9 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
       return 0;
     }
   }
+  // Where it went is noted where it was, so that it is itself again when it comes back there.
+  // Unnoted, it would only be taken for a stranger there: the move stands.
+  NoteMovedHikRecords(e.srcDrawer, {{c.from, c.newStem}});
   // The old files go only once no drawer names them; any that stay are reported and go
   // at the next start.
   if (!c.oldStem.empty()) DeleteOrNoteLeftovers(LeftoverEntry{Cabinet().dataKind, c.oldStem});
@@ -215,7 +221,9 @@ int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
   CabinetState& s = Cabinet();
   Ends e;
   if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, chosen, &sslot, &e)) return 0;
-  const int f = FirstFreeHikSlot(e.dstDrawer.c_str());
+  auto d = std::make_unique<HikBlock>();
+  if (!ReadDrawer(e.dstDrawer, d.get())) return 0;
+  const int f = FreeHikSlotOf(*d);
   if (f < 0) {
     CabinetMessage("これ以上複写できません。", "エラー", MB_OK | MB_ICONERROR);
     return 0;
@@ -229,13 +237,14 @@ int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
   if (renumbered) PutText(rec.mituNo, NextNumberText(true, prefix, &number));
   Today(rec);
   rec.printed = 0;
-  PutField(rec.stem, c.newStem);
-  if (!ReportSingle(WriteHikSlot(e.dstDrawer.c_str(), f, rec), e.dstDrawer)) {
+  // The copy and its place on top go in one write: a copy is made whole or not at all.
+  d->rec[f] = rec;
+  NewestOnTopIn(*d, e.tc);
+  if (!ReportWhole(WriteHikBlock(e.dstDrawer.c_str(), *d), e.dstDrawer)) {
     RemoveMade(c.made);
     return 0;
   }
   if (renumbered) SetMituNoV3(prefix, number);
-  PutNewestOnTop(e.dstDrawer.c_str(), e.tc);
   return 1;
 }
 

@@ -14,6 +14,8 @@ int ReportRead(int result, const std::string& why);
 void ReportYearGone(int yearIndex);
 // A whole-file write: 1 passes, anything else is reported and gives 0.
 int ReportWhole(int result, const std::string& path);
+// A list of former marks that cannot be read or written (why names it and says why).
+void ReportListProblem(const std::string& why);
 // A single-record write: 1 passes; 0 (cannot open) and -1 are reported and give 0.
 int ReportSingle(int result, const std::string& path);
 // An estimate as a message names it: its kind with its 工事名 (else its number, else its

@@ -16,8 +16,24 @@ int ReportRead(int result, const std::string& why) {
   return result;
 }
 
+namespace {
+// A drawer write that its list of former marks stopped: the list is named, not the drawer.
+bool ReportListFailure(const std::string& drawer) {
+  const std::string why = cabinet::HikListFailure(drawer);
+  if (why.empty()) return false;
+  ReportListProblem(why);
+  return true;
+}
+}  // namespace
+
+void ReportListProblem(const std::string& why) {
+  const std::string text = why + "\n処理を中止しました。";
+  CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+}
+
 int ReportWhole(int result, const std::string& path) {
   if (result == 1) return 1;
+  if (ReportListFailure(path)) return 0;
   std::string text = path + " を書き込めませんでした。";
   CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
   return 0;
@@ -25,6 +41,7 @@ int ReportWhole(int result, const std::string& path) {
 
 int ReportSingle(int result, const std::string& path) {
   if (result == 1) return 1;
+  if (ReportListFailure(path)) return 0;
   std::string text = path + (result == 0 ? " を開けませんでした。" : " を書き込めませんでした。");
   CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
   return 0;

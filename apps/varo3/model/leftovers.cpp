@@ -39,11 +39,19 @@ std::vector<std::string> FilesOf(const LeftoverEntry& e, int onlyKind = 0) {
   return paths;
 }
 
+// Deletes one file of an entry: a drawer file only once its marks are noted beside it (a
+// killed move finished here goes as a delete would); false when it stays.
+bool DeleteLeftoverFile(const std::string& p) {
+  if (!IsFile(p)) return true;
+  if (plat::SjisFoldAscii(p).ends_with(".hik") && !cabinet::RememberHikMarks(p)) return false;
+  return DeleteFile(p.c_str());
+}
+
 // Deletes what remains of an entry; the first file that stayed, "" when none did.
 std::string DeleteFilesOf(const LeftoverEntry& e) {
   std::string stayed;
   for (const std::string& p : FilesOf(e))
-    if (IsFile(p) && !DeleteFile(p.c_str()) && stayed.empty()) stayed = p;
+    if (!DeleteLeftoverFile(p) && stayed.empty()) stayed = p;
   return stayed;
 }
 
@@ -288,7 +296,7 @@ Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
         // other drawer names its stem.
         const bool drawer = Fold(name) == key + ".hik";
         if (!drawer && named.EstimateNamed(kind, EstimateStemOf(name, e.stem.size()), key)) continue;
-        if (IsFile(p) && !DeleteFile(p.c_str())) stayed = true;
+        if (!DeleteLeftoverFile(p)) stayed = true;
       }
     return stayed ? Outcome::Stayed : Outcome::Gone;
   }

@@ -15,6 +15,12 @@ TEST_F(CabinetFaultTest, EstimateMovedToAnotherCustomer) {
   FaultLoop([&] { return MoveHikRecord(3, g2, 0, 3, g1, 0, 0); }, true);
 }
 
+// 見積複写: the copy and its place on top of the drawer are one write; a copy is made whole
+// or not at all, and 1 only when it was made.
+TEST_F(CabinetFaultTest, EstimateCopiedToAnotherCustomer) {
+  FaultLoop([&] { return CopyHikRecord(3, g2, 0, 3, g1, 0, 0, 0); });
+}
+
 TEST_F(CabinetFaultTest, EstimateMovedWithinItsDrawer) {
   FaultLoop([&] { return MoveHikRecord(3, g1, 0, 3, g1, 0, 1); }, true);
 }

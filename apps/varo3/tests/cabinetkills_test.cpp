@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include "cabinet/identity.h"
 #include "cabinetfaultfixture.h"
 #include "treefiles_int.h"
 #include "uldratest/stagedkill.h"
@@ -69,7 +70,7 @@ class CabinetKillTest : public CabinetFaultTest {
   // starts again, op is given again, and check judges the files. Returns the kill points
   // after which check found a fault, with the fault, one a line; *points takes their number.
   std::string KillLoop(const std::function<int()>& op, const std::function<std::string()>& check, int* points) {
-    const Snapshot before = Snap();
+    const Snapshot before = DataFiles(true);  // each run starts from the same lists of marks too
     const auto state = std::make_unique<CabinetState>(S());
     std::vector<std::pair<plat::test::FileStep, int>> steps = plat::test::FileStepsOf([&] { op(); });
     std::string bad;
@@ -78,7 +79,7 @@ class CabinetKillTest : public CabinetFaultTest {
       if (step == plat::test::FileStep::Read) continue;
       ++*points;
       const std::string at = std::string(plat::test::FileStepName(step)) + " " + std::to_string(n);
-      Restore(before);
+      Restore(before, DataFiles(true));
       DeleteFile(LeftoverListFile().c_str());
       S() = *state;
       std::string point;
@@ -97,7 +98,7 @@ class CabinetKillTest : public CabinetFaultTest {
       const std::string fault = check();
       if (!fault.empty()) bad += at + ":" + fault + "\n";
     }
-    Restore(before);
+    Restore(before, DataFiles(true));
     DeleteFile(LeftoverListFile().c_str());
     S() = *state;
     return bad;
@@ -113,10 +114,27 @@ TEST_F(CabinetKillTest, CustomerMoveKilledAnywhereEndsWholeOnceGivenAgain) {
   const std::vector<std::string> was = Census(3, &faults);
   ASSERT_EQ(was.size(), 3u);
   ASSERT_EQ(faults, "");
+  // The marks the customer's estimates carry at their stems: its old drawers' lists must know
+  // them once the move stands, however it came to its end.
+  LoadTanTable(3, g1);
+  const std::string oldStem = FieldText(S().tan.rec[0].hikStem);
+  std::vector<std::pair<int, HikRecord>> carried;
+  for (int kind : {1, 2}) {
+    const auto drawer = ReadDrawer(oldStem, kind);
+    for (const HikRecord& r : drawer->rec)
+      if (r.flag != 0) carried.emplace_back(kind, r);
+  }
+  ASSERT_GE(carried.size(), 2u);
   int points = 0;
   const std::string bad = KillLoop([&] { return MoveTanRecord(3, g1, 0, 3, g2, 1); },
                                    [&] {
                                      std::string f;
+                                     for (const auto& [kind, r] : carried) {
+                                       FormerHikMarks list;
+                                       ReadFormerHikMarks(DrawerPath(oldStem, kind), &list);
+                                       if (!list.Holds(r.mituIdx, FieldText(r.stem), HikMark(r)))
+                                         f += " the mark of " + FieldText(r.stem) + " is not noted;";
+                                     }
                                      std::vector<std::string> now = Census(3, &f), want = was;
                                      std::sort(now.begin(), now.end());
                                      std::sort(want.begin(), want.end());

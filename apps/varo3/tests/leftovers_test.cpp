@@ -328,16 +328,17 @@ TEST_F(LeftoverTest, ACommandWhoseWaitWasLeftChangesNothing) {
 // holds it nothing goes, and when the user leaves the wait nothing goes at all.
 TEST_F(LeftoverTest, YearDeleteWaitsForTheStemLock) {
   const std::string lock = plat::HostPath(StemLockFile());
-  auto yearFiles = [&](int y) {
+  // The year's files; its drawers' lists of former marks, which stay, apart.
+  auto yearFiles = [&](int y, bool lists = false) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d", GetFileHeaderYear(1997 + y));
     size_t n = 0;
     for (const std::string folder : {std::string(GetGrpDrv().c_str()), DataFolder(1), DataFolder(2)})
       for (const plat::FileInfo& f : plat::ListFiles(folder + "*"))
-        n += !f.isDir && f.name.compare(0, 2, prefix) == 0;
+        n += !f.isDir && f.name.compare(0, 2, prefix) == 0 && IsFormerMarksList(f.name) == lists;
     return n;
   };
-  const size_t year3 = yearFiles(3), year5 = yearFiles(5);
+  const size_t year3 = yearFiles(3), year5 = yearFiles(5), lists3 = yearFiles(3, true);
   ASSERT_GT(year3, 3u);
   ASSERT_GT(year5, 1u);
   {
@@ -353,6 +354,7 @@ TEST_F(LeftoverTest, YearDeleteWaitsForTheStemLock) {
     EXPECT_EQ(meanwhile, year3) << "files went while another program held the lock";
   }
   EXPECT_EQ(yearFiles(3), 0u);
+  EXPECT_GE(yearFiles(3, true), lists3) << "a list of former marks went with the year";
   EXPECT_EQ(yearFiles(5), year5);
   EXPECT_TRUE(boxes_.boxes().empty());
 

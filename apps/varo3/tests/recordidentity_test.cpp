@@ -15,6 +15,7 @@
 #include "cabinettree.h"
 #include "gavrin3/estimate.h"
 #include "treefiles_int.h"
+#include "yeardelete.h"
 #include "uldratest/stagedkill.h"
 
 using namespace cabinet;
@@ -239,6 +240,60 @@ TEST_F(RecordIdentityTest, AMovedRecordTakesNoMarkItsNewDrawerCarries) {
   EXPECT_EQ(DrawerBytes(), before);
 }
 
+// An estimate program holds an estimate while another cabinet moves it to another customer
+// and back to its number ("a"), or moves its customer to another group and back ("x", alone
+// in its drawer): it is the same record, and the program's write reaches it.
+TEST_F(RecordIdentityTest, ARecordMovedAwayAndBackIsStillTheOneHeld) {
+  OpenCustomer(g1, 1);
+  const std::string stemX = AddEstimate("x");
+  const struct Road {
+    const char* name;
+    int customer;  // the held estimate's, in group g1
+    std::string stem;
+    std::function<bool()> movesAndBack;  // in the other cabinet
+  } roads[] = {
+      {"移動して戻す", 0, stemA,
+       [&] {
+         OpenCustomer(g1, 0);
+         const int at = SlotOf(stemA);
+         ChosenEstimate there{{S().grp.rec[g1], S().tan.rec[0]}, S().hik.rec[at]};
+         if (MoveHikRecord(3, g1, 1, 3, g1, 0, at, &there) != 1) return false;
+         OpenCustomer(g1, 1);
+         ChosenEstimate back{{S().grp.rec[g1], S().tan.rec[1]}, S().hik.rec[0]};
+         return MoveHikRecord(3, g1, 0, 3, g1, 1, 0, &back) == 1;
+       }},
+      {"取引先移動して戻す", 1, stemX,
+       [&] {
+         OpenCustomer(g1, 1);
+         if (MoveTanRecord(3, g1, 1, 3, g2, 1) != 1) return false;
+         LoadTanTable(3, g2);
+         return MoveTanRecord(3, g2, 1, 3, g1, 1) == 1;
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    OpenCustomer(g1, road.customer);
+    const std::string drawerStem = FieldText(S().tan.rec[road.customer].hikStem);
+    const std::string heldDrawer = DrawerPath(drawerStem, 1), base = DataFolder(1) + road.stem;
+    // The drawer written once more, as any command does: its list knows the estimate's mark.
+    ASSERT_EQ(WriteHikBlock(heldDrawer.c_str(), *ReadDrawer(drawerStem, 1)), 1);
+    HikRecord held{};
+    ASSERT_EQ(OpenEstimateRecord(heldDrawer.c_str(), base.c_str(), nullptr, &held), 1);
+    std::string killedAt;
+    ASSERT_EQ(plat::test::RunInChild([&] { return road.movesAndBack(); }, &killedAt), 0);
+    OpenCustomer(g1, road.customer);
+    ASSERT_EQ(FieldText(S().tan.rec[road.customer].hikStem), drawerStem);
+    auto now = ReadDrawer(drawerStem, 1);
+    int at = -1;
+    for (int i = 0; i < kHikSlots; ++i)
+      if (now->rec[i].flag != 0 && FieldText(now->rec[i].stem) == road.stem) at = i;
+    ASSERT_GE(at, 0) << "the estimate did not come back to its number";
+    EXPECT_EQ(HikMark(now->rec[at]), HikMark(held));
+    EXPECT_EQ(UpdateSheetAttrPrinted(heldDrawer.c_str(), base.c_str(), 2026, 1, 2, &held), 1)
+        << "the program's write does not reach the record it holds";
+  }
+}
+
 // An estimate program holds estimate "a" while another cabinet takes it away and puts a
 // record at its number by each road that gives a freed number. Every draw of that record's
 // mark is made to meet the mark of "a": it takes another, and the program's write lands
@@ -249,6 +304,14 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
   const std::string stemX = AddEstimate("x");
   const std::string otherDrawer = DrawerPath(FieldText(S().tan.rec[1].hikStem), 1);
   auto meet = [](uint16_t mark) { g_draws.assign(16, mark); };
+  // 東電設 made anew in slot 0 of "一" with "b", then "a" drawing the held mark first.
+  auto remakeCustomer = [&](uint16_t mark) {
+    AddCustomer(g1, 0, "東電設");
+    OpenCustomer(g1, 0);
+    if (AddEstimate("b").empty()) return false;
+    meet(mark);
+    return AddEstimate("a") == stemA;
+  };
   auto deleteA = [&] {
     OpenCustomer(g1, 0);
     return DeleteHikRecord(3, g1, 0, SlotOf(stemA)) == 1;
@@ -268,12 +331,7 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
       {"取引先を削除して新規",
        [&](uint16_t mark) {
          OpenCustomer(g1, 0);
-         if (DeleteTanRecord(3, g1, 0) != 1) return false;
-         AddCustomer(g1, 0, "東電設");
-         OpenCustomer(g1, 0);
-         if (AddEstimate("b").empty()) return false;
-         meet(mark);
-         return AddEstimate("a") == stemA;
+         return DeleteTanRecord(3, g1, 0) == 1 && remakeCustomer(mark);
        }},
       {"以前の版が作った見積を開く",
        [&](uint16_t mark) {
@@ -292,6 +350,21 @@ TEST_F(RecordIdentityTest, ARecordAtAFreedNumberNeverTakesTheMarkOfTheOneThatLef
          OpenCustomer(g1, 1);
          ChosenEstimate chosen{{S().grp.rec[g1], S().tan.rec[1]}, S().hik.rec[0]};
          return MoveHikRecord(3, g1, 0, 3, g1, 1, 0, &chosen) == 1;
+       }},
+      // The customer moves to another group with "a"; one made in its old place takes its
+      // number, and with it the stems of its drawer.
+      {"取引先移動して新規",
+       [&](uint16_t mark) {
+         OpenCustomer(g1, 0);
+         return MoveTanRecord(3, g1, 0, 3, g2, 1) == 1 && remakeCustomer(mark);
+       }},
+      // The year goes and is made again as it was.
+      {"年削除して作り直す",
+       [&](uint16_t mark) {
+         if (DeleteYearFiles(3) != 1) return false;
+         ResetCabinet();
+         OpenYear(3);
+         return AddGroup("一") == g1 && AddGroup("二") == g2 && remakeCustomer(mark);
        }},
   };
   for (const Road& road : roads) {

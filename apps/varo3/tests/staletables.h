@@ -8,7 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 
+#include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinettree.h"
 #include "ledgerops.h"
 #include "leftovers.h"
@@ -31,6 +34,26 @@ using cabinet::FieldText;
 using Files = std::map<std::string, std::string>;
 
 const char kPeerVar[] = "VARO3_CMD_PEER";  // "<action>:<gate folder>"
+
+// The mark the next draws of this program meet first (0: none), as many times as asked: a
+// record the other cabinet makes can be made to draw the mark of the record this one shows.
+uint16_t g_meetMark = 0;
+int g_meetDraws = 0;
+
+}  // namespace
+
+namespace cabinet {
+uint16_t DrawHikMarkBits() {
+  if (g_meetDraws > 0) {
+    --g_meetDraws;
+    return g_meetMark;
+  }
+  static std::random_device device;
+  return (uint16_t)device();
+}
+}  // namespace cabinet
+
+namespace {
 
 // What the other cabinet does, with tables read fresh from the files; 1 when it was done.
 // Groups Ａ, Ｂ, Ｃ in slots 0..2 of 2005; 山田設備 in slot 3 of Ｂ, with Ｙ (slot 0) over Ｘ;
@@ -66,6 +89,34 @@ int PeerAction(const std::string& action) {
     cabinet::HikRecord rec{};
     cabinet::PutText(rec.kouji, "後の見積");
     return CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 0 : 1;
+  }
+  if (action == "tan-move-renew") {
+    // 山田設備 moved to Ｃ with its estimates, and one made in its row under its name, given
+    // its number and drawer stem, with estimates alike to Ｘ and Ｙ in every text shown; every
+    // mark the new Ｙ draws meets the mark of the Ｙ moved.
+    OpenCabinetAt(8, 1, 3);
+    const uint16_t y = cabinet::HikMark(s.hik.rec[0]);
+    // The drawer as an earlier build left it, without a list of former marks: only the move
+    // can tell its old place the marks that leave it.
+    const std::string list = cabinet::FormerHikMarksPath(HikFilePathOfStem(FieldText(s.tan.rec[3].hikStem), 1));
+    if (plat::FileExists(list) && !DeleteFile(list.c_str())) return 0;
+    OpenCabinetAt(8, 1, -1);
+    if (MoveTanRecord(8, 1, 3, 8, 2, 5) != 1) return 0;
+    OpenCabinetAt(8, 1, -1);
+    std::memset(&s.tan.rec[3], 0, sizeof s.tan.rec[3]);
+    cabinet::PutText(s.tan.rec[3].name, "山田設備");
+    cabinet::PutField(s.tan.rec[3].yubin, "1000001");
+    cabinet::PutField(s.tan.rec[3].ken, "東京都");
+    if (SaveTanRecord(8, 1, 3) != 1) return 0;
+    OpenCabinetAt(8, 1, 3);
+    for (const char* k : {"Ｘ", "Ｙ"}) {
+      cabinet::HikRecord rec{};
+      cabinet::PutText(rec.kouji, k);
+      cabinet::PutText(rec.mituNo, std::string("M-") + k);
+      if (std::string(k) == "Ｙ") g_meetMark = y, g_meetDraws = 16;
+      if (CreateHikRecordOnTop(nullptr, rec, 1).empty()) return 0;
+    }
+    return 1;
   }
   if (action == "tan-chg") {
     OpenCabinetAt(8, 1, -1);

@@ -199,6 +199,17 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
                                 expect(Said("「Ｙ」"), "no message naming Ｙ");
                        }});
   }
+  // The other moved 山田設備 to Ｃ and made another 山田設備 in its row, with estimates alike
+  // to Ｘ and Ｙ under their stems, the new Ｙ's mark drawn to meet Ｙ's: each command on Ｙ
+  // is refused with a message naming Ｙ and nothing changes.
+  for (const auto& [command, run] : estimateCommands)
+    cases.push_back({command + " of Ｙ, the other moved its customer and made one alike there", "tan-move-renew",
+                     [run] { return run(0); }, 0, [&] {
+                       const cabinet::HikRecord top = Top();
+                       return expect(FieldText(top.stem) == stemY_ && FieldText(top.kouji) == "Ｙ",
+                                     "not the other's new Ｙ on top") +
+                              keptAll() + expect(Said("「Ｙ」"), "no message naming Ｙ");
+                     }});
   // The other deleted 山田設備 and made 後の商会 in its row, with its drawer stem and 後の見積
   // under Ｘ's stem: the commands of 山田設備's ledger still open are refused with a message
   // naming 山田設備, and nothing changes.

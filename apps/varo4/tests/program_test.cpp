@@ -54,6 +54,21 @@ class Varo4Program : public ViewEnv {
     WriteLevel1(s.get());
     HandOverAsTheCabinet(data, mark, handedMark);
   }
+  // Why the installed program cannot be run under a window manager here; "" when it can.
+  static std::string CannotRunWindowed(plat::test::XdoTool& xdo) {
+    if (std::string(plat::test::WindowPlatform()) != "xcb") return "needs a window manager (scripts/with-wm)";
+    if (!xdo.available()) return "no xdotool";
+    return Installed().empty() ? "no suite folder" : "";
+  }
+  // The program started as the cabinet starts it, in the launcher's folder of the
+  // installation, the cabinet beside it the recording stand-in (*record: what it records).
+  int StartAsTheCabinet(plat::test::ProgramOwner& programs, const std::string& program, std::string* record) {
+    suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+    *record = suite.host("C:\\cabinet-started.txt");
+    setenv("ULDRA_CHILD_RECORD", record->c_str(), 1);
+    plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
+    return programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  }
   // Every file of the data folder with its bytes.
   std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> files;
@@ -105,22 +120,15 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
 // the test's own, the cabinet beside it the recording stand-in.
 TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
   const char* const kBoxCaption = "varo4";   // varo4's boxes carry the program's name
-  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
   plat::test::ProgramOwner programs;
   plat::test::XdoTool xdo(programs);
-  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  if (const std::string why = CannotRunWindowed(xdo); !why.empty()) GTEST_SKIP() << why;
   const std::string program = Installed();
-  if (program.empty()) GTEST_SKIP() << "no suite folder";
   ASSERT_TRUE(std::filesystem::exists(program));
   ASSERT_NO_FATAL_FAILURE(HandOver(0x5678, 0x1234));
   const auto before = DataFiles();
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
-  const std::string record = suite.host("C:\\cabinet-started.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  plat::test::InstallChildProgram(suite.host("C:\\ULDRA\\varo3\\varo3"));
-
-  // Started as the cabinet starts it: in the launcher's folder of the installation.
-  const int pid = programs.Start({program}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  std::string record;
+  const int pid = StartAsTheCabinet(programs, program, &record);
   ASSERT_GT(pid, 0);
   const char* title = "取引先- No.7 - 工事(件名)";
   HWND frame = nullptr;
@@ -146,6 +154,38 @@ TEST_F(Varo4Program, CloseRequestDuringTheRefusedOpenWaitsForTheBox) {
                                                                  : "exit " + std::to_string(WEXITSTATUS(status)));
   EXPECT_FALSE(plat::test::WaitForChildRecord(record, 30000).empty()) << "varo4 did not go back to the cabinet";
   EXPECT_TRUE(DataFiles() == before) << "a file of the data folder was written";
+}
+
+// A Ctrl-Z in texts the cabinet hands over (部署, fax) is a byte of those texts: the lines
+// after them, the identity among them, still arrive, and varo4 opens the estimate handed over
+// without a word, and ends cleanly when it is closed.
+TEST_F(Varo4Program, ACtrlZInAHandedTextLeavesTheIdentityWhole) {
+  const char* const kBoxCaption = "varo4";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (const std::string why = CannotRunWindowed(xdo); !why.empty()) GTEST_SKIP() << why;
+  const std::string program = Installed();
+  ASSERT_NO_FATAL_FAILURE(HandOver(0x1234, 0x1234));
+  char block[PARAM_LINES][PARAM_SLOT] = {};
+  ParamFileRead(block);
+  std::strcpy(block[6], "工務\x1a部");
+  std::strcpy(block[16], "03-1234-\x1a");
+  ParamFileWrite(block);
+  std::string record;
+  const int pid = StartAsTheCabinet(programs, program, &record);
+  ASSERT_GT(pid, 0);
+  HWND frame = nullptr;
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return (frame = FindWindow(nullptr, "取引先- No.7 - 工事(件名)")) != nullptr; },
+                                    30000))
+      << plat::test::RegisteredTitles();
+  SendMessage(frame, WM_NULL, 0, 0);  // answered once its start, with the open, is through
+  const bool refused = !xdo.Shown(kBoxCaption).empty();
+  EXPECT_FALSE(refused) << "varo4 did not open the estimate handed over";
+  if (refused) xdo.Activate(kBoxCaption) && xdo.Key("Return");
+  if (IsWindow(frame)) PostMessage(frame, WM_CLOSE, 0, 0);
+  const int status = programs.WaitForExit(pid, 30000);
+  ASSERT_NE(status, -1) << "varo4 did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Started with an empty param.txt, varo4 names no estimate: its window carries the

@@ -250,7 +250,7 @@ TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
   }
   const std::string path = std::string((const char*)GetWorkDrv()) + "prnfile.txt";
   for (const char* change : {"deleted and made anew", "deleted and made anew alike", "customer renamed",
-                             "listed without identity"}) {
+                             "listed without identity", "listed with a damaged identity"}) {
     SCOPED_TRACE(change);
     ASSERT_TRUE(prnfile::WritePrnFile(path, list));
     std::string listed;
@@ -270,6 +270,7 @@ TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
       const size_t cut = listed.rfind(",", listed.rfind(",", listed.rfind(",") - 1) - 1);
       listed = listed.substr(0, cut) + "\r\n";
     }
+    if (what == "listed with a damaged identity") listed[listed.size() - 3] = 'x';  // its digest's last digit
     ASSERT_EQ(1, cabinet::WriteHikBlock((data + "240101.hik").c_str(), *d));
     boxes.Clear();
     const auto jobs = PrintBatch(listed);
@@ -281,6 +282,13 @@ TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
     bool said = false;
     for (const auto& b : boxes.boxes()) said = said || b.text.find("「受変電」") != std::string::npos;
     EXPECT_EQ(said, renewed) << LastBox();
+    // Why it was left out: no identity, or one that is damaged, each said as what it is.
+    const char* why = what == "listed without identity"         ? "書かれていない"
+                      : what == "listed with a damaged identity" ? "壊れている"
+                                                                 : "他で変更、移動または削除";
+    if (renewed) {
+      EXPECT_NE(LastBox().find(why), std::string::npos) << LastBox();
+    }
   }
 }
 

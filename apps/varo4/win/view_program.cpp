@@ -21,6 +21,7 @@
 #include "plat/window.h"
 #include "ownrecord.h"
 #include "printcopy.h"
+#include "cabinet/cabinetfile.h"
 #include "prnfile/prnfile.h"
 #include "seams.h"
 #include "sheetedit.h"
@@ -103,6 +104,12 @@ int CVaro4View::StoreAmount() {
     const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
     const std::string stem = DataFolder() + (const char*)doc->m_fileName;
     stored = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), stem.c_str(), OwnHikRecord());
+    // A drawer whose list of former marks cannot be read or written is not written: the list
+    // is what is wrong, and it is named.
+    if (const std::string why = cabinet::HikListFailure(drawer); stored == 0 && !why.empty()) {
+      const std::string text = why + "\n金額を書き込めませんでした。";
+      MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    }
   } else {
     stored = SaveTanpyouAmount();
   }
@@ -309,12 +316,12 @@ void CVaro4View::PrintCommand() {
     // from the one record found.
     const int kind = Varo4StartParam.mituKind;
     const std::string drawer = std::string((const char*)GetDataDrv(kind)) + Varo4StartParam.hikStem + ".hik";
-    std::string gone, unknown;
+    std::string gone, unknown, damaged;
     for (const prnfile::PrnEntry& e : list) {
       const std::string name = "「" + (e.texts[2].empty() || e.texts[2] == " " ? e.stem : e.texts[2]) + "」";
       cabinet::HandedHik handed;
       if (!cabinet::ReadHandedHikText(e.identity, &handed)) {
-        unknown += name;
+        (e.identity.empty() ? unknown : damaged) += name;
         continue;
       }
       const auto isListed = [&](const cabinet::HikRecord& r) { return cabinet::IsHandedHikRecord(r, e.stem, handed); };
@@ -339,6 +346,9 @@ void CVaro4View::PrintCommand() {
       MessageBox(m_hWnd, (gone + " は他で変更、移動または削除されています。印刷しません。").c_str(), "確認", MB_OK);
     if (!unknown.empty())
       MessageBox(m_hWnd, (unknown + " は印刷の一覧にどの見積かが書かれていないため、印刷しません。").c_str(), "確認", MB_OK);
+    if (!damaged.empty())
+      MessageBox(m_hWnd, (damaged + " は印刷の一覧のどの見積かを示す記述が壊れているため、印刷しません。").c_str(), "確認",
+                 MB_OK);
   } else if (doc) {
     prepare(Varo4StartParam.hikIndex, (const char*)doc->m_fileName, nullptr);
   }

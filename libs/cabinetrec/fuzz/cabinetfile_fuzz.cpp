@@ -64,18 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cabinet::ParseGrpBlock(data, size, grp.get(), "fuzz.grp", &why);
   cabinet::ParseTanBlock(data, size, tan.get(), "fuzz.tan", &why);
   cabinet::ParseHikBlock(data, size, hik.get(), "fuzz.hik", &why);
-  const cabinet::FormerHikMarks former = cabinet::ParseFormerHikMarks(data, size);
-  for (int n = 0; n <= cabinet::kHikSlots + 1; ++n) (void)former.At(n);
   // Whole-file sized inputs built from the data, so that the record checks are reached.
   std::string padded(reinterpret_cast<const char*>(data), size);
-  for (size_t want : {sizeof(cabinet::GrpBlock), sizeof(cabinet::TanBlock), sizeof(cabinet::HikBlock),
-                      sizeof(cabinet::FormerHikMarks::at) - sizeof(uint16_t)}) {
+  for (size_t want : {sizeof(cabinet::GrpBlock), sizeof(cabinet::TanBlock), sizeof(cabinet::HikBlock)}) {
     std::string b = padded;
     b.resize(want, 0);
     cabinet::ParseGrpBlock(b.data(), b.size(), grp.get(), "fuzz.grp", &why);
     cabinet::ParseTanBlock(b.data(), b.size(), tan.get(), "fuzz.tan", &why);
     cabinet::ParseHikBlock(b.data(), b.size(), hik.get(), "fuzz.hik", &why);
-    (void)cabinet::ParseFormerHikMarks(b.data(), b.size()).At(1);
   }
   return 0;
 }

@@ -23,49 +23,95 @@ bool CarriedBy(const HikBlock* among, uint16_t mark) {
     if (r.flag != 0 && HikMark(r) == mark) return true;
   return false;
 }
-}  // namespace
 
-uint16_t NewHikMark(const HikBlock* among, uint16_t former) {
-  // 150 records take at most 150 of the 65535 marks: a free one comes within a few draws.
+// The list beside the drawer as it is; an unreadable one gives none here, and the drawer's
+// write, which reads it again, refuses to go on and says why.
+FormerHikMarks FormerOf(const std::string& drawerPath) {
+  FormerHikMarks f;
+  ReadFormerHikMarks(drawerPath, &f);
+  return f;
+}
+
+// A mark for the record r: never 0, `also`, one a record of `among` carries, or one the list
+// holds for r's number or stem.
+uint16_t Draw(const HikBlock* among, const FormerHikMarks& former, const HikRecord& r, uint16_t also = 0) {
+  // 150 records and the list's marks for one place take few of the 65535 marks: a free one
+  // comes within a few draws.
+  const std::string stem = FieldText(r.stem);
   for (;;) {
     const uint16_t m = DrawHikMarkBits();
-    if (m != 0 && m != former && !CarriedBy(among, m)) return m;
+    if (m != 0 && m != also && !CarriedBy(among, m) && !former.Holds(r.mituIdx, stem, m)) return m;
   }
 }
 
+// The folder part of a suite path, with its separator.
+std::string FolderOf(const std::string& path) {
+  const size_t at = path.find_last_of("\\/");
+  return at == std::string::npos ? "" : path.substr(0, at + 1);
+}
+
+// True when the record moved into the drawer at drawerPath under stem, from stem `from`, is
+// the one that left that place with mark: every entry of the list that holds the mark there
+// says it moved away, and the moves noted from there lead to `from` (the drawers it passed
+// through noted each step).
+bool ComesBack(const FormerHikMarks& former, const std::string& drawerPath, const HikRecord& r, uint16_t mark,
+               const std::string& from) {
+  const std::string stem = FieldText(r.stem);
+  if (from.empty() || stem.empty()) return false;
+  for (const FormerHikMark& e : former.entries)
+    if (e.mark == mark && (e.stem == stem || (r.mituIdx != 0 && e.number == r.mituIdx)) &&
+        (e.stem != stem || e.movedTo.empty()))
+      return false;
+  const std::string* first = former.MovedTo(stem, mark);
+  std::string to = first ? *first : "";
+  const std::string folder = FolderOf(drawerPath);
+  for (int step = 0; !to.empty() && step < 64; ++step) {
+    if (to == from) return true;
+    FormerHikMarks there;
+    if (to.size() <= 6 || ReadFormerHikMarks(folder + to.substr(0, 6) + ".hik", &there) != kRead) return false;
+    const std::string* next = there.MovedTo(to, mark);
+    to = next ? *next : "";
+  }
+  return false;
+}
+}  // namespace
+
+uint16_t NewHikMark(const HikBlock* among, uint16_t former) {
+  HikRecord none{};
+  return Draw(among, FormerHikMarks{}, none, former);
+}
+
 void MarkNewHikRecord(HikRecord& r, const HikBlock* among, const std::string& drawerPath) {
-  SetHikMark(r, NewHikMark(among, ReadFormerHikMarks(drawerPath).At(r.mituIdx)));
+  SetHikMark(r, Draw(among, FormerOf(drawerPath), r));
 }
 
 void MarkCopiedDrawer(HikBlock& drawer, const std::string& drawerPath) {
-  const FormerHikMarks former = ReadFormerHikMarks(drawerPath);
+  const FormerHikMarks former = FormerOf(drawerPath);
   // Cleared first, so that a new mark is never one the original records carried.
   HikBlock given;
   std::memset(&given, 0, sizeof given);
   for (int i = 0; i < kHikSlots; ++i) {
     HikRecord& r = drawer.rec[i];
     if (r.flag == 0) continue;
-    const uint16_t old = HikMark(r);
-    uint16_t m;
-    do m = NewHikMark(&given, former.At(r.mituIdx));
-    while (m == old);
-    SetHikMark(r, m);
+    SetHikMark(r, Draw(&given, former, r, HikMark(r)));
     given.rec[i].flag = 1;
-    SetHikMark(given.rec[i], m);
+    SetHikMark(given.rec[i], HikMark(r));
   }
 }
 
-void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked, const std::string& drawerPath) {
+void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked, const std::string& drawerPath,
+                     const std::string& from) {
   const uint16_t mark = HikMark(r);
   if (mark == 0 && !markUnmarked) return;
-  const uint16_t former = ReadFormerHikMarks(drawerPath).At(r.mituIdx);
-  bool carried = mark == 0 || mark == former;
+  const FormerHikMarks former = FormerOf(drawerPath);
+  bool carried = mark == 0 ||
+                 (former.Holds(r.mituIdx, FieldText(r.stem), mark) && !ComesBack(former, drawerPath, r, mark, from));
   for (int i = 0; i < kHikSlots && !carried; ++i)
     carried = i != self && drawer.rec[i].flag != 0 && HikMark(drawer.rec[i]) == mark;
   if (!carried) return;
   HikBlock others = drawer;
   if (self >= 0 && self < kHikSlots) others.rec[self].flag = 0;
-  SetHikMark(r, NewHikMark(&others, former));
+  SetHikMark(r, Draw(&others, former, r));
 }
 
 namespace {

@@ -3,13 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <set>
 
+#include "cabinet/cabinetfile.h"
 #include "cabinet/identity.h"
+#include "tirnel3/testing/installation.h"
 
 using namespace cabinet;
+
+namespace {
+// What the marks are drawn from: the draws a test queued, then random ones.
+std::deque<uint16_t> g_draws;
+}  // namespace
+
+namespace cabinet {
+uint16_t DrawHikMarkBits() {
+  if (g_draws.empty()) {
+    static std::random_device device;
+    return (uint16_t)device();
+  }
+  const uint16_t m = g_draws.front();
+  g_draws.pop_front();
+  return m;
+}
+}  // namespace cabinet
 
 namespace {
 
@@ -207,6 +231,82 @@ TEST(RecordIdentity, AHandedRecordIsToldByItsIdentityLine) {
   EXPECT_EQ(h.mark, 65535);
   EXPECT_EQ(h.kind, 255);
   EXPECT_EQ(h.digest, ~0ull);
+}
+
+// Records moved between drawers: one moved away and back keeps its mark whatever road brings
+// it back (it is the record its holders hold); any other record that comes to a place with
+// the mark of the one that left it, and any record made there, takes another. A new record
+// is kept from the mark of one that held its stem even where the stem and the number of
+// that record disagreed (a drawer from outside).
+class MovedRecords : public tirnel3::test::InstallationTest {
+ protected:
+  static constexpr uint16_t kHeld = 0x1234;
+  const std::string a = "C:\\ULDRA\\030101.hik", b = "C:\\ULDRA\\030102.hik";
+
+  static HikRecord At(int number, const char* stem, uint16_t mark = kHeld) {
+    HikRecord r = Estimate(mark);
+    r.mituIdx = (uint16_t)number;
+    PutField(r.stem, stem);
+    return r;
+  }
+  // The record leaves drawer `from`: the drawer written without it, the move noted.
+  void Leave(const std::string& drawer, const HikRecord& r, const std::string& to) {
+    auto d = std::make_unique<HikBlock>();
+    std::memset(d.get(), 0, sizeof *d);
+    d->rec[0] = r;
+    ASSERT_EQ(WriteHikBlock(drawer.c_str(), *d), 1);
+    d->rec[0] = HikRecord{};
+    ASSERT_EQ(WriteHikBlock(drawer.c_str(), *d), 1);
+    if (!to.empty()) {
+      ASSERT_TRUE(NoteMovedHikRecords(drawer, {{r, to}}));
+    }
+  }
+  // The mark r takes when it is moved into drawer at its place from stem `from`; every draw
+  // meets the held mark first.
+  uint16_t Arrives(HikRecord r, const std::string& drawer, const std::string& from) {
+    g_draws.assign(8, kHeld);
+    HikBlock empty;
+    std::memset(&empty, 0, sizeof empty);
+    MarkHikRecordIn(r, empty, -1, false, drawer, from);
+    g_draws.clear();
+    return HikMark(r);
+  }
+};
+
+TEST_F(MovedRecords, ARecordMovedAwayAndBackIsItselfAndNoOtherIs) {
+  const HikRecord x = At(5, "0301010051");
+  Leave(a, x, "0301020011");  // to customer 2 as its number 1
+  EXPECT_EQ(Arrives(x, a, "0301020011"), kHeld) << "back from where it went";
+  EXPECT_NE(Arrives(x, a, "0301030011"), kHeld) << "another record with the same mark";
+  EXPECT_NE(Arrives(x, a, ""), kHeld) << "a record marked there for the first time";
+  EXPECT_EQ(Arrives(At(6, "0301010061"), a, "0301020011"), kHeld) << "to another place: no one held that";
+
+  Leave(b, At(1, "0301020011"), "0301030021");  // on to customer 3 as its number 2
+  EXPECT_EQ(Arrives(x, a, "0301030021"), kHeld) << "back by way of a third drawer";
+  EXPECT_NE(Arrives(x, a, "0301030011"), kHeld);
+
+  auto d = std::make_unique<HikBlock>();
+  std::memset(d.get(), 0, sizeof *d);
+  HikRecord made = At(5, "0301010051", 0);
+  g_draws.assign(8, kHeld);
+  MarkNewHikRecord(made, d.get(), a);
+  EXPECT_NE(HikMark(made), kHeld) << "a record made at the place";
+  g_draws.clear();
+}
+
+TEST_F(MovedRecords, ARecordWhoseStemAndNumberDisagreeKeepsItsMarkFromBoth) {
+  Leave(a, At(7, "0301010051"), "");  // number 7 under the stem of number 5
+  auto d = std::make_unique<HikBlock>();
+  std::memset(d.get(), 0, sizeof *d);
+  for (const auto& [number, stem] : {std::pair{5, "0301010051"}, std::pair{7, "0301010071"}}) {
+    SCOPED_TRACE(stem);
+    HikRecord made = At(number, stem, 0);
+    g_draws.assign(8, kHeld);
+    MarkNewHikRecord(made, d.get(), a);
+    EXPECT_NE(HikMark(made), kHeld);
+    EXPECT_NE(HikMark(made), 0);
+    g_draws.clear();
+  }
 }
 
 }  // namespace

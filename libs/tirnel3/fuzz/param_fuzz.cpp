@@ -39,5 +39,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::memchr(slot, 0, PARAM_SLOT) && slot[0] != 0x55) __builtin_trap();
   const char* type = GetExecType();
   if (std::strlen(type) > 29) __builtin_trap();
+
+  // Round trip: texts from the input (any bytes but the line ends and NUL, as the cabinet
+  // hands them over), written and read back, each as the writer put it in its line.
+  char out[PARAM_LINES][PARAM_SLOT] = {};
+  size_t line = 0, at = 0;
+  for (size_t i = 0; i < size && line < PARAM_LINES; ++i) {
+    const char c = static_cast<char>(data[i]);
+    if (c == '\n') {
+      ++line;
+      at = 0;
+    } else if (c != '\r' && c != 0 && at < PARAM_SLOT - 1) {
+      out[line][at++] = c;
+    }
+  }
+  try {
+    ParamFileWrite(out);
+    std::string written;
+    if (!plat::ReadWholeFile(ParamPath(), written)) return 0;
+    char back[PARAM_LINES][PARAM_SLOT];
+    std::memset(back, 0x55, sizeof back);
+    ParamFileRead(back);
+    size_t from = 0;
+    for (int i = 0; i < PARAM_LINES; ++i) {
+      const size_t end = written.find("\r\n", from);
+      if (end == std::string::npos) __builtin_trap();
+      if (written.compare(from, end - from, back[i]) != 0 || std::strlen(back[i]) != end - from) __builtin_trap();
+      if (std::strncmp(back[i], out[i], std::strlen(back[i])) != 0) __builtin_trap();  // a cut, never a change
+      from = end + 2;
+    }
+  } catch (CFileException&) {
+  }
   return 0;
 }

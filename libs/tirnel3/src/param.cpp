@@ -43,25 +43,28 @@ std::string ParamFilePath() { return std::string(GetWorkDrv().c_str()) + "param.
   throw CFileException(cause, err, path.c_str());
 }
 
-// Reads one line into slot: at most kLineMax bytes, the line feed dropped. A longer line
-// is cut at a character boundary and the rest of it is skipped, so that the next read
-// starts at the next line: reading the rest as a line of its own would shift every later
-// line down by one and corrupt the hand-off. Returns false at the end of the file.
+// Reads one line into slot: at most kLineMax bytes, the line end (CR LF or LF) dropped. The
+// file is read as bytes, so that a Ctrl-Z inside a text is a byte of that text and not the
+// end of the hand-off. A longer line is cut at a character boundary and the rest of it is
+// skipped, so that the next read starts at the next line: reading the rest as a line of its
+// own would shift every later line down by one and corrupt the hand-off. Returns false at
+// the end of the file.
 bool ReadLine(CStdioFile& file, char* slot) {
-  char buf[PARAM_SLOT];
-  if (!file.ReadString(buf, PARAM_SLOT)) return false;
+  char buf[PARAM_SLOT + 2];  // a line the slot holds whole, with its CR LF
+  if (!file.ReadString(buf, sizeof buf)) return false;
   size_t n = strlen(buf);
   if (n > 0 && buf[n - 1] == '\n') {
-    buf[n - 1] = 0;
-  } else if (n >= kLineMax) {
-    // The slot is full and the line goes on: skip through its line feed.
+    buf[--n] = 0;
+    if (n > 0 && buf[n - 1] == '\r') buf[--n] = 0;
+  } else if (n >= sizeof buf - 1) {
+    // The line goes on past what a slot keeps: skip through its line feed.
     char rest[PARAM_SLOT];
     while (file.ReadString(rest, PARAM_SLOT)) {
       size_t r = strlen(rest);
       if (r > 0 && rest[r - 1] == '\n') break;
     }
-    buf[CutLength(buf, n, kLineMax)] = 0;
   }
+  buf[CutLength(buf, n, kLineMax)] = 0;
   memcpy(slot, buf, strlen(buf) + 1);
   return true;
 }
@@ -77,7 +80,7 @@ void ParamFileRead(void* block) {
     CStdioFile create(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeText);
     create.Close();
   }
-  CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
+  CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeBinary);
   for (int i = 0; i < PARAM_LINES; ++i)
     if (!ReadLine(file, slots + i * PARAM_SLOT)) break;
   file.Close();

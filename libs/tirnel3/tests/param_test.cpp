@@ -81,6 +81,8 @@ TEST_F(ParamTest, WriteThenReadRoundTrips) {
   Block out = {};
   strcpy(out[0], "2");
   strcpy(out[1], "見積,001,ABC");
+  strcpy(out[3], "見積\x1aNo");  // a Ctrl-Z in a text the cabinet hands over
+  strcpy(out[18], "4660,17,0123456789abcdef");
   strcpy(out[19], "last slot");
   {
     // A hand-over read at the next program's start never waits for the disk.
@@ -154,6 +156,9 @@ TEST_F(ParamTest, LineEnds) {
       {"1\r\nlast", {"1", "last"}},           // last line without line end: whole
       {"3\nlf\nonly\n", {"3", "lf", "only"}},  // a line feed alone ends a line too
       {"4\r\n\r\nafter empty\r\n", {"4", "", "after empty"}},
+      // A Ctrl-Z is a byte of its text, never the end of the hand-off.
+      {"5\r\nab\x1a" "cd\r\n\x1a\r\nthird\r\n", {"5", "ab\x1a" "cd", "\x1a", "third"}},
+      {std::string("6\r\n") + std::string(248, 'z') + "\x1a\r\nnext\r\n", {"6", std::string(248, 'z') + "\x1a", "next"}},
   };
   for (const Case& c : cases) {
     suite().Write(param_, c.file);

@@ -9,27 +9,37 @@
 namespace prnfile {
 namespace {
 
+// A double-byte character: a lead byte and a trail byte after it. A lead byte without one
+// (at the end of a text, or before a comma or a line end) is a byte of its own: it never
+// takes the byte after it.
+bool PairAt(const std::string& s, size_t i) {
+  if (!IsDBCSLeadByte(static_cast<unsigned char>(s[i])) || i + 1 >= s.size()) return false;
+  const unsigned char t = static_cast<unsigned char>(s[i + 1]);
+  return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+}
 
 std::string Cut(const std::string& text, size_t limit) {
   size_t i = 0;
   while (i < text.size()) {
-    size_t step = (IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    size_t step = PairAt(text, i) ? 2 : 1;
     if (i + step > limit) break;
     i += step;
   }
   return text.substr(0, i);
 }
 
-// A text as a field: commas made full-width, cut to the limit, a blank when empty.
+// A text as a field: commas made full-width, line ends left out, a lead byte without its
+// trail byte left out (it would take the comma after it), cut to the limit, a blank when
+// empty.
 std::string Field(const std::string& text, size_t limit) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
+    if (PairAt(text, i)) {
       out.append(text, i++, 2);
     } else if (c == ',') {
       out += "\x81\x43";  // ，
-    } else if (c != '\r' && c != '\n') {
+    } else if (c != '\r' && c != '\n' && !IsDBCSLeadByte(c)) {
       out.push_back(text[i]);
     }
   }
@@ -41,7 +51,7 @@ bool PlainName(const std::string& s) {
   if (s.empty() || s == "." || s == "..") return false;
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < s.size()) {
+    if (PairAt(s, i)) {
       ++i;
       continue;
     }
@@ -55,7 +65,7 @@ std::vector<std::string> Fields(const std::string& line, size_t maxFields) {
   std::vector<std::string> out(1);
   for (size_t i = 0; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < line.size()) {
+    if (PairAt(line, i)) {
       out.back().append(line, i++, 2);
     } else if (c == ',' && out.size() < maxFields) {
       out.emplace_back();

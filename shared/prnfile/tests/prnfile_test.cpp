@@ -39,6 +39,34 @@ TEST(PrnFile, WrittenBytesAndReadBack) {
   EXPECT_EQ(back[0].texts[5], "");
 }
 
+// A text that ends in a lead byte without its trail byte (a drawer record cut by another
+// program), or holds one before a comma, a line end or a Ctrl-Z, leaves every later field in
+// its place and the identity whole; the lone byte does not go out.
+TEST(PrnFile, ALoneLeadByteNeverTakesTheCommaAfterIt) {
+  plat::test::TempSuite suite;
+  ASSERT_TRUE(plat::MakeDirs("C:\\WORK"));
+  std::vector<PrnEntry> list(1);
+  list[0] = {2, "0307120b1", {"山田\x93", "\x82,営業", "工事\x82\n", "件\x1a名", "\x81", "2024/05/01"},
+             "4660,17,0123456789abcdef"};
+  ASSERT_TRUE(prnfile::WritePrnFile("C:\\WORK\\prnfile.txt", list));
+  std::vector<PrnEntry> back;
+  ASSERT_TRUE(prnfile::ReadPrnFile("C:\\WORK\\prnfile.txt", back));
+  ASSERT_EQ(back.size(), 1u);
+  const char* want[6] = {"山田", "，営業", "工事", "件\x1a名", " ", "2024/05/01"};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(back[0].texts[k], want[k]) << k;
+    EXPECT_EQ(back[0].texts[k], prnfile::ListedText(list[0].texts[k])) << k;
+  }
+  EXPECT_EQ(back[0].identity, "4660,17,0123456789abcdef");
+  // A list from elsewhere with a lead byte before a comma: the comma still ends the field.
+  suite.Write("C:\\WORK\\odd.txt", "1\n3,0307120c1,a\x93,b,c,d,e,f,1,17,00000000000000ff\n");
+  ASSERT_TRUE(prnfile::ReadPrnFile("C:\\WORK\\odd.txt", back));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].texts[0], "a\x93");
+  EXPECT_EQ(back[0].texts[5], "f");
+  EXPECT_EQ(back[0].identity, "1,17,00000000000000ff");
+}
+
 TEST(PrnFile, ReaderKeepsToItsLimits) {
   plat::test::TempSuite suite;
   std::string text = "200\n";

@@ -4,8 +4,8 @@
 // the stem tells an estimate from one made since in its place. A record carries a mark in
 // the two reserved bytes at 558: random, never zero, given when the record is made and
 // given anew to every copy, so that a copy is a record of its own, and never the mark of
-// the record that last held the same number in the same drawer (FormerHikMarks). A move
-// keeps it (the record is the same one under another stem). Records made before marks were
+// a record that held the same number or stem in the same drawer (FormerHikMarks). A move
+// keeps it (the record is the same one under another stem), also back to where it was. Records made before marks were
 // given carry zero until an estimate program opens them.
 #pragma once
 #include <cstdint>
@@ -24,9 +24,9 @@ uint16_t DrawHikMarkBits();
 // A new mark: random, never zero, never `former`, and none that a record of `among` (when
 // given) carries.
 uint16_t NewHikMark(const HikBlock* among = nullptr, uint16_t former = 0);
-// The marks below are drawn for a record at its number in the drawer file at `drawerPath`
-// (the record's mituIdx set): besides what each says, never the mark that the record which
-// last held that number there carried (FormerHikMarks), so that whoever still holds that
+// The marks below are drawn for a record at its place in the drawer file at `drawerPath`
+// (the record's mituIdx and stem set): besides what each says, never a mark a record that
+// held that number or stem there carried (FormerHikMarks), so that whoever still holds that
 // record never takes the new one for it.
 //
 // A record made new, or made as a copy of another, takes a mark of its own (one that no
@@ -35,11 +35,14 @@ void MarkNewHikRecord(HikRecord& r, const HikBlock* among, const std::string& dr
 // Every used record of a drawer made as a copy of another drawer: each takes a new mark,
 // no two alike.
 void MarkCopiedDrawer(HikBlock& drawer, const std::string& drawerPath);
-// A record about to be written into `drawer` (moved there, or marked there for the first
-// time): it keeps its mark unless another record of the drawer carries it (slot `self` is
-// the record's own place in the drawer, -1 none) or the record last at its number did; then,
-// or when it carries none and `markUnmarked`, it takes one no record of the drawer carries.
-void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked, const std::string& drawerPath);
+// A record about to be written into `drawer` (moved there from stem `from`, or marked there
+// for the first time), its number and stem set: it keeps its mark unless another record of
+// the drawer carries it (slot `self` is the record's own place in the drawer, -1 none) or the
+// list holds it for that place and it is not the record that left there by a move (the
+// moves noted lead from that place to `from`); then, or when it carries none and
+// `markUnmarked`, it takes one no record of the drawer carries.
+void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked, const std::string& drawerPath,
+                     const std::string& from = "");
 
 // True when `now` is the record `seen` still: both used, the same stem, and where seen
 // carried a mark the same mark; where it carried none, the same 見積No, kind, 工事名, 件名
