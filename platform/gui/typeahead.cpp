@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -55,13 +56,13 @@ struct Hold {
 std::vector<Hold*> g_holds;   // innermost last
 int g_kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
 
-// A key sent to a dialog and not yet back from the server.
+// A key or click sent to one of our windows and not yet back from the server.
 struct InFlight {
   xcb_window_t window;
+  uint8_t type;   // the core event's type: key or button, press or release
   uint8_t code;
   uint32_t time;
-  bool press;
-  bool waited;   // sent on from behind a command key: judged as typed when it comes back
+  bool waited;   // sent on from behind a command key: judged as given when it comes back
 };
 std::deque<InFlight> g_inFlight;
 xcb_connection_t* g_conn = nullptr;
@@ -94,12 +95,13 @@ bool HasKeyboard(const Hold& h) {
   return d && h.dialog->isVisible() && QGuiApplication::focusWindow() == d;
 }
 
-// Sends a key to one of our windows, where it arrives as if typed there.
+// Sends a key (or a click, whose core event has the key's layout) to one of our windows,
+// where it arrives as if given there.
 void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false) {
   k.event = to;
   k.child = XCB_NONE;
   k.response_type &= 0x7f;
-  g_inFlight.push_back(InFlight{k.event, k.detail, k.time, k.response_type == XCB_KEY_PRESS, waited});
+  g_inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited});
   // Keys for a window that went before they arrived never come back.
   if (g_inFlight.size() > 256) g_inFlight.pop_front();
   // Sent to the client that made the window, ourselves, as the server's key events come.
@@ -112,11 +114,13 @@ void SendToDialog(const Hold& h, const xcb_key_press_event_t& k) { Send(k, (xcb_
 bool Settle(Hold& h);
 
 // A key on its way to the program that may reach it as a command (through the input method
-// or straight), and the keys typed behind it.
+// or straight), and the keys and clicks given behind it, in the order the server sent them
+// (a click as the core button event, which has a key event's layout).
 struct Behind {
   bool waiting = false;
   uint8_t code = 0;
   uint32_t time = 0;
+  bool down = false;   // the key waited for is held: its repeats and its release go on
   std::deque<xcb_key_press_event_t> keys;
 };
 Behind g_behind;
@@ -172,7 +176,9 @@ void SendBehind() {
     xcb_key_press_event_t k = g_behind.keys.front();
     g_behind.keys.pop_front();
     if (!OurWindow(k.event)) {
-      k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS);
+      const uint8_t t = k.response_type & 0x7f;
+      if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) continue;   // a click on a window that went
+      k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
       if (!k.event) continue;
     }
     Send(k, k.event, true);
@@ -202,15 +208,107 @@ QTimer* GiveUp() {
   return t;
 }
 
-// A key behind the one waited for waits too; that key's own repeats and release go on as the
-// server sent them (they open nothing, and where they go is judged by the window they were
-// typed at).
+// A key or click behind the one waited for waits too. Only that key's own repeats and its
+// release go on as the server sent them, while it is held (they open nothing, and where they
+// go is judged by the window they were typed at); the same key typed again is a key of its
+// own, behind what was typed before it.
 bool WaitsBehind(const xcb_key_press_event_t& key) {
   if (!g_behind.waiting && !g_managerWaits && g_behind.keys.empty()) return false;
-  if (key.detail == g_behind.code) return false;
+  const uint8_t t = key.response_type & 0x7f;
+  if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && g_behind.down && key.detail == g_behind.code) {
+    if (t == XCB_KEY_RELEASE) g_behind.down = false;
+    return false;
+  }
   xcb_key_press_event_t k = key;
   k.response_type &= 0x7f;
   g_behind.keys.push_back(k);
+  return true;
+}
+
+// The X input extension's major opcode: the toolkit takes the pointer's clicks in its events.
+uint8_t g_xinput = 0;
+
+// The extension's event of a button pressed or let go, as the library gives it.
+struct XiButton {
+  uint8_t response_type, extension;
+  uint16_t sequence;
+  uint32_t length;
+  uint16_t event_type, deviceid;
+  uint32_t time, detail, root, event, child, full_sequence;
+  int32_t root_x, root_y, event_x, event_y;   // 16.16 fixed point
+  uint16_t buttons_len, valuators_len, sourceid, pad;
+  uint32_t flags;
+  uint32_t mods_base, mods_latched, mods_locked, mods_effective;
+  uint8_t group[4];
+  // buttons_len words of the buttons held before the event follow
+};
+constexpr uint16_t kXiButtonPress = 4, kXiButtonRelease = 5;
+constexpr uint32_t kXiPointerEmulated = 1u << 16;
+
+// The click in a server event, as the core event of its button (in a key event's layout):
+// the left, middle or right button pressed or let go. False for any other event (the wheel's
+// turns go on as they come).
+bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
+  const uint8_t t = ev->response_type & 0x7f;
+  xcb_button_press_event_t b{};
+  if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
+    std::memcpy(&b, ev, sizeof b);
+  } else if (t == XCB_GE_GENERIC && g_xinput) {
+    auto* x = reinterpret_cast<const XiButton*>(ev);
+    if (x->extension != g_xinput || (x->event_type != kXiButtonPress && x->event_type != kXiButtonRelease) ||
+        (x->flags & kXiPointerEmulated))
+      return false;
+    b.response_type = x->event_type == kXiButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    b.detail = (uint8_t)x->detail;
+    b.time = x->time;
+    b.root = x->root;
+    b.event = x->event;
+    b.child = XCB_NONE;
+    b.root_x = (int16_t)(x->root_x >> 16);
+    b.root_y = (int16_t)(x->root_y >> 16);
+    b.event_x = (int16_t)(x->event_x >> 16);
+    b.event_y = (int16_t)(x->event_y >> 16);
+    uint16_t state = (uint16_t)(x->mods_effective & 0xff);
+    if (x->buttons_len > 0) {
+      uint32_t held = 0;
+      std::memcpy(&held, reinterpret_cast<const char*>(x) + sizeof(XiButton), sizeof held);
+      for (int button = 1; button <= 5; ++button)
+        if (held >> button & 1) state |= (uint16_t)(XCB_BUTTON_MASK_1 << (button - 1));
+    }
+    b.state = state;
+    b.same_screen = 1;
+  } else {
+    return false;
+  }
+  if (b.detail < 1 || b.detail > 3) return false;
+  static_assert(sizeof b == sizeof *click, "a button event has a key event's layout");
+  std::memcpy(click, &b, sizeof b);
+  return true;
+}
+
+bool WaitedInFlight() {
+  return std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
+}
+
+// A click given behind a key waited for, or behind keys that waited and are on their way,
+// goes behind them. True when it is taken here.
+bool TakeClick(const xcb_generic_event_t* ev) {
+  xcb_key_press_event_t c;
+  if (!ClickOf(ev, &c)) return false;
+  if (ev->response_type & 0x80) {
+    // One of ours back from the server: behind a key waited for now, else the toolkit's.
+    const uint8_t t = c.response_type & 0x7f;
+    auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [&c, t](const InFlight& f) {
+      return f.window == c.event && f.type == t && f.code == c.detail && f.time == c.time;
+    });
+    if (it == g_inFlight.end()) return false;
+    g_inFlight.erase(it);
+    return WaitsBehind(c);
+  }
+  if (!OurWindow(c.event)) return false;
+  if (WaitsBehind(c)) return true;
+  if (!WaitedInFlight()) return false;
+  Send(c, c.event, true);
   return true;
 }
 
@@ -274,13 +372,12 @@ class Taker : public QAbstractNativeEventFilter {
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     const uint8_t t = ev->response_type & 0x7f;
     if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
-    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakeClick(ev);
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
     bool waited = false;   // a key that waited behind a command key, back: judged as typed now
     if (ev->response_type & 0x80) {
-      const bool press = t == XCB_KEY_PRESS;
-      auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [k, press](const InFlight& f) {
-        return f.window == k->event && f.code == k->detail && f.time == k->time && f.press == press;
+      auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [k, t](const InFlight& f) {
+        return f.window == k->event && f.type == t && f.code == k->detail && f.time == k->time;
       });
       if (it == g_inFlight.end()) return false;
       waited = it->waited;
@@ -299,8 +396,7 @@ class Taker : public QAbstractNativeEventFilter {
     // handed on to it before them. Keys typed behind keys that waited, wherever typed, go
     // behind them and are judged when they come back, in the order they were sent.
     if (!waited && OurWindow(k->event)) {
-      const bool behindWaited =
-          std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
+      const bool behindWaited = WaitedInFlight();
       if (behindWaited ||
           std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
         Send(*k, k->event, behindWaited);
@@ -331,6 +427,7 @@ class Remarker : public QAbstractNativeEventFilter {
       const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
       if (CommandKey(*k) && OurWindow(k->event) && !KeyWindowBlocked((WId)k->event)) {
         g_behind.waiting = true;
+        g_behind.down = true;
         g_behind.code = k->detail;
         g_behind.time = k->time;
         GiveUp()->start();
@@ -458,6 +555,12 @@ void KeepTypeaheadForDialogs(const std::function<void()>& between) {
     qApp->installNativeEventFilter(new Taker);
     g_conn = c;
     ReadKeyboardMapping();
+    static const char kXInput[] = "XInputExtension";
+    if (xcb_query_extension_reply_t* r =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kXInput - 1, kXInput), nullptr)) {
+      if (r->present) g_xinput = r->major_opcode;
+      free(r);
+    }
     return;
   }
 #endif
