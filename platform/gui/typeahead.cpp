@@ -63,8 +63,10 @@ struct InFlight {
   uint8_t code;
   uint32_t time;
   bool waited;   // sent on from behind a command key: judged as given when it comes back
+  uint64_t order;   // where the user gave it among the keys and clicks that waited
 };
 std::deque<InFlight> g_inFlight;
+uint64_t g_given = 0;   // the order of the last key or click read from the server
 xcb_connection_t* g_conn = nullptr;
 // The key sent back to us, shown to the filters between as the server's own.
 xcb_generic_event_t* g_unmarked = nullptr;
@@ -97,11 +99,12 @@ bool HasKeyboard(const Hold& h) {
 
 // Sends a key (or a click, whose core event has the key's layout) to one of our windows,
 // where it arrives as if given there.
-void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false) {
+void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false, uint64_t order = 0) {
+  if (!order) order = ++g_given;   // handed on now: behind all that waits
   k.event = to;
   k.child = XCB_NONE;
   k.response_type &= 0x7f;
-  g_inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited});
+  g_inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited, order});
   // Keys for a window that went before they arrived never come back.
   if (g_inFlight.size() > 256) g_inFlight.pop_front();
   // Sent to the client that made the window, ourselves, as the server's key events come.
@@ -121,7 +124,11 @@ struct Behind {
   uint8_t code = 0;
   uint32_t time = 0;
   bool down = false;   // the key waited for is held: its repeats and its release go on
-  std::deque<xcb_key_press_event_t> keys;
+  struct Given {
+    xcb_key_press_event_t event;
+    uint64_t order;
+  };
+  std::deque<Given> keys;   // in the order given
 };
 Behind g_behind;
 bool g_managerWaits = false;   // the window manager deals with a key it took at one of ours
@@ -169,11 +176,21 @@ bool CommandKey(const xcb_key_press_event_t& k) {
 
 QTimer* GiveUp();
 
+// Keys that waited, sent on and not yet back. Those sent to a window that went meanwhile never
+// come back.
+bool WaitedInFlight() {
+  std::erase_if(g_inFlight, [](const InFlight& f) { return !OurWindow(f.window); });
+  return std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
+}
+
 // The keys that waited go on, in order, where they were typed (or where a key for that
-// window goes now it has gone); each comes back as typed.
+// window goes now it has gone); each comes back as typed. Not while keys sent on before are
+// on their way: those given after them wait for them here, and they all go on together.
 void SendBehind() {
-  while (!g_behind.waiting && !g_managerWaits && !g_behind.keys.empty()) {
-    xcb_key_press_event_t k = g_behind.keys.front();
+  if (g_behind.waiting || g_managerWaits || WaitedInFlight()) return;
+  while (!g_behind.keys.empty()) {
+    xcb_key_press_event_t k = g_behind.keys.front().event;
+    const uint64_t order = g_behind.keys.front().order;
     g_behind.keys.pop_front();
     if (!OurWindow(k.event)) {
       const uint8_t t = k.response_type & 0x7f;
@@ -181,8 +198,13 @@ void SendBehind() {
       k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
       if (!k.event) continue;
     }
-    Send(k, k.event, true);
+    Send(k, k.event, true, order);
   }
+}
+
+// What waited goes on once this dispatch has run.
+void SendBehindLater() {
+  if (!g_behind.keys.empty()) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
 }
 
 // The key waited for has reached the program, or the input method took it: what waited goes
@@ -190,7 +212,7 @@ void SendBehind() {
 void Answered() {
   g_behind.waiting = false;
   GiveUp()->stop();
-  if (!g_behind.keys.empty()) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
+  SendBehindLater();
 }
 
 // A key that reaches no window (the input method took it without a word of its own) lets
@@ -212,7 +234,7 @@ QTimer* GiveUp() {
 // release go on as the server sent them, while it is held (they open nothing, and where they
 // go is judged by the window they were typed at); the same key typed again is a key of its
 // own, behind what was typed before it.
-bool WaitsBehind(const xcb_key_press_event_t& key) {
+bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   if (!g_behind.waiting && !g_managerWaits && g_behind.keys.empty()) return false;
   const uint8_t t = key.response_type & 0x7f;
   if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && g_behind.down && key.detail == g_behind.code) {
@@ -221,7 +243,9 @@ bool WaitsBehind(const xcb_key_press_event_t& key) {
   }
   xcb_key_press_event_t k = key;
   k.response_type &= 0x7f;
-  g_behind.keys.push_back(k);
+  auto at = std::find_if(g_behind.keys.begin(), g_behind.keys.end(),
+                         [order](const Behind::Given& g) { return g.order > order; });
+  g_behind.keys.insert(at, Behind::Given{k, order});
   return true;
 }
 
@@ -286,10 +310,6 @@ bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
   return true;
 }
 
-bool WaitedInFlight() {
-  return std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
-}
-
 // A click given behind a key waited for, or behind keys that waited and are on their way,
 // goes behind them. True when it is taken here.
 bool TakeClick(const xcb_generic_event_t* ev) {
@@ -302,13 +322,17 @@ bool TakeClick(const xcb_generic_event_t* ev) {
       return f.window == c.event && f.type == t && f.code == c.detail && f.time == c.time;
     });
     if (it == g_inFlight.end()) return false;
+    const uint64_t order = it->order;
     g_inFlight.erase(it);
-    return WaitsBehind(c);
+    const bool waits = WaitsBehind(c, order);
+    SendBehindLater();
+    return waits;
   }
   if (!OurWindow(c.event)) return false;
-  if (WaitsBehind(c)) return true;
+  const uint64_t order = ++g_given;
+  if (WaitsBehind(c, order)) return true;
   if (!WaitedInFlight()) return false;
-  Send(c, c.event, true);
+  Send(c, c.event, true, order);
   return true;
 }
 
@@ -381,13 +405,15 @@ class Taker : public QAbstractNativeEventFilter {
       });
       if (it == g_inFlight.end()) return false;
       waited = it->waited;
+      const uint64_t order = it->order;
       g_inFlight.erase(it);
       for (Hold* h : g_holds) Settle(*h);
-      if (WaitsBehind(*k)) return true;
+      if (waited) SendBehindLater();
+      if (WaitsBehind(*k, order)) return true;
       ev->response_type = t;
       g_unmarked = ev;
       if (!waited) return false;
-    } else if (WaitsBehind(*k)) {
+    } else if (WaitsBehind(*k, ++g_given)) {
       return true;
     }
     Hold* h = Innermost();
@@ -399,7 +425,7 @@ class Taker : public QAbstractNativeEventFilter {
       const bool behindWaited = WaitedInFlight();
       if (behindWaited ||
           std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
-        Send(*k, k->event, behindWaited);
+        Send(*k, k->event, behindWaited, ++g_given);
         return true;
       }
     }

@@ -1292,6 +1292,18 @@ TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedA
 // A key event of the X server for a window, stamped `time`, read now as the program reads
 // one: through the application's filters of the window system's events. Answers the window
 // it is sent on to.
+// Whether the window layer takes a Return event the server sent `to` off the connection.
+bool KeyTaken(uint8_t type, xcb_window_t to, uint32_t time) {
+  xcb_key_press_event_t k{};
+  k.response_type = type;
+  k.detail = 36;   // Return
+  k.time = time;
+  k.event = to;
+  k.same_screen = 1;
+  qintptr result = 0;
+  return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &k, &result);
+}
+
 xcb_window_t ReadKey(uint8_t type, xcb_window_t to, uint32_t time) {
   xcb_key_press_event_t k{};
   k.response_type = type;
@@ -1323,6 +1335,12 @@ TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOverWhenTheUserAn
   under.show();
   const xcb_window_t underWindow = (xcb_window_t)under.winId();
   for (const bool byUser : {true, false}) {
+    // The Returns read by hand below reach no window: the layer waits for the first (a second
+    // at most) before the keys read after it go on. The round starts once a key goes on.
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return !KeyTaken(XCB_KEY_RELEASE, underWindow, plat::test::XServer().Now());
+    }, 20000));
     under.activateWindow();
     ASSERT_TRUE(plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
