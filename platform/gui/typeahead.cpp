@@ -17,9 +17,11 @@
 // may reach the program as a command (function and cursor keys, Return, Tab, Escape, and
 // keys with Ctrl or Alt) wait until the program has it, or the input method took it, and go
 // on once its dispatch has begun: a dialog it opens holds them as typed at it, long work it
-// starts drops them as typed during the work. The letters of a word go on as typed. The keys
-// typed after a key the window manager took at one of our windows (Alt+F4) wait here
-// likewise, until the manager has dealt with it (keyowner.cpp).
+// starts drops them as typed during the work. The letters of a word go on as typed; so do the
+// waited key's own repeats and release while it is held, but the same key typed again, and
+// every click of a button, wait behind what was given before them. The keys typed after a key
+// the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
+// has dealt with it (keyowner.cpp). The rules and their order: platform/gui/README.md.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
