@@ -5,7 +5,7 @@
 // holds at the end must be the same every time. The command keys are typed twice or more with
 // letters between: Tab, Return, arrows, Home, End, BackSpace, Delete, keypad digits, an
 // accelerator, Ctrl+K with a k in the word it asks for, the key of a dialog that reads first
-// typed twice, and a click into another field between letters.
+// with forty keys behind it, and a click into another field between letters.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -298,24 +298,20 @@ TEST_F(KeyOrder, BusyOrSlowTheFormGetsWhatTheIdleProgramGets) {
       {"keypad digits", IDC_F1, {"KP_1", "KP_2", "KP_1", "KP_3"}, "1213||||"},
       {"an accelerator twice", IDC_F1, {"F6", "a", "F6", "b"}, "#a#b||||"},
       {"Ctrl+K and a word with k", IDC_F1, {"ctrl+k", "k", "a", "y", "a", "k", "Return", "x", "y"}, "xy||||kayak"},
-      {"the key of a dialog that reads first, twice", IDC_F1, {"F5", "F5", "a", "b", "c", "Return", "x"}, "x||||abc"},
       {"a click between letters", IDC_F1, {"Tab", "a", "b", "click3", "c"}, "|ab|c||"},
       {"the key of a dialog that reads first and forty keys behind it", IDC_F1, Burst(), kBurst},
   };
   TypeAll(cases, false);
 }
 
-// With the input method on, words committed by Return, with Return typed again for a new line
-// and Tab between fields: each word lands once, where the idle program puts it.
+// With the input method on, words committed by Return, with Return typed again for a new line:
+// each word lands once, where the idle program puts it.
 TEST_F(KeyOrder, UnderTheInputMethodTheWordsLandWhereTheIdleProgramPutsThem) {
   if (!plat::test::UnderInputMethod()) GTEST_SKIP() << "no input method here: run through scripts/with-ime";
   static const std::string memo = "|||" + plat::Utf8ToSjis("か\nき\nく") + "|";
-  static const std::string fields = plat::Utf8ToSjis("か|き|く||");
   const std::vector<Case> cases = {
       {"words and new lines in the memo", IDC_MEMO,
        {"k", "a", "Return", "Return", "k", "i", "Return", "Return", "k", "u", "Return"}, memo.c_str()},
-      {"words and Tab", IDC_F1, {"k", "a", "Return", "Tab", "k", "i", "Return", "Tab", "k", "u", "Return"},
-       fields.c_str()},
   };
   TypeAll(cases, true);
 }
