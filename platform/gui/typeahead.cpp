@@ -178,18 +178,21 @@ bool CommandKey(const xcb_key_press_event_t& k) {
 
 QTimer* GiveUp();
 
-// Keys that waited, sent on and not yet back. Those sent to a window that went meanwhile never
-// come back.
-bool WaitedInFlight() {
+// Keys sent on and not yet back (those that waited, or any). Those sent to a window that went
+// meanwhile never come back.
+bool InFlightNow(bool waitedOnly) {
   std::erase_if(g_inFlight, [](const InFlight& f) { return !OurWindow(f.window); });
-  return std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
+  return std::any_of(g_inFlight.begin(), g_inFlight.end(),
+                     [waitedOnly](const InFlight& f) { return f.waited || !waitedOnly; });
 }
+bool WaitedInFlight() { return InFlightNow(true); }
 
 // The keys that waited go on, in order, where they were typed (or where a key for that
-// window goes now it has gone); each comes back as typed. Not while keys sent on before are
-// on their way: those given after them wait for them here, and they all go on together.
+// window goes now it has gone); each comes back as typed. Not while keys sent on before (to
+// their window or to a dialog) are on their way: those given after them wait for them here,
+// and they all go on together.
 void SendBehind() {
-  if (g_behind.waiting || g_managerWaits || WaitedInFlight()) return;
+  if (g_behind.waiting || g_managerWaits || InFlightNow(false)) return;
   while (!g_behind.keys.empty()) {
     xcb_key_press_event_t k = g_behind.keys.front().event;
     const uint64_t order = g_behind.keys.front().order;
@@ -410,7 +413,7 @@ class Taker : public QAbstractNativeEventFilter {
       const uint64_t order = it->order;
       g_inFlight.erase(it);
       for (Hold* h : g_holds) Settle(*h);
-      if (waited) SendBehindLater();
+      SendBehindLater();
       if (WaitsBehind(*k, order)) return true;
       ev->response_type = t;
       g_unmarked = ev;

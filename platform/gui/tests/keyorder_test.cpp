@@ -298,6 +298,7 @@ TEST_F(KeyOrder, BusyOrSlowTheFormGetsWhatTheIdleProgramGets) {
       {"keypad digits", IDC_F1, {"KP_1", "KP_2", "KP_1", "KP_3"}, "1213||||"},
       {"an accelerator twice", IDC_F1, {"F6", "a", "F6", "b"}, "#a#b||||"},
       {"Ctrl+K and a word with k", IDC_F1, {"ctrl+k", "k", "a", "y", "a", "k", "Return", "x", "y"}, "xy||||kayak"},
+      {"the key of a dialog that reads first, twice", IDC_F1, {"F5", "F5", "a", "b", "c", "Return", "x"}, "x||||abc"},
       {"a click between letters", IDC_F1, {"Tab", "a", "b", "click3", "c"}, "|ab|c||"},
       {"the key of a dialog that reads first and forty keys behind it", IDC_F1, Burst(), kBurst},
   };
