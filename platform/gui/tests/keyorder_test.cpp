@@ -229,7 +229,7 @@ class FormDlg : public CDialog {
     char what[200];
     std::snprintf(what, sizeof what, "%s, %s, %d ms a key", c.what, Named(pace), delay);
     results.push_back({what, now, c.wanted});
-    std::printf("[ typed ] %s: %s\n", what, now == c.wanted ? "as idle" : ("\"" + now + "\"").c_str());
+    std::printf("[ typed ] %s: %s\n", what, now == c.wanted ? "as idle" : ("\"" + plat::SjisToUtf8(now) + "\"").c_str());
     std::fflush(stdout);
     pace_ = Pace::Idle;
     typing_ = 0;
