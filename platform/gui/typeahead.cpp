@@ -17,9 +17,11 @@
 // may reach the program as a command (function and cursor keys, Return, Tab, Escape, and
 // keys with Ctrl or Alt) wait until the program has it, or the input method took it, and go
 // on once its dispatch has begun: a dialog it opens holds them as typed at it, long work it
-// starts drops them as typed during the work. The letters of a word go on as typed. The keys
-// typed after a key the window manager took at one of our windows (Alt+F4) wait here
-// likewise, until the manager has dealt with it (keyowner.cpp).
+// starts drops them as typed during the work. The letters of a word go on as typed; so do the
+// waited key's own repeats and release while it is held, but the same key typed again, and
+// every click of a button, wait behind what was given before them. The keys typed after a key
+// the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
+// has dealt with it (keyowner.cpp). The rules and their order: platform/gui/README.md.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -30,6 +32,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -55,15 +58,17 @@ struct Hold {
 std::vector<Hold*> g_holds;   // innermost last
 int g_kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
 
-// A key sent to a dialog and not yet back from the server.
+// A key or click sent to one of our windows and not yet back from the server.
 struct InFlight {
   xcb_window_t window;
+  uint8_t type;   // the core event's type: key or button, press or release
   uint8_t code;
   uint32_t time;
-  bool press;
-  bool waited;   // sent on from behind a command key: judged as typed when it comes back
+  bool waited;   // sent on from behind a command key: judged as given when it comes back
+  uint64_t order;   // where the user gave it among the keys and clicks that waited
 };
 std::deque<InFlight> g_inFlight;
+uint64_t g_given = 0;   // the order of the last key or click read from the server
 xcb_connection_t* g_conn = nullptr;
 // The key sent back to us, shown to the filters between as the server's own.
 xcb_generic_event_t* g_unmarked = nullptr;
@@ -94,12 +99,14 @@ bool HasKeyboard(const Hold& h) {
   return d && h.dialog->isVisible() && QGuiApplication::focusWindow() == d;
 }
 
-// Sends a key to one of our windows, where it arrives as if typed there.
-void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false) {
+// Sends a key (or a click, whose core event has the key's layout) to one of our windows,
+// where it arrives as if given there.
+void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false, uint64_t order = 0) {
+  if (!order) order = ++g_given;   // handed on now: behind all that waits
   k.event = to;
   k.child = XCB_NONE;
   k.response_type &= 0x7f;
-  g_inFlight.push_back(InFlight{k.event, k.detail, k.time, k.response_type == XCB_KEY_PRESS, waited});
+  g_inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited, order});
   // Keys for a window that went before they arrived never come back.
   if (g_inFlight.size() > 256) g_inFlight.pop_front();
   // Sent to the client that made the window, ourselves, as the server's key events come.
@@ -112,12 +119,18 @@ void SendToDialog(const Hold& h, const xcb_key_press_event_t& k) { Send(k, (xcb_
 bool Settle(Hold& h);
 
 // A key on its way to the program that may reach it as a command (through the input method
-// or straight), and the keys typed behind it.
+// or straight), and the keys and clicks given behind it, in the order the server sent them
+// (a click as the core button event, which has a key event's layout).
 struct Behind {
   bool waiting = false;
   uint8_t code = 0;
   uint32_t time = 0;
-  std::deque<xcb_key_press_event_t> keys;
+  bool down = false;   // the key waited for is held: its repeats and its release go on
+  struct Given {
+    xcb_key_press_event_t event;
+    uint64_t order;
+  };
+  std::deque<Given> keys;   // in the order given
 };
 Behind g_behind;
 bool g_managerWaits = false;   // the window manager deals with a key it took at one of ours
@@ -165,18 +178,38 @@ bool CommandKey(const xcb_key_press_event_t& k) {
 
 QTimer* GiveUp();
 
+// Keys sent on and not yet back (those that waited, or any). Those sent to a window that went
+// meanwhile never come back.
+bool InFlightNow(bool waitedOnly) {
+  std::erase_if(g_inFlight, [](const InFlight& f) { return !OurWindow(f.window); });
+  return std::any_of(g_inFlight.begin(), g_inFlight.end(),
+                     [waitedOnly](const InFlight& f) { return f.waited || !waitedOnly; });
+}
+bool WaitedInFlight() { return InFlightNow(true); }
+
 // The keys that waited go on, in order, where they were typed (or where a key for that
-// window goes now it has gone); each comes back as typed.
+// window goes now it has gone); each comes back as typed. Not while keys sent on before (to
+// their window or to a dialog) are on their way: those given after them wait for them here,
+// and they all go on together.
 void SendBehind() {
-  while (!g_behind.waiting && !g_managerWaits && !g_behind.keys.empty()) {
-    xcb_key_press_event_t k = g_behind.keys.front();
+  if (g_behind.waiting || g_managerWaits || InFlightNow(false)) return;
+  while (!g_behind.keys.empty()) {
+    xcb_key_press_event_t k = g_behind.keys.front().event;
+    const uint64_t order = g_behind.keys.front().order;
     g_behind.keys.pop_front();
     if (!OurWindow(k.event)) {
-      k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS);
+      const uint8_t t = k.response_type & 0x7f;
+      if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) continue;   // a click on a window that went
+      k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
       if (!k.event) continue;
     }
-    Send(k, k.event, true);
+    Send(k, k.event, true, order);
   }
+}
+
+// What waited goes on once this dispatch has run.
+void SendBehindLater() {
+  if (!g_behind.keys.empty()) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
 }
 
 // The key waited for has reached the program, or the input method took it: what waited goes
@@ -184,7 +217,7 @@ void SendBehind() {
 void Answered() {
   g_behind.waiting = false;
   GiveUp()->stop();
-  if (!g_behind.keys.empty()) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
+  SendBehindLater();
 }
 
 // A key that reaches no window (the input method took it without a word of its own) lets
@@ -202,15 +235,109 @@ QTimer* GiveUp() {
   return t;
 }
 
-// A key behind the one waited for waits too; that key's own repeats and release go on as the
-// server sent them (they open nothing, and where they go is judged by the window they were
-// typed at).
-bool WaitsBehind(const xcb_key_press_event_t& key) {
+// A key or click behind the one waited for waits too. Only that key's own repeats and its
+// release go on as the server sent them, while it is held (they open nothing, and where they
+// go is judged by the window they were typed at); the same key typed again is a key of its
+// own, behind what was typed before it.
+bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   if (!g_behind.waiting && !g_managerWaits && g_behind.keys.empty()) return false;
-  if (key.detail == g_behind.code) return false;
+  const uint8_t t = key.response_type & 0x7f;
+  if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && g_behind.down && key.detail == g_behind.code) {
+    if (t == XCB_KEY_RELEASE) g_behind.down = false;
+    return false;
+  }
   xcb_key_press_event_t k = key;
   k.response_type &= 0x7f;
-  g_behind.keys.push_back(k);
+  auto at = std::find_if(g_behind.keys.begin(), g_behind.keys.end(),
+                         [order](const Behind::Given& g) { return g.order > order; });
+  g_behind.keys.insert(at, Behind::Given{k, order});
+  return true;
+}
+
+// The X input extension's major opcode: the toolkit takes the pointer's clicks in its events.
+uint8_t g_xinput = 0;
+
+// The extension's event of a button pressed or let go, as the library gives it.
+struct XiButton {
+  uint8_t response_type, extension;
+  uint16_t sequence;
+  uint32_t length;
+  uint16_t event_type, deviceid;
+  uint32_t time, detail, root, event, child, full_sequence;
+  int32_t root_x, root_y, event_x, event_y;   // 16.16 fixed point
+  uint16_t buttons_len, valuators_len, sourceid, pad;
+  uint32_t flags;
+  uint32_t mods_base, mods_latched, mods_locked, mods_effective;
+  uint8_t group[4];
+  // buttons_len words of the buttons held before the event follow
+};
+constexpr uint16_t kXiButtonPress = 4, kXiButtonRelease = 5;
+constexpr uint32_t kXiPointerEmulated = 1u << 16;
+
+// The click in a server event, as the core event of its button (in a key event's layout):
+// the left, middle or right button pressed or let go. False for any other event (the wheel's
+// turns go on as they come).
+bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
+  const uint8_t t = ev->response_type & 0x7f;
+  xcb_button_press_event_t b{};
+  if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
+    std::memcpy(&b, ev, sizeof b);
+  } else if (t == XCB_GE_GENERIC && g_xinput) {
+    auto* x = reinterpret_cast<const XiButton*>(ev);
+    if (x->extension != g_xinput || (x->event_type != kXiButtonPress && x->event_type != kXiButtonRelease) ||
+        (x->flags & kXiPointerEmulated))
+      return false;
+    b.response_type = x->event_type == kXiButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    b.detail = (uint8_t)x->detail;
+    b.time = x->time;
+    b.root = x->root;
+    b.event = x->event;
+    b.child = XCB_NONE;
+    b.root_x = (int16_t)(x->root_x >> 16);
+    b.root_y = (int16_t)(x->root_y >> 16);
+    b.event_x = (int16_t)(x->event_x >> 16);
+    b.event_y = (int16_t)(x->event_y >> 16);
+    uint16_t state = (uint16_t)(x->mods_effective & 0xff);
+    if (x->buttons_len > 0) {
+      uint32_t held = 0;
+      std::memcpy(&held, reinterpret_cast<const char*>(x) + sizeof(XiButton), sizeof held);
+      for (int button = 1; button <= 5; ++button)
+        if (held >> button & 1) state |= (uint16_t)(XCB_BUTTON_MASK_1 << (button - 1));
+    }
+    b.state = state;
+    b.same_screen = 1;
+  } else {
+    return false;
+  }
+  if (b.detail < 1 || b.detail > 3) return false;
+  static_assert(sizeof b == sizeof *click, "a button event has a key event's layout");
+  std::memcpy(click, &b, sizeof b);
+  return true;
+}
+
+// A click given behind a key waited for, or behind keys that waited and are on their way,
+// goes behind them. True when it is taken here.
+bool TakeClick(const xcb_generic_event_t* ev) {
+  xcb_key_press_event_t c;
+  if (!ClickOf(ev, &c)) return false;
+  if (ev->response_type & 0x80) {
+    // One of ours back from the server: behind a key waited for now, else the toolkit's.
+    const uint8_t t = c.response_type & 0x7f;
+    auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [&c, t](const InFlight& f) {
+      return f.window == c.event && f.type == t && f.code == c.detail && f.time == c.time;
+    });
+    if (it == g_inFlight.end()) return false;
+    const uint64_t order = it->order;
+    g_inFlight.erase(it);
+    const bool waits = WaitsBehind(c, order);
+    SendBehindLater();
+    return waits;
+  }
+  if (!OurWindow(c.event)) return false;
+  const uint64_t order = ++g_given;
+  if (WaitsBehind(c, order)) return true;
+  if (!WaitedInFlight()) return false;
+  Send(c, c.event, true, order);
   return true;
 }
 
@@ -274,23 +401,24 @@ class Taker : public QAbstractNativeEventFilter {
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     const uint8_t t = ev->response_type & 0x7f;
     if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
-    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakeClick(ev);
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
     bool waited = false;   // a key that waited behind a command key, back: judged as typed now
     if (ev->response_type & 0x80) {
-      const bool press = t == XCB_KEY_PRESS;
-      auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [k, press](const InFlight& f) {
-        return f.window == k->event && f.code == k->detail && f.time == k->time && f.press == press;
+      auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [k, t](const InFlight& f) {
+        return f.window == k->event && f.type == t && f.code == k->detail && f.time == k->time;
       });
       if (it == g_inFlight.end()) return false;
       waited = it->waited;
+      const uint64_t order = it->order;
       g_inFlight.erase(it);
       for (Hold* h : g_holds) Settle(*h);
-      if (WaitsBehind(*k)) return true;
+      SendBehindLater();
+      if (WaitsBehind(*k, order)) return true;
       ev->response_type = t;
       g_unmarked = ev;
       if (!waited) return false;
-    } else if (WaitsBehind(*k)) {
+    } else if (WaitsBehind(*k, ++g_given)) {
       return true;
     }
     Hold* h = Innermost();
@@ -299,11 +427,10 @@ class Taker : public QAbstractNativeEventFilter {
     // handed on to it before them. Keys typed behind keys that waited, wherever typed, go
     // behind them and are judged when they come back, in the order they were sent.
     if (!waited && OurWindow(k->event)) {
-      const bool behindWaited =
-          std::any_of(g_inFlight.begin(), g_inFlight.end(), [](const InFlight& f) { return f.waited; });
+      const bool behindWaited = WaitedInFlight();
       if (behindWaited ||
           std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
-        Send(*k, k->event, behindWaited);
+        Send(*k, k->event, behindWaited, ++g_given);
         return true;
       }
     }
@@ -331,6 +458,7 @@ class Remarker : public QAbstractNativeEventFilter {
       const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
       if (CommandKey(*k) && OurWindow(k->event) && !KeyWindowBlocked((WId)k->event)) {
         g_behind.waiting = true;
+        g_behind.down = true;
         g_behind.code = k->detail;
         g_behind.time = k->time;
         GiveUp()->start();
@@ -458,6 +586,12 @@ void KeepTypeaheadForDialogs(const std::function<void()>& between) {
     qApp->installNativeEventFilter(new Taker);
     g_conn = c;
     ReadKeyboardMapping();
+    static const char kXInput[] = "XInputExtension";
+    if (xcb_query_extension_reply_t* r =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kXInput - 1, kXInput), nullptr)) {
+      if (r->present) g_xinput = r->major_opcode;
+      free(r);
+    }
     return;
   }
 #endif

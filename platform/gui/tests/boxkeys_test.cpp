@@ -1289,10 +1289,10 @@ TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedA
 }
 
 #if BOXKEYS_HAVE_XCB
-// A key event of the X server for a window, stamped `time`, read now as the program reads
+// A Return event of the X server for a window, stamped `time`, read now as the program reads
 // one: through the application's filters of the window system's events. Answers the window
-// it is sent on to.
-xcb_window_t ReadKey(uint8_t type, xcb_window_t to, uint32_t time) {
+// it is sent on to, and whether the filters took it off the connection.
+xcb_window_t ReadKey(uint8_t type, xcb_window_t to, uint32_t time, bool* taken = nullptr) {
   xcb_key_press_event_t k{};
   k.response_type = type;
   k.detail = 36;   // Return
@@ -1300,8 +1300,15 @@ xcb_window_t ReadKey(uint8_t type, xcb_window_t to, uint32_t time) {
   k.event = to;
   k.same_screen = 1;
   qintptr result = 0;
-  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &k, &result);
+  const bool took = QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &k, &result);
+  if (taken) *taken = took;
   return k.event;
+}
+
+bool KeyTaken(uint8_t type, xcb_window_t to, uint32_t time) {
+  bool taken = false;
+  ReadKey(type, to, time, &taken);
+  return taken;
 }
 
 // A box over a window that is not modal (an editor's main window), answered, with keys the
@@ -1323,6 +1330,12 @@ TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOverWhenTheUserAn
   under.show();
   const xcb_window_t underWindow = (xcb_window_t)under.winId();
   for (const bool byUser : {true, false}) {
+    // The Returns read by hand below reach no window: the layer waits for the first (a second
+    // at most) before the keys read after it go on. The round starts once a key goes on.
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return !KeyTaken(XCB_KEY_RELEASE, underWindow, plat::test::XServer().Now());
+    }, 20000));
     under.activateWindow();
     ASSERT_TRUE(plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
