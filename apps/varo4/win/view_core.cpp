@@ -278,6 +278,7 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     doc->m_curBlock = doc->m_parentBlock = -1;
     doc->m_fileName = Varo4StartParam.mituStem;
     doc->m_hWndOwner = m_hWnd;
+    doc->m_takeShown = [this] { TakeCellEdit(); };
   }
   // What the view opens is the record the handing window showed, as the files hold it now.
   const int own = TakeOwnRecord();
