@@ -5,26 +5,16 @@
 // that opens with the estimate is taken.
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "estwindow.h"
-#include "handover.h"
-#include "plat/menu.h"
-#include "uldratest/uitest.h"
-#include "uldratest/xdotest.h"
+#include "installedvaro4.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
 constexpr const char* kItemChoice = "編集項目選択";            // the box the start opens with
@@ -34,21 +24,8 @@ struct Point {
   int x = 0, y = 0;
 };
 
-class TypedCell : public EstWindow {
+class TypedCell : public InstalledVaro4 {
  protected:
-  void SetUp() override {
-    EstWindow::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
-    const char* dir = std::getenv("ULDRA_SUITE_DIR");
-    if (!dir || !*dir || !fs::exists(fs::path(dir) / "varo4/varo4")) GTEST_SKIP() << "varo4 is not built";
-    program_ = (fs::path(dir) / "varo4/varo4").string();
-  }
-  void TearDown() override {
-    programs_.EndAll(HasFailure());
-    EstWindow::TearDown();
-  }
-
   // Level 1: one material, 照明器具 1 x 1,500.
   void WriteSheet() {
     auto s = Blank();
@@ -74,12 +51,7 @@ class TypedCell : public EstWindow {
     };
     driver.On(131, measure);
     driver.On(11043, measure);
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenFrameWith(driver));
     WaitLoaded();
     ASSERT_EQ(view_->GetDocument()->m_level, 1);
     ASSERT_GT(allItems_.x, 0);
@@ -105,14 +77,8 @@ class TypedCell : public EstWindow {
     cell(3, 0, &qty0_);
     ASSERT_EQ(view_->GetColumnKind(0, SheetCellPos{3, 0}), 3);
     // 編集 of the menu bar, 印刷 of the tool bar, 工事項目 of the side panel.
-    HMENU bar = ::GetMenu(frameHwnd_);
-    ASSERT_NE(bar, nullptr);
-    int pos = -1;
-    for (int i = 0; i < ::GetMenuItemCount(bar) && pos < 0; ++i)
-      if (::GetMenuState(::GetSubMenu(bar, i), kSave, MF_BYCOMMAND) != 0xFFFFFFFF) pos = i;
-    ASSERT_GE(pos, 0);
     RECT r{};
-    ASSERT_TRUE(::GetMenuItemRect(frameHwnd_, bar, (UINT)pos, &r));
+    ASSERT_TRUE(MenuBarItemOf(kSave, &r));
     editMenu_ = inside(centre(r));
     CToolBar& tools = frame_->m_wndToolBar;
     tools.GetItemRect(tools.CommandToIndex(ID_CMD_PRINT), &r);
@@ -129,9 +95,7 @@ class TypedCell : public EstWindow {
   // varo4 started on the estimate as the cabinet starts it; its process id.
   int Start() {
     WriteSheet();
-    HandOverAsTheCabinet(data, 0x1234, 0x1234);
-    suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
-    return programs_.Start({program_}, {"ULDRA_CWD=C:\\"});
+    return StartAsTheCabinet();
   }
   // Started, and the item choice answered 全項目へ by its key: the estimate's window.
   unsigned long StartAtAllItems(int* pid) {
@@ -148,9 +112,6 @@ class TypedCell : public EstWindow {
     return s;
   }
 
-  std::string program_;
-  plat::test::ProgramOwner programs_;
-  plat::test::XdoTool xdo_{programs_};
   Point allItems_;     // 全項目へ of the item choice, from the corner of its inside
   Point name1_;        // 名称 of row 1
   Point qty0_;         // 拾数 of row 0
