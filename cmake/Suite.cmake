@@ -132,7 +132,8 @@ function(suite_tests)
 endfunction()
 
 # Test programs that fail or kill file steps by the thousand, each step behind a sync of
-# the replace-when-complete writer or a journal: their syncs return at once (uldra_nosync,
+# the replace-when-complete writer or a journal, or that write their data afresh for each of
+# dozens of cases: their syncs return at once (uldra_nosync,
 # platform/testsupport/nosync.cpp). Each sync is still a step the tests can fail or kill at;
 # only the wait for the disk goes, which no test that ends processes can see.
 function(suite_tests_without_syncs)
@@ -187,6 +188,54 @@ function(suite_wm_alone_test exe)
     "ULDRA_WINDOW_REGISTRY=${run}/windows;ULDRA_ATOM_DIR=${run}/atoms;ULDRA_CHILD_OUTPUT=${run}/children.log;ULDRA_TEST_ALONE=1;GTEST_FILTER=${ARGV1}")
   set_tests_properties(${exe}_alone_wm PROPERTIES RUN_SERIAL TRUE)
   set_property(TEST ${exe}_wm APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${ARGV1}")
+endfunction()
+
+# A test program of many independent cases run as several ctest entries, so that no entry
+# comes near its limit on a busy machine: `exe` runs the cases of the first test filter given
+# (the test framework's filter syntax), `exe`_part2 those of the next and so on, and a last
+# entry every case no filter names, so that each case runs in exactly one entry; each entry
+# has a run folder of its own. Its run under a window manager (`exe`_wm, made first) is
+# parted likewise, as `exe`_part2_wm ...
+# suite_test_in_parts(exe filter...)
+function(suite_test_in_parts exe)
+  if(NOT TARGET ${exe} OR ULDRA_FUZZ)
+    return()
+  endif()
+  list(JOIN ARGN ":" named)
+  set(filters ${ARGN} "-${named}")
+  list(LENGTH filters parts)
+  math(EXPR last "${parts} - 1")
+  foreach(suffix "" _wm)
+    set(t ${exe}${suffix})
+    if(NOT TEST ${t})
+      continue()
+    endif()
+    get_test_property(${t} ENVIRONMENT env)
+    if(env MATCHES "GTEST_FILTER=")
+      message(FATAL_ERROR "${t} has a test filter of its own already")
+    endif()
+    get_test_property(${t} TIMEOUT timeout)
+    get_test_property(${t} SKIP_RETURN_CODE skip)
+    list(GET filters 0 first)
+    set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${first}")
+    foreach(i RANGE 1 ${last})
+      math(EXPR n "${i} + 1")
+      set(name ${exe}_part${n}${suffix})
+      if(suffix STREQUAL "_wm")
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-wm $<TARGET_FILE:${exe}>
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      else()
+        add_test(NAME ${name} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      endif()
+      list(GET filters ${i} filter)
+      string(REPLACE "/test-run/${t}/" "/test-run/${name}/" part_env "${env}")
+      list(APPEND part_env "GTEST_FILTER=${filter}")
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${part_env}")
+      if(skip)
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${skip})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # The test program `exe` once more as a user types Japanese: on a private X server under

@@ -108,6 +108,8 @@ void BackupArchiver::Watch(WorkProgress* progress, const char* what) {
     setProgress_(nullptr, nullptr);
 }
 
+bool BackupArchiver::Listing() { return watch_.work && ArchiveProgress::Watch(&watch_, "", 0, 0, 0, 0) != 0; }
+
 void BackupArchiver::SwitchModes() {
   if (!ok()) return;
   modeA_(0);
@@ -277,27 +279,32 @@ std::vector<std::string> DataLocksStored() {
 
 }  // namespace
 
-std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
+std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info, const std::function<bool()>& tick,
+                                                   bool* stopped) {
   const std::string mask = info.year == 0 ? std::string("*.*") : crt_format("%02d*.*", GetFileHeaderYear(info.year));
-  // The whole tree, or the year's files of the folders that hold year files.
+  if (stopped) *stopped = false;
+  // The whole tree, or the year's files of the folders that hold year files. False when the
+  // tick stopped the walk.
   auto collect = [&](const std::string& folder, std::vector<unlha::ArchiveFile>& out) {
-    if (info.year == 0) {
-      unlha::CollectArchiveFiles(folder, "data\\", mask, true, out, "", DataLockNames());
-      return;
-    }
+    if (info.year == 0) return unlha::CollectArchiveFiles(folder, "data\\", mask, true, out, "", DataLockNames(), tick);
     // Reached from the data folder by name, as the archiver reaches them.
     for (const std::string& sub : YearDataFolders())
-      unlha::CollectArchiveFiles(folder, "data\\", mask, false, out, sub, DataLockNames());
+      if (!unlha::CollectArchiveFiles(folder, "data\\", mask, false, out, sub, DataLockNames(), tick)) return false;
+    return true;
+  };
+  auto stop = [&] {
+    if (stopped) *stopped = true;
+    return std::vector<unlha::ArchiveFile>();
   };
   const std::string data = std::string(GetSysDrv().c_str()) + "data\\";
   std::vector<unlha::ArchiveFile> members;
-  collect(data, members);
+  if (!collect(data, members)) return stop();
   // The estimates' folder is data\ under another spelling; where the disk holds both
   // spellings, its files are what a backup must not lose.
   const std::string estimates = GetDataDrv(0).c_str();
   if (plat::HostPath(estimates) != plat::HostPath(data)) {
     std::vector<unlha::ArchiveFile> more;
-    collect(estimates, more);
+    if (!collect(estimates, more)) return stop();
     std::unordered_set<std::string> known;
     for (const unlha::ArchiveFile& m : members) known.insert(plat::SjisFoldAscii(m.stored));
     for (unlha::ArchiveFile& m : more)
@@ -344,7 +351,13 @@ int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::str
   const int today = crt_atoi(y) * 10000 + crt_atoi(m) * 100 + crt_atoi(d);
   _chdir(GetSysDrv().c_str());
   const std::string target = info.systemFolder != 0 ? std::string(GetSysDrv().c_str()) : BackupDestination(info);
-  const std::vector<unlha::ArchiveFile> members = DataArchiveMembers(info);
+  // The box hears of the walk as it goes, and of the check of the names after it.
+  bool stopped = false;
+  const std::vector<unlha::ArchiveFile> members = DataArchiveMembers(info, [&arc] { return arc.Listing(); }, &stopped);
+  if (stopped || (!members.empty() && arc.Listing())) {
+    message = "処理を中止しました。";
+    return -1;
+  }
   // A data folder without files (a new installation) has nothing to lose: no archive.
   if (members.empty()) return 0;
   return arc.MakeArchive(owner, DataArchiveCommand(info, today, target), target + DataArchiveName(info, today), 256,

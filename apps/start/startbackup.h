@@ -42,6 +42,9 @@ class BackupArchiver {
   // Reports each member the archiver takes to `progress` under `what` until called with
   // nullptr (and when the archiver is let go).
   void Watch(WorkProgress* progress, const char* what);
+  // Tells the watched work that the files are being listed (how many is not known yet);
+  // true when it was stopped.
+  bool Listing();
   // The archive at `archive` (a suite path, relative to the current folder when it has
   // no drive) is made anew by `commandLine`, which names it: the archiver writes under
   // "<archive>.tmp" and the result replaces the archive only when the command answered
@@ -92,7 +95,10 @@ std::string MasterArchiveCommand(int n, const std::string& target);
 // year setting, those whose names begin with the year's two digits in data\ and in its
 // estimate, invoice and ledger folders, not deeper), and the same of the
 // estimates' folder DATA\, which the suite names as the same folder.
-std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info);
+// `tick`, when given, is told as the walk goes; true from it stops the walk (*stopped set,
+// nothing listed).
+std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info, const std::function<bool()>& tick = {},
+                                                   bool* stopped = nullptr);
 // Master archive n's members: the files of master\<trade>\1\.
 std::vector<unlha::ArchiveFile> MasterArchiveMembers(int n);
 

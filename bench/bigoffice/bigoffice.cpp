@@ -2,13 +2,15 @@
 // the long operations over it.
 //
 //   bigoffice make ROOT SCALE   writes the installation under the host folder ROOT
+//   bigoffice check ROOT        opens every used drawer record as the estimate program does
 //   bigoffice time ROOT [WHAT]  times WHAT (all when not given): backup, backup-quiet,
 //                               save, safety-copy, restore, search
 //
 // Scale 16 is a ten-year office: 16 years of cabinet with 49,280 drawer records, 384
 // estimates of 10 to 100 sheets, 150 single-sheet ledgers, the installation's masters.
 // Scale 1 is a sixteenth of it (the same 16 years, 3,080 records, 24 estimates, 10
-// ledgers). Drive C: is ROOT/C, the removable drive A: (the system save's medium) is
+// ledgers). Every record is one 新規 could have made: numbered, with its stem and mark, and
+// its estimate's files where the stem names them (empty but for the big estimates). Drive C: is ROOT/C, the removable drive A: (the system save's medium) is
 // ROOT/A; HOME and the XDG folders lie under ROOT/home, so that nothing of the user's is
 // touched. Each time is printed as "<what> <seconds> s" with what it measured.
 #include <sys/stat.h>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinetops.h"
 #include "cabinetsearch.h"
 #include "gavrin3/gavrin3.h"
@@ -211,9 +214,18 @@ int Make(const std::string& root, double scale) {
         MakeHikName(hikStem, y, g + 1, t + 1, 0);
         cabinet::PutField(tr.hikStem, hikStem);
         std::memset(hik.get(), 0, sizeof *hik);
+        const std::string drawerPath = HikFilePathOfStem(hikStem, 1);
+        // As 新規 makes them, one after the other: each newest on top, numbered from 1, with
+        // its stem, its mark and its estimate's files where the stem names them.
+        const int count = (int)std::min<long>(left, perDrawer);
         for (int e = 0; left > 0 && e < perDrawer; ++e, --left, ++written) {
           cabinet::HikRecord& r = hik->rec[e];
+          const int no = count - e;
+          char stem[16];
+          MakeMituStem(stem, y, g + 1, t + 1, no);
           r.flag = 1;
+          r.mituIdx = (uint16_t)no;
+          cabinet::PutField(r.stem, stem);
           r.kind = 0x11;
           std::snprintf(r.mituNo, sizeof r.mituNo, "M%02d-%05d", FileYearOf(y) % 100, (int)((written + 1) % 100000));
           std::snprintf(r.kouji, sizeof r.kouji, "%s%ld", written % 7 == 0 ? "本社ビル空調更新工事" : "事務所電気設備工事",
@@ -222,13 +234,14 @@ int Make(const std::string& root, double scale) {
           std::snprintf(r.date, sizeof r.date, "%4d/%2d/%2d", 1997 + y, (int)(written % 12) + 1,
                         (int)(written % 28) + 1);
           if (written % every == 0 && made < estimates) {
-            char stem[16];
-            MakeMituStem(stem, y, g + 1, t + 1, e);
             WriteEstimate(data + stem, 10 + (int)(made * 37 % 91), (unsigned)made + 1);
             ++made;
+          } else {
+            MakeNewBigKoumoku(nullptr, (data + stem).c_str(), nullptr, 4);
           }
+          cabinet::MarkNewHikRecord(r, hik.get(), drawerPath);
         }
-        cabinet::WriteHikBlock(HikFilePathOfStem(hikStem, 1).c_str(), *hik);
+        cabinet::WriteHikBlock(drawerPath.c_str(), *hik);
       }
       cabinet::WriteTanBlock(TanFilePathOfStem(tanStem).c_str(), *tan);
     }
@@ -271,30 +284,62 @@ int Make(const std::string& root, double scale) {
   return 0;
 }
 
-// Counts the archiver's reports as the progress box would take them, without a screen.
-class CountingProgress : public WorkProgress {
+// The longest time the work told the box nothing, from the box's opening to its end, and the
+// step it was in then: where a user would see the box stand still.
+struct LongestGap {
+  double seconds = 0;
+  std::string after;  // the text of the report before it ("" the box's opening)
+};
+LongestGap g_gap;
+
+class GapProgress : public WorkProgress {
  public:
-  bool Step(const char*, int64_t, int64_t) override {
+  GapProgress() : last_(Now()) {}
+  ~GapProgress() override { Mark(nullptr); }
+  bool Step(const char* text, int64_t, int64_t) override {
     ++steps;
+    Mark(text);
     return false;
   }
   bool Stopped() const override { return false; }
+  void Unstoppable(const char* text) override { Mark(text); }
+  void KeepPainted(int64_t, int64_t) override { Mark(nullptr); }
   long steps = 0;
+
+ protected:
+  void Mark(const char* text) {
+    const double now = Now();
+    if (now - last_ > g_gap.seconds) g_gap = {now - last_, text_};
+    last_ = now;
+    if (text) text_ = text;
+  }
+
+ private:
+  double last_;
+  std::string text_;
 };
+
+std::string GapText() {
+  return crt_format("longest gap %.2f s after '%s'", g_gap.seconds, plat::SjisToUtf8(g_gap.after).c_str());
+}
+
+// Counts the archiver's reports as the progress box would take them, without a screen.
+class CountingProgress : public GapProgress {};
 
 // The time of each step the work reports, by the step's text (without its "n/N"), in the order
 // the steps came: where the time of a long operation goes. A step runs until the next one
 // begins, so the work between two steps' reports counts to the earlier one.
-class PhaseTimes : public WorkProgress {
+class PhaseTimes : public GapProgress {
  public:
   explicit PhaseTimes(std::vector<std::pair<std::string, double>>* out) : out_(out) {}
   ~PhaseTimes() override { Enter(""); }
-  bool Step(const char* text, int64_t, int64_t) override {
+  bool Step(const char* text, int64_t done, int64_t total) override {
+    GapProgress::Step(text, done, total);
     if (text) Enter(text);
     return false;
   }
-  bool Stopped() const override { return false; }
   void Unstoppable(const char* text) override {
+    GapProgress::Unstoppable(text);
     if (text) Enter(text);
   }
 
@@ -339,12 +384,14 @@ int Time(const std::string& root, const std::string& what) {
         };
       SetBackupDateIni(0);
       boxes.Answer(IDYES);
+      g_gap = {};
       const double t0 = Now();
       const int r = PeriodicBackup(nullptr, begin);
       const double t = Now() - t0;
       if (r != 1) ++failed;
-      std::printf("%s %.2f s (%s, %ld progress reports, archive %.1f MB)\n", quiet ? "backup-quiet" : "backup", t,
-                  r == 1 ? "made" : "FAILED", steps, (double)plat::FileSize("C:\\ULDRA\\data1.lzh") / 1e6);
+      std::printf("%s %.2f s (%s, %ld progress reports, archive %.1f MB%s)\n", quiet ? "backup-quiet" : "backup", t,
+                  r == 1 ? "made" : "FAILED", steps, (double)plat::FileSize("C:\\ULDRA\\data1.lzh") / 1e6,
+                  quiet ? "" : (", " + GapText()).c_str());
     }
   }
   SysContext c;
@@ -354,12 +401,15 @@ int Time(const std::string& root, const std::string& what) {
     double freeBytes = 0;
     int percent = 0;
     SysFreeSize("A:\\", &freeBytes, &percent);
+    SysContext watched = c;
+    watched.beginWork = [](const char*) { return std::make_unique<GapProgress>(); };
+    g_gap = {};
     const double t0 = Now();
-    const int r = SysSaveData(c, freeBytes);
+    const int r = SysSaveData(watched, freeBytes);
     const double t = Now() - t0;
     if (r != 1) ++failed;
-    std::printf("save %.2f s (%s, %.1f MB on the medium)\n", t, r == 1 ? "saved" : "FAILED",
-                (double)plat::FileSize("A:\\data1.lzh") / 1e6);
+    std::printf("save %.2f s (%s, %.1f MB on the medium, %s)\n", t, r == 1 ? "saved" : "FAILED",
+                (double)plat::FileSize("A:\\data1.lzh") / 1e6, GapText().c_str());
   }
   if (want("restore") || want("safety-copy")) {
     // The restore's safety copy alone: the archive of the data as it is, made as the restore
@@ -382,11 +432,12 @@ int Time(const std::string& root, const std::string& what) {
     std::vector<std::pair<std::string, double>> phases;
     SysContext timed = c;
     timed.beginWork = [&phases](const char*) { return std::make_unique<PhaseTimes>(&phases); };
+    g_gap = {};
     const double t0 = Now();
     const int r = SysRestoreData(timed);
     const double t = Now() - t0;
     if (r != 1) ++failed;
-    std::printf("restore %.2f s (%s)\n", t, r == 1 ? "restored" : "FAILED");
+    std::printf("restore %.2f s (%s, %s)\n", t, r == 1 ? "restored" : "FAILED", GapText().c_str());
     for (const auto& [what, took] : phases) std::printf("  %6.2f s  %s\n", took, plat::SjisToUtf8(what).c_str());
   }
   if (want("search")) {
@@ -403,12 +454,59 @@ int Time(const std::string& root, const std::string& what) {
   return failed ? 1 : 0;
 }
 
+// Every used drawer record of the cabinet as the estimate program opens it from 見積一覧:
+// named, its record found by the identity the cabinet hands over, its level-1 sheet and
+// attribute file read. Prints what it counted; 1 when a record does not open.
+int Check(const std::string& root) {
+  Enter(root);
+  plat::MessageBoxScript boxes;
+  auto grp = std::make_unique<cabinet::GrpBlock>();
+  auto tan = std::make_unique<cabinet::TanBlock>();
+  auto hik = std::make_unique<cabinet::HikBlock>();
+  auto sheet = std::make_unique<SheetBlock>();
+  auto atr = std::make_unique<SheetAtr>();
+  const std::string data = (const char*)GetDataDrv(1);
+  long records = 0, unnamed = 0, unopened = 0;
+  for (int y = 0; y < 100; ++y) {
+    if (cabinet::ReadGrpBlock(GrpFilePath(y).c_str(), grp.get()) != cabinet::kRead) continue;
+    for (const cabinet::GrpRecord& g : grp->rec) {
+      if (!g.flag) continue;
+      if (cabinet::ReadTanBlock(TanFilePathOfStem(cabinet::FieldText(g.tanStem)).c_str(), tan.get()) != cabinet::kRead)
+        continue;
+      for (const cabinet::TanRecord& t : tan->rec) {
+        if (!t.flag) continue;
+        const std::string drawer = HikFilePathOfStem(cabinet::FieldText(t.hikStem), 1);
+        if (cabinet::ReadHikBlock(drawer.c_str(), hik.get()) != cabinet::kRead) continue;
+        for (const cabinet::HikRecord& r : hik->rec) {
+          if (!r.flag) continue;
+          ++records;
+          const std::string stem = cabinet::FieldText(r.stem);
+          if (cabinet::IsUnnamedHikRecord(r)) {
+            ++unnamed;
+            continue;
+          }
+          cabinet::HikRecord now{};
+          const std::string base = data + stem;
+          if (OpenHandedEstimateRecord(drawer.c_str(), base.c_str(), cabinet::HandedHikOf(r), &now) != 1 ||
+              ReadSheet1(nullptr, base.c_str(), sheet.get()) != 1 || ReadSheetAtr(nullptr, base.c_str(), atr.get()) != 1) {
+            if (++unopened <= 5) std::printf("not opened: %s\n", plat::SjisToUtf8(base).c_str());
+          }
+        }
+      }
+    }
+  }
+  std::printf("records %ld unnamed %ld unopened %ld\n", records, unnamed, unopened);
+  for (const auto& b : boxes.boxes()) std::printf("box: %s\n", plat::SjisToUtf8(b.text).c_str());
+  return records > 0 && unnamed == 0 && unopened == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "make") == 0) return Make(fs::absolute(argv[2]).string(), std::atof(argv[3]));
+  if (argc >= 3 && std::strcmp(argv[1], "check") == 0) return Check(fs::absolute(argv[2]).string());
   if (argc >= 3 && std::strcmp(argv[1], "time") == 0)
     return Time(fs::absolute(argv[2]).string(), argc >= 4 ? argv[3] : "");
-  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search]\n");
+  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice check ROOT | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search]\n");
   return 2;
 }

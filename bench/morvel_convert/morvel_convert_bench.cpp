@@ -8,9 +8,11 @@
 // process under it and the bench prints the metadata calls (stat family, fchmod,
 // utimensat) and the calls that look up a path, per file of the data folder, beside those
 // of `cp -r`. BM_MastersThroughDralin500 converts the 320,000 master lines through the
-// old-master reader. MORVEL_BENCH_SCALE (e.g. 0.1) shrinks the installation for a quick run.
+// old-master reader. BM_ConvertVer6OntoAnotherFileSystem is BM_ConvertVer6 with the work
+// folder, where the conversion stages, in memory and the data on the disk. MORVEL_BENCH_SCALE (e.g. 0.1) shrinks the installation for a quick run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <time.h>
@@ -162,15 +164,10 @@ CallCount Traced(const std::vector<std::string>& argv, const std::string& log, c
 
 bool HaveStrace() { return RunTimed({"strace", "-V"}) >= 0; }
 
-void BM_ConvertVer6(benchmark::State& state) {
-  Fixture& f = Installation();
-  if (!f.ok) {
-    state.SkipWithError("the generator failed");
-    return;
-  }
-  // The peers, `cp -r` and `cp -r` + `sync` of the installation the conversion reads, each
-  // timed in turn with a conversion, so that all three meet the machine in the same state.
-  const std::string from = f.suite.root() + "/D/OLD", to = f.suite.root() + "/copyrate";
+// The conversion timed in turn with its peers, `cp -r` and `cp -r` + `sync` of the
+// installation the conversion reads, so that all three meet the machine in the same state;
+// their medians and ratios go to the state's counters.
+void TimeBesideTheCopies(benchmark::State& state, Fixture& f, const std::string& from, const std::string& to) {
   std::vector<double> copy, copySync, convert;
   for (auto _ : state) {
     state.PauseTiming();
@@ -196,6 +193,16 @@ void BM_ConvertVer6(benchmark::State& state) {
   state.counters["vs_cp_r"] = cp > 0 ? conv / cp : 0;
   state.counters["vs_cp_r_sync"] = cps > 0 ? conv / cps : 0;
   state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_ConvertVer6(benchmark::State& state) {
+  Fixture& f = Installation();
+  if (!f.ok) {
+    state.SkipWithError("the generator failed");
+    return;
+  }
+  const std::string from = f.suite.root() + "/D/OLD", to = f.suite.root() + "/copyrate";
+  TimeBesideTheCopies(state, f, from, to);
   if (!HaveStrace()) return;
   // The calls, once each under strace (not timed): a conversion in a child process of this
   // bench and `cp -r` of the same installation.
@@ -213,6 +220,38 @@ void BM_ConvertVer6(benchmark::State& state) {
   state.counters["failing_per_file"] = ours.failing / f.dataFiles;
   state.counters["cp_r_meta_per_file"] = peer.metadata / f.dataFiles;
   state.counters["cp_r_lookups_per_file"] = peer.lookups / f.dataFiles;
+}
+
+// The same with the user's work folder, where the conversion stages, on another file system
+// than the data (in memory, /dev/shm): what it staged is copied beside the data and synced
+// once. `cp -r` copies the installation onto the data's file system, as the conversion ends.
+void BM_ConvertVer6OntoAnotherFileSystem(benchmark::State& state) {
+  Fixture& f = Installation();
+  if (!f.ok) {
+    state.SkipWithError("the generator failed");
+    return;
+  }
+  struct stat data {}, shm {};
+  if (stat(f.suite.root().c_str(), &data) != 0 || stat("/dev/shm", &shm) != 0 || data.st_dev == shm.st_dev) {
+    state.SkipWithError("no other file system for the work folder");
+    return;
+  }
+  char work[] = "/dev/shm/morvel-bench-XXXXXX";
+  if (!mkdtemp(work)) {
+    state.SkipWithError("no work folder in /dev/shm");
+    return;
+  }
+  const char* was = getenv("XDG_DATA_HOME");
+  const std::string kept = was ? was : "";
+  setenv("XDG_DATA_HOME", work, 1);
+  const std::string from = f.suite.root() + "/D/OLD", to = f.suite.root() + "/copyrate";
+  TimeBesideTheCopies(state, f, from, to);
+  if (was)
+    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(work, ec);
 }
 
 void BM_MastersThroughDralin500(benchmark::State& state) {
@@ -243,6 +282,7 @@ void BM_MastersThroughDralin500(benchmark::State& state) {
 
 BENCHMARK(BM_MastersThroughDralin500)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ConvertVer6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertVer6OntoAnotherFileSystem)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   // The child the bench traces: one conversion of the installation its parent made, whose

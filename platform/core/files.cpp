@@ -366,6 +366,7 @@ BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
   if (!(flags & MOVEFILE_COPY_ALLOWED)) return Fail(ERROR_NOT_SAME_DEVICE);
   // Another file system: copy, then remove the original once the copy is complete.
   int e = S_ISDIR(st.st_mode) ? CopyHostTree(src, dst) : CopyHostFile(src, dst);
+  if (!e && S_ISDIR(st.st_mode) && (flags & MOVEFILE_WRITE_THROUGH)) sync();
   if (e) {
     if (S_ISDIR(st.st_mode)) {
       std::error_code ec;
@@ -516,6 +517,11 @@ bool ReadTextFile(const std::string& path, std::string& out) {
     out.clear();
     return false;
   }
+  ToStreamText(out);
+  return true;
+}
+
+void ToStreamText(std::string& out) {
   // Ctrl-Z ends the text.
   const size_t eof = out.find('\x1A');
   if (eof != std::string::npos) out.resize(eof);
@@ -539,7 +545,6 @@ bool ReadTextFile(const std::string& path, std::string& out) {
     }
   }
   out.resize((size_t)(w - d));
-  return true;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& data) {
@@ -985,6 +990,13 @@ bool AtomicFile::Close() {
   closed_ = ok;
   if (!ok) failed_ = true;
   return ok;
+}
+
+void AtomicFile::Leave() {
+  if (f_) ::fclose(f_);
+  f_ = nullptr;
+  temp_.clear();
+  closed_ = false;
 }
 
 bool AtomicFile::Publish() {

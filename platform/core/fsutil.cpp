@@ -334,8 +334,14 @@ int CopyHostTree(const std::string& src, const std::string& dst) {
     target.resize((size_t)n);
     return symlink(target.c_str(), dst.c_str()) == 0 ? 0 : errno;
   }
-  if (!S_ISDIR(st.st_mode)) return CopyHostFile(src, dst);
-  if (mkdir(dst.c_str(), st.st_mode & 07777) != 0 && errno != EEXIST) return errno;
+  if (!S_ISDIR(st.st_mode)) {
+    // Into a folder the copy made: written in place, and synced by the caller once for the
+    // whole tree (a sync per file costs a tree of thousands of files minutes).
+    bool sourceFault = false, sourceOpened = false;
+    return CopyHostFileInPlace(src, dst, &sourceFault, &sourceOpened);
+  }
+  const bool made = mkdir(dst.c_str(), 0700) == 0;
+  if (!made && errno != EEXIST) return errno;
   DIR* d = opendir(src.c_str());
   if (!d) return errno;
   int err = 0;
@@ -345,7 +351,13 @@ int CopyHostTree(const std::string& src, const std::string& dst) {
     if ((err = CopyHostTree(src + "/" + nm, dst + "/" + nm)) != 0) break;
   }
   closedir(d);
-  return err;
+  if (err || !made) return err;
+  // The copy of a folder is the folder: its group and every mode bit (neither the umask nor
+  // the folder it is made in decides them), the group first, which may clear the set-group bit.
+  struct stat now;
+  if (lstat(dst.c_str(), &now) != 0) return errno;
+  if (now.st_gid != st.st_gid && lchown(dst.c_str(), (uid_t)-1, st.st_gid) != 0) return errno;
+  return chmod(dst.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 std::string HostPathKeepingLastName(const std::string& suitePath) {

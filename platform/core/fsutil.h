@@ -150,7 +150,9 @@ int CopyHostFile(const std::string& src, const std::string& dst, bool sync = tru
 int CopyHostFileInPlace(const std::string& src, const std::string& dst, bool* sourceFault, bool* sourceOpened);
 // The same from a source already open (in, with its stat), which it closes.
 int CopyFdInPlace(int in, const struct stat& st, const std::string& dst, bool* sourceFault);
-// Copies a folder tree (for moves across file systems). Returns 0 or the errno.
+// Copies a folder tree (for moves across file systems): each folder with its group and mode,
+// each file written in place without a sync of its own; the caller syncs the file system
+// once when the copy is to last. Returns 0 or the errno.
 int CopyHostTree(const std::string& src, const std::string& dst);
 // A host path whose last component is spelled as in suitePath (used for renames that only
 // change the case of a name: HostPath would resolve it to the old spelling).

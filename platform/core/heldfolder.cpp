@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -132,13 +134,43 @@ int HeldFolder::OpenFolder(const std::string& rel, std::string* link) {
 }
 
 int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
+  struct stat st;
+  return OpenRegular(path, link, &st);
+}
+
+int HeldFolder::OpenRegular(const std::string& path, std::string* link, struct stat* st) {
   if (link) link->clear();
   if (fd_ < 0) {
     errno = EBADF;
     return -1;
   }
-  // The names below the folder as the host spells them.
-  const std::string host = HostPath(path);
+  // A path given as the folder's name and then names below it as a walk of it spells them
+  // (the usual case: thousands of files listed, then read) is reached as it is spelled,
+  // without looking its names up from the drive's root; only when that finds nothing are
+  // they looked up without regard to case.
+  const std::string spelled = SpelledBelow(path);
+  if (!spelled.empty()) {
+    const int fd = OpenHost(spelled, path, link, st);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR) || (link && !link->empty())) return fd;
+  }
+  return OpenHost(HostPath(path), path, link, st);
+}
+
+std::string HeldFolder::SpelledBelow(const std::string& path) const {
+  if (path.size() <= suite_.size() || path.compare(0, suite_.size(), suite_) != 0) return "";
+  if (!suite_.empty() && suite_.back() != '\\' && suite_.back() != '/') return "";
+  const std::string below = path.substr(suite_.size());
+  if (below.empty() || below[0] == '\\' || below[0] == '/') return "";
+  std::string host = host_ == "/" ? std::string() : host_;
+  for (const std::string& part : SplitSuitePath(below)) {
+    if (part == "." || part == ".." || (part.size() > 1 && part[1] == ':')) return "";
+    host += "/" + SjisToUtf8(part);
+  }
+  return host;
+}
+
+int HeldFolder::OpenHost(const std::string& host, const std::string& path, std::string* link, struct stat* st) {
+  if (link) link->clear();
   if (host.size() <= host_.size() + 1 || host.compare(0, host_.size(), host_) != 0 ||
       (host_ != "/" && host[host_.size()] != '/')) {
     errno = EXDEV;
@@ -181,8 +213,7 @@ int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
     if (errno == ELOOP) return refuse(host);
     return -1;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     close(fd);
     errno = EINVAL;
     return -1;
@@ -216,9 +247,95 @@ std::string HeldFolder::LinkOnTheWay(const std::string& path) {
     if (fstatat(dir.fd, host.c_str() + lastSep + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return "";
     depth = 1 + (size_t)std::count(host.begin() + (std::ptrdiff_t)relAt, host.end(), '/');
   }
+  return LinkNamed(path, (size_t)std::count(host.begin() + (std::ptrdiff_t)relAt, host.end(), '/') + 1, depth);
+}
+
+std::string HeldFolder::LinkOnTheWayOfAny(const std::vector<std::string>& paths, const std::function<bool(size_t)>& step,
+                                          bool* stopped) {
+  if (stopped) *stopped = false;
+  if (fd_ < 0) return "";
+  // What each folder below the held one (by its host path below it) was found to be: the link
+  // on its way, or missing, and its names folded for a path spelled in another case. Paths
+  // come folder by folder: only the folder of the last one is kept open.
+  struct Folder {
+    bool missing = false;
+    std::string link;
+    bool listed = false;
+    std::unordered_map<std::string, std::string> byFolded;  // folded Shift-JIS name -> host name
+  };
+  std::unordered_map<std::string, Folder> folders;
+  std::unordered_map<std::string, std::string> hostOf;  // a parent folder's full suite path -> host
+  Fd dir;
+  std::string dirRel;
+  const size_t relAt = host_ == "/" ? 1 : host_.size() + 1;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (step && i % 256 == 0 && step(i)) {
+      if (stopped) *stopped = true;
+      return "";
+    }
+    const std::string full = FullSuitePath(paths[i].c_str());
+    const size_t sep = LastSuiteSep(full);
+    if (sep == std::string::npos || sep + 1 >= full.size()) continue;
+    const std::string parent = full.substr(0, sep);
+    auto known = hostOf.find(parent);
+    if (known == hostOf.end()) {
+      std::string h = HostPath(parent);
+      while (h.size() > 1 && h.back() == '/') h.pop_back();
+      known = hostOf.emplace(parent, std::move(h)).first;
+    }
+    const std::string& parentHost = known->second;
+    std::string rel;
+    if (parentHost != host_) {
+      if (parentHost.size() <= host_.size() || parentHost.compare(0, host_.size(), host_) != 0 ||
+          (host_ != "/" && parentHost[host_.size()] != '/'))
+        continue;  // outside the folder
+      rel = parentHost.substr(relAt);
+    }
+    const size_t below = (rel.empty() ? 0 : (size_t)std::count(rel.begin(), rel.end(), '/') + 1) + 1;
+    auto [at, fresh] = folders.try_emplace(rel);
+    Folder& f = at->second;
+    if (!fresh && (f.missing || !f.link.empty())) {
+      if (f.missing) continue;  // nothing below a missing name
+      return LinkNamed(paths[i], below, 1 + (size_t)std::count(f.link.begin(), f.link.end(), '/'));
+    }
+    if (dir.fd < 0 || dirRel != rel) {
+      if (dir.fd >= 0) close(dir.fd);
+      std::string link;
+      dir.fd = OpenFolderBelow(fd_, host_, rel, OwnLinks::Refused, &link);
+      dirRel = rel;
+      if (dir.fd < 0) {
+        f.link = link;
+        f.missing = link.empty();
+        if (f.missing) continue;
+        return LinkNamed(paths[i], below, 1 + (size_t)std::count(link.begin(), link.end(), '/'));
+      }
+    }
+    // The name as the host spells it: as given, else the entry that differs only in case.
+    std::string name = SjisToUtf8(full.substr(sep + 1));
+    struct stat st;
+    bool found = fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!found && errno == ENOENT) {
+      if (!f.listed) {
+        f.listed = true;
+        Fd list(openat(dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (DIR* dh = list.fd >= 0 ? fdopendir(list.fd) : nullptr) {
+          list.release();
+          while (dirent* e = readdir(dh)) f.byFolded.emplace(SjisFoldAscii(Utf8ToSjis(e->d_name)), e->d_name);
+          closedir(dh);
+        }
+      }
+      auto other = f.byFolded.find(SjisFoldAscii(full.substr(sep + 1)));
+      if (other != f.byFolded.end()) found = fstatat(dir.fd, other->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    if (found && S_ISLNK(st.st_mode)) return LinkNamed(paths[i], below, below);
+  }
+  if (step) step(paths.size());
+  return "";
+}
+
+std::string HeldFolder::LinkNamed(const std::string& path, size_t below, size_t depth) {
   // Named as the caller spells it: the folder, then as many names of the path below it.
   const std::vector<std::string> parts = SplitSuitePath(FullSuitePath(path.c_str()));
-  const size_t below = (size_t)std::count(host.begin() + (std::ptrdiff_t)relAt, host.end(), '/') + 1;
   if (parts.size() < below) return path;
   std::string named = FullSuitePath(path.c_str());
   for (size_t cut = below - depth; cut > 0; --cut) named.resize(LastSuiteSep(named));
@@ -226,13 +343,9 @@ std::string HeldFolder::LinkOnTheWay(const std::string& path) {
 }
 
 FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime) {
-  const int fd = OpenDescriptor(path, link);
-  if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    close(fd);
-    return nullptr;
-  }
+  const int fd = OpenRegular(path, link, &st);
+  if (fd < 0) return nullptr;
   if (mtime) *mtime = st.st_mtime;
   return OpenFileStream(fd, ParseOpenMode("rb"), (int64_t)st.st_size);  // closes fd when it fails
 }
@@ -280,6 +393,16 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
     bool spelled;     // every name of rel is the host's
   };
   std::vector<Folder> todo{{start.release(), subRel.empty() ? "" : subRel + "\\", true}};
+  stopped_ = false;
+  size_t seen = 0;
+  // True when the tick stops the walk: the folders not yet walked are let go.
+  auto stop = [&] {
+    if (!tick_ || !tick_()) return false;
+    stopped_ = true;
+    for (const Folder& left : todo) close(left.fd);
+    todo.clear();
+    return true;
+  };
   while (!todo.empty()) {
     Folder f = todo.back();
     todo.pop_back();
@@ -292,16 +415,21 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
       std::string name, host;
       bool folder;
       Entry::Kind kind;
+      int64_t size;
     };
     std::vector<Found> found;
     while (dirent* e = readdir(dh)) {
       const char* nm = e->d_name;
       if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+      if (++seen % 256 == 0 && stop()) {
+        closedir(dh);
+        return false;
+      }
       struct stat st;
       if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
       const bool folder = S_ISDIR(st.st_mode);
       const Entry::Kind kind = S_ISREG(st.st_mode) || folder ? Entry::File : S_ISLNK(st.st_mode) ? Entry::Link : Entry::Odd;
-      found.push_back({Utf8ToSjis(nm), nm, folder, kind});
+      found.push_back({Utf8ToSjis(nm), nm, folder, kind, S_ISREG(st.st_mode) ? (int64_t)st.st_size : -1});
     }
     closedir(dh);
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return NameBefore(a.name, b.name); });
@@ -323,7 +451,7 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
           out.push_back({rel, Entry::Link, e.name, spelled});  // exchanged for a link since it was listed
         continue;
       }
-      if (take(e.name) || (recurse && e.kind == Entry::Link)) out.push_back({rel, e.kind, e.name, spelled});
+      if (take(e.name) || (recurse && e.kind == Entry::Link)) out.push_back({rel, e.kind, e.name, spelled, e.size});
     }
     // The first folder below is walked next, as a listing in name order takes them.
     todo.insert(todo.end(), below.rbegin(), below.rend());

@@ -753,6 +753,17 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       it.staged = copy;
       point("copied");
     }
+    // The copies on the disk before the journal names them: one sync for all of them.
+    {
+      const int fd = open(near.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const bool synced = fd >= 0 && !FileFaultHit(FileStep::Sync) && syncfs(fd) == 0;
+      const int err = errno;
+      if (fd >= 0) close(fd);
+      if (!synced) {
+        errno = err;
+        return drop("a staged file cannot be copied beside the targets", SuitePath(near));
+      }
+    }
     steps.push_back({'N', work, {}});
   }
   const std::string hold = HostJoin(work, "hold");

@@ -46,13 +46,7 @@ struct LineBuffers {
 template <class Convert>
 bool ConvertLines(ConvRun& run, LineBuffers& b, const std::string& target, const std::string& source, size_t piece,
                   Convert convert) {
-  b.text.clear();
-  if (plat::FileExists(source)) {
-    if (plat::IsDirectory(source) || !plat::ReadTextFile(source, b.text)) {
-      run.Skip(source + " (読めません)");
-      return true;
-    }
-  }
+  if (run.ReadSourceText(source, b.text) == ConvRun::SourceRead::Refused) return true;
   const std::string staged = run.Out(target);
   plat::AtomicFile out(staged, false);
   b.lines.clear();
@@ -99,14 +93,9 @@ bool ConvZaiMst2(ConvRun& run, const OldMstLibrary& reader, const std::string& t
 bool ConvZaiMst3(ConvRun& run, const OldMstLibrary& reader, const std::string& target, const std::string& source) {
   std::set<std::string> sourceNames;
   LineBuffers b;
-  for (const plat::FileInfo& f : plat::ListFiles(source + kItemFiles)) {
-    if (f.isDir) continue;
-    if (!IsPlainName(f.name)) {
-      run.Skip(source + f.name + " (名前が使えません)");
-      continue;
-    }
-    sourceNames.insert(plat::SjisFoldAscii(f.name));
-    if (!ConvertLines(run, b, target + f.name, source + f.name, kItemPiece,
+  for (const std::string& name : run.ListSource(source + kItemFiles)) {
+    sourceNames.insert(plat::SjisFoldAscii(name));
+    if (!ConvertLines(run, b, target + name, source + name, kItemPiece,
                       [&](const char* line, std::string& out) { reader.AppendItemLine(line, OldLetters::Zero, out); }))
       return false;
   }

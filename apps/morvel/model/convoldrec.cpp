@@ -225,10 +225,10 @@ bool CopyHikRecord(const uint8_t* in, uint8_t* out, bool redate) {
   return false;
 }
 
-OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset, size_t* got) {
+OldRead ReadOldFile(ConvRun& run, const std::string& path, void* out, size_t size, size_t offset, size_t* got) {
   std::memset(out, 0, size);
   if (got) *got = 0;
-  FILE* f = plat::fopen(path.c_str(), "rb");
+  FILE* f = run.OpenSource(path);
   if (!f) return errno == ENOENT || errno == ENOTDIR ? OldRead::Missing : OldRead::Unreadable;
   bool ok = std::fseek(f, (long)offset, SEEK_SET) == 0;
   size_t n = 0;
@@ -250,10 +250,10 @@ OldRead CountUnreadable(ConvRun& run, const std::string& path, OldRead how) {
   return how;
 }
 
-OldRead ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n) {
+OldRead ReadOldBlock(ConvRun& run, const std::string& path, void* out, size_t blockSize, int n) {
   if (n < 0 || n > 99) {
     std::memset(out, 0, blockSize);
     return OldRead::Missing;
   }
-  return ReadOldFile(path, out, blockSize, (size_t)n * blockSize);
+  return ReadOldFile(run, path, out, blockSize, (size_t)n * blockSize);
 }

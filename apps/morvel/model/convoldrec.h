@@ -200,11 +200,14 @@ std::string FieldStem(const char* field, size_t len);
 // at all because it does not exist, or not because it exists and could not be opened or
 // gave a read error.
 enum class OldRead { Done, Missing, Unreadable };
-// size bytes of a source file from offset into out, zeroed first; opened for reading only.
-// got, when given, receives the bytes read (0 unless Done).
-OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset = 0, size_t* got = nullptr);
+// size bytes of a source file from offset into out, zeroed first; opened for reading only,
+// as the run opens the old installation's files (a link or an odd file at its name is named
+// in the run's report and reads as Unreadable). got, when given, receives the bytes read (0
+// unless Done).
+OldRead ReadOldFile(ConvRun& run, const std::string& path, void* out, size_t size, size_t offset = 0,
+                    size_t* got = nullptr);
 // how, after an Unreadable one has gone on the run's list of what was not converted (once
 // for each file).
 OldRead CountUnreadable(ConvRun& run, const std::string& path, OldRead how);
 // Block n of an old sheet file of blockSize bytes; Missing also when n lies outside 0-99.
-OldRead ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n);
+OldRead ReadOldBlock(ConvRun& run, const std::string& path, void* out, size_t blockSize, int n);

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "plat/cp932.h"
@@ -14,6 +17,7 @@
 #include "plat/profile.h"
 #include "plat/scratchcopy.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/datalockfiles.h"
 #include "tirnel3/dataswap.h"
 
 namespace {
@@ -82,6 +86,34 @@ bool SettingsUsable(HWND owner, const std::string& ini, const char* missing) {
   return false;
 }
 
+bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing) {
+  const size_t sep = LastSeparator(ini);
+  plat::HeldFolder held(sep == std::string::npos ? std::string() : ini.substr(0, sep + 1));
+  std::string link;
+  FILE* in = held.ok() ? held.Open(ini, &link) : nullptr;
+  if (!in && !held.ok()) errno = ENOENT;
+  std::string text;
+  if (in) {
+    char buf[1 << 14];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    if (ok) return true;
+    errno = EIO;
+  }
+  std::string why;
+  if (errno == ENOENT || errno == ENOTDIR || (errno == EINVAL && plat::IsDirectory(ini)))
+    why = missing;
+  else if (errno == ELOOP)
+    why = "[" + (link.empty() ? ini : link) + "]はリンクのため読みません。";
+  else if (errno == EINVAL)
+    why = "[" + ini + "]は通常のファイルではありません。";
+  else
+    why = "[" + ini + "]を読めません。";
+  MessageBox(owner, why.c_str(), "エラー", MB_OK);
+  return false;
+}
+
 bool WriteConvLog(const std::string& path, const ConvReport& report) {
   plat::AtomicFile out(path, true);
   if (!out.ok()) return false;
@@ -105,7 +137,7 @@ void ConvRun::Status(const std::string& text) const {
 
 bool ConvRun::Open(const char* srcMissing) {
   const std::string srcIni = source_ + "pirsel1.ini", dstIni = target_ + "pirsel1.ini";
-  if (!SettingsUsable(f.owner, srcIni, srcMissing)) return false;
+  if (!SourceSettingsUsable(f.owner, srcIni, srcMissing)) return false;
   f.srcData = ReadFolder("DATA", srcIni);
   f.srcLayout = ReadFolder("LAYOUT", srcIni);
   f.srcMaster = ReadFolder("MASTER", srcIni);
@@ -160,7 +192,15 @@ bool ConvRun::StageTree(const std::string& targetFolder) {
   if (t.empty() || t.back() != '\\') t += '\\';
   const std::string stagedFolder = JoinFolder(staged, "");
   trees_.push_back({t, stagedFolder, plat::HostPath(stagedFolder), {}});
-  while (trees_.back().host.size() > 1 && trees_.back().host.back() == '/') trees_.back().host.pop_back();
+  StagedTree& tree = trees_.back();
+  while (tree.host.size() > 1 && tree.host.back() == '/') tree.host.pop_back();
+  struct stat st {};
+  const std::string was = plat::HostPath(WithoutTrailingSeparator(targetFolder));
+  if (!was.empty() && lstat(was.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    tree.replaces = true;
+    tree.mode = st.st_mode & 07777;
+    tree.group = st.st_gid;
+  }
   return true;
 }
 
@@ -213,7 +253,103 @@ bool ConvRun::Stop(const std::string& reason) {
 }
 
 bool ConvRun::Copy(const std::string& from, const std::string& toTarget, const std::string& fromHost) {
+  // A file of the old installation comes from the folder it lies in, held open.
+  if (plat::HeldFolder* held = SourceFolderOf(from)) return !held->ok() || Copy(held, from, toTarget, "");
   return Copy(nullptr, from, toTarget, fromHost);
+}
+
+plat::HeldFolder* ConvRun::SourceFolderOf(const std::string& path, std::string* folder) {
+  if (sourceRoots_.empty())
+    for (std::string root : {source_, f.srcData, f.srcLayout, f.srcMaster}) {
+      if (root.empty()) continue;
+      root = JoinFolder(root, "");
+      sourceRoots_.push_back({root, nullptr});
+    }
+  SourceRoot* best = nullptr;
+  for (SourceRoot& r : sourceRoots_)
+    if (StartsWithFolded(path, r.folder) && (!best || r.folder.size() > best->folder.size())) best = &r;
+  if (!best) return nullptr;
+  if (!best->held) best->held = std::make_unique<plat::HeldFolder>(best->folder);
+  if (folder) *folder = best->folder;
+  return best->held.get();
+}
+
+FILE* ConvRun::OpenSource(const std::string& path) {
+  std::unique_ptr<plat::HeldFolder> own;
+  plat::HeldFolder* held = SourceFolderOf(path);
+  if (!held) {
+    const size_t sep = LastSeparator(path);
+    own = std::make_unique<plat::HeldFolder>(sep == std::string::npos ? std::string() : path.substr(0, sep + 1));
+    held = own.get();
+  }
+  if (!held->ok()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::string link;
+  FILE* in = held->Open(path, &link);
+  if (!in) {
+    const int why = errno;
+    if (why == ELOOP || why == EINVAL) SkipRefused(path, link);
+    errno = why;
+  }
+  return in;
+}
+
+ConvRun::SourceRead ConvRun::ReadSourceText(const std::string& path, std::string& text) {
+  text.clear();
+  FILE* in = OpenSource(path);
+  if (!in) {
+    if (errno == ENOENT || errno == ENOTDIR) return SourceRead::Missing;
+    SkipUnreadable(path);  // said once: a refusal named it already
+    return SourceRead::Refused;
+  }
+  char buf[1 << 16];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  const bool ok = !std::ferror(in);
+  std::fclose(in);
+  if (!ok) {
+    text.clear();
+    SkipUnreadable(path);
+    return SourceRead::Refused;
+  }
+  plat::ToStreamText(text);
+  return SourceRead::Done;
+}
+
+std::vector<std::string> ConvRun::ListSource(const std::string& pattern) {
+  std::vector<std::string> names;
+  const size_t sep = LastSeparator(pattern);
+  const std::string folder = sep == std::string::npos ? std::string() : pattern.substr(0, sep + 1);
+  const std::string wildcard = pattern.substr(sep == std::string::npos ? 0 : sep + 1);
+  std::string root;
+  std::unique_ptr<plat::HeldFolder> own;
+  plat::HeldFolder* held = SourceFolderOf(folder, &root);
+  if (!held) {
+    own = std::make_unique<plat::HeldFolder>(folder);
+    held = own.get();
+    root = folder;
+  }
+  std::string sub = folder.substr(root.size());
+  if (!sub.empty() && sub.back() == '\\' && !plat::SjisIsLeadAt(sub.c_str(), sub.size() - 2)) sub.pop_back();
+  // The data's lock files stand in the data folder and its ledger holder.
+  static const std::vector<std::string> kNone;
+  const bool data = !f.srcData.empty() && Folded(root) == Folded(JoinFolder(f.srcData, ""));
+  std::vector<plat::HeldFolder::Entry> entries;
+  held->Walk(sub, [&](const std::string& name) { return plat::NameMatches(wildcard, name); }, false,
+             data ? DataLockNames() : kNone, entries);
+  for (const plat::HeldFolder::Entry& e : entries) {
+    const std::string path = root + e.rel;
+    if (e.kind == plat::HeldFolder::Entry::Link)
+      SkipLink(path);
+    else if (e.kind == plat::HeldFolder::Entry::Odd)
+      SkipOdd(path);
+    else if (e.kind != plat::HeldFolder::Entry::File || !e.spelled || !IsPlainName(e.name))
+      Skip(folder + e.name + " (名前が使えません)");
+    else
+      names.push_back(e.name);
+  }
+  return names;
 }
 
 bool ConvRun::Copy(plat::HeldFolder& held, const std::string& from, const std::string& toTarget) {
@@ -291,14 +427,45 @@ std::string ConvRun::StagingFolderHost(const std::string& folder) {
   return known->second;
 }
 
+std::string ConvRun::PrivateCopyOf(const std::string& sourcePath) {
+  if (!swap_ || stopped()) return "";
+  plat::HeldFolder* held = SourceFolderOf(sourcePath);
+  const size_t sep = LastSeparator(sourcePath);
+  if (!held || !held->ok() || sep == std::string::npos) {
+    SkipUnreadable(sourcePath);
+    return "";
+  }
+  const std::string folder = JoinFolder(swap_->Replace().StagingFolder(), "source\\");
+  const std::string name = sourcePath.substr(sep + 1);
+  std::string link;
+  const plat::CopyInto done = plat::CopyIntoFolder(*held, sourcePath, StagingFolderHost(folder), name, &link);
+  if (done == plat::CopyInto::Done) return folder + name;
+  if (done == plat::CopyInto::SourceUnopened)
+    SkipRefused(sourcePath, link);
+  else if (done != plat::CopyInto::SourceMissing)
+    SkipUnreadable(sourcePath);
+  return "";
+}
+
 void ConvRun::SkipRefused(const std::string& sourcePath, const std::string& link) {
   if (!link.empty()) {
-    SkipLink(link);
-  } else if (errno == EINVAL) {
+    // Named where the old data holds it: the link on the way when the folder names it as
+    // the source's path does, else the source itself.
+    SkipLink(StartsWithFolded(sourcePath, link) ? link : sourcePath);
+    unreadable_.insert(Folded(sourcePath));  // the file behind it is not named again
+  } else if (errno == EINVAL && !plat::IsDirectory(sourcePath)) {
     SkipOdd(sourcePath);
   } else {
     SkipUnreadable(sourcePath);
   }
+}
+
+void ConvRun::SkipUnnamedRecord(const std::string& drawer, const std::string& customer, int number,
+                                const std::string& mituNo, bool invoice) {
+  std::string text = drawer + " " + (customer.empty() ? std::string("取引先") : customer) + " の" +
+                     (invoice ? "請求" : "見積") + " No." + std::to_string(number);
+  if (!mituNo.empty()) text += "（" + mituNo + "）";
+  Skip(text + " (名前がないため変換しません)");
 }
 
 void ConvRun::SkipLink(const std::string& sourcePath) {
@@ -319,6 +486,21 @@ bool ConvRun::Commit() {
   for (const std::string& path : removed_)
     if (replace.StagedPathOf(path).empty()) swap_->Clear(path);
   removed_.clear();
+  // Each folder replaced whole keeps the group and mode of the one it replaces: set on the
+  // staged folder, which only the user's own work folder holds until the swap.
+  for (const StagedTree& t : trees_) {
+    if (!t.replaces) continue;
+    const int fd = open(t.host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    bool ok = fd >= 0 && fstat(fd, &st) == 0;
+    if (ok && st.st_gid != (gid_t)t.group) ok = fchown(fd, (uid_t)-1, (gid_t)t.group) == 0;
+    if (ok) ok = fchmod(fd, (mode_t)t.mode) == 0;  // after the group, which may clear the set-group bit
+    if (fd >= 0) close(fd);
+    if (!ok) {
+      stopDetail_ = std::string(std::strerror(errno)) + " " + t.host;
+      return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
+    }
+  }
   if (!plat::SyncFileSystemOf(replace.StagingFolder())) return Stop("[" + replace.StagingFolder() + "]を書けません。");
   if (!swap_->Commit()) {
     // The user reads which file it was; how the system put it goes to the log.

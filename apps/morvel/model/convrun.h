@@ -110,8 +110,35 @@ class ConvRun {
   bool Copy(plat::HeldFolder& held, const std::string& from, const std::string& toTarget);
   // A source entry that is a link or neither a file nor a folder: skipped as
   // "<path> (リンクのため変換しません)" or "<path> (通常のファイルではありません)", once.
+  // A used drawer record without a stem (it names no estimate files), left out: "<drawer>
+  // <customer> の見積 No.<number>（<見積No>） (名前がないため変換しません)".
+  void SkipUnnamedRecord(const std::string& drawer, const std::string& customer, int number,
+                         const std::string& mituNo, bool invoice);
   void SkipLink(const std::string& sourcePath);
   void SkipOdd(const std::string& sourcePath);
+
+  // The old installation's files. Each is reached from the folder the source's settings name
+  // for it (data, layouts, masters) or from the installation folder, each held open for the
+  // run: whoever may write those folders may put a link or a FIFO at any name in them, and
+  // none below them is followed or opened (a link on the way the user alone made is, as the
+  // user named it). What is refused is named in the report once, as SkipLink and SkipOdd say.
+  //
+  // A source file opened for reading in binary mode; nullptr with errno ENOENT or ENOTDIR
+  // when it is not there, ELOOP or EINVAL after a refusal the report names, else the error
+  // of a file that cannot be read (the caller counts it).
+  FILE* OpenSource(const std::string& path);
+  enum class SourceRead { Done, Missing, Refused };
+  // A whole source file as a text stream reads it. Refused covers a file that cannot be
+  // read, counted as SkipUnreadable does, and a refusal the report names.
+  SourceRead ReadSourceText(const std::string& path, std::string& text);
+  // The names of the regular files in a source folder that a pattern ("<folder>\<wildcard>")
+  // takes, in the folder's name order. A link or an odd file the pattern takes is named in the
+  // report, a name that cannot become a target name too ("(名前が使えません)"). The data's
+  // lock files are no data and never listed.
+  std::vector<std::string> ListSource(const std::string& pattern);
+  // A private copy of a source file, in the run's staging folder, for a reader that takes a
+  // path (the settings reader); "" when there is none, the refusal or failure named.
+  std::string PrivateCopyOf(const std::string& sourcePath);
 
  private:
   std::string target_, source_;
@@ -121,6 +148,11 @@ class ConvRun {
   bool lockSaid_ = false;  // the run stopped on a data lock, which said so
   struct StagedTree {
     std::string target, staged, host;  // target folder, staged folder, its host path
+    // The folder it replaces, when there was one: its mode bits and group, which the new one
+    // takes (a data folder shared with the office's group stays shared).
+    bool replaces = false;
+    unsigned mode = 0;
+    unsigned group = 0;
     std::unordered_map<std::string, std::string> names;  // folded name: its spelling on disk
   };
   // The staged tree that holds targetPath directly (no sub-folder), and the file's name.
@@ -134,6 +166,15 @@ class ConvRun {
   // A source that could not be opened: a link on its way (link), an odd file (errno EINVAL)
   // or one that cannot be read.
   void SkipRefused(const std::string& sourcePath, const std::string& link);
+
+  // The source folder held open for a path below it (nullptr: the path lies in none), and
+  // the folder (ending with "\\").
+  plat::HeldFolder* SourceFolderOf(const std::string& path, std::string* folder = nullptr);
+  struct SourceRoot {
+    std::string folder;
+    std::unique_ptr<plat::HeldFolder> held;
+  };
+  std::vector<SourceRoot> sourceRoots_;
 
   std::vector<StagedTree> trees_;
   std::unordered_map<std::string, std::string> stagingHosts_;
@@ -157,6 +198,9 @@ std::string JoinFolder(const std::string& folder, const std::string& sub);
 // it is not there, or after "[<ini>]を読めません。" when it cannot be read (every folder
 // would take its default).
 bool SettingsUsable(HWND owner, const std::string& ini, const char* missing);
+// The same for the old installation's settings file: opened from its folder, never through a
+// link nor waited on as a FIFO, such a file refused with its name.
+bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing);
 // Writes the report's list to path (text, one entry a line, a stopped run's reason and its
 // detail first, the notes last), replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);

@@ -18,21 +18,6 @@ namespace {
 
 const char* const kTradeFolders[] = {"電気\\", "水道\\", "設備\\", "建築\\"};
 
-// Files of a source folder that match a pattern, names checked: a name that cannot become
-// a target name is skipped and counted.
-std::vector<plat::ListedName> SourceFiles(ConvRun& run, const std::string& pattern) {
-  std::vector<plat::ListedName> files;
-  for (plat::ListedName& f : plat::ListNames(pattern)) {
-    if (f.isDir) continue;
-    if (!IsPlainName(f.name)) {
-      run.Skip(pattern + " : " + f.name + " (名前が使えません)");
-      continue;
-    }
-    files.push_back(std::move(f));
-  }
-  return files;
-}
-
 bool CreateEmpty(ConvRun& run, const std::string& target) {
   FILE* f = run.OpenOut(target, "wb");
   if (!f || std::fclose(f) != 0) return run.Stop("[" + target + "]を作れません。");
@@ -219,10 +204,10 @@ bool CopyLayoutFiles(ConvRun& run, bool dropKou) {
 
 bool CopyLayoutPrefix(ConvRun& run, const std::string& prefix, bool dropKou) {
   static const std::string kKou = "工";
-  for (const plat::ListedName& f : SourceFiles(run, run.f.srcLayout + prefix + ".*")) {
-    std::string to = f.name;
+  for (const std::string& name : run.ListSource(run.f.srcLayout + prefix + ".*")) {
+    std::string to = name;
     if (dropKou && to.compare(0, kKou.size(), kKou) == 0 && to.size() > kKou.size()) to.erase(0, kKou.size());
-    if (!run.Copy(run.f.srcLayout + f.name, run.f.dstLayout + to, f.host)) return false;
+    if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + to)) return false;
   }
   return true;
 }
@@ -241,12 +226,11 @@ bool LayoutGroupNamed(const std::string& text) {
 }
 
 bool CopyFuutouLayouts(ConvRun& run) {
-  const std::string ini = run.f.srcLayout + "layout.ini";
   std::string text;
-  if (plat::FileExists(ini) && (plat::IsDirectory(ini) || !plat::ReadTextFile(ini, text))) run.Skip(ini + " (読めません)");
+  run.ReadSourceText(run.f.srcLayout + "layout.ini", text);
   if (!LayoutGroupNamed(text)) return true;
-  for (const plat::ListedName& f : SourceFiles(run, run.f.srcLayout + "封筒*.*"))
-    if (!run.Copy(run.f.srcLayout + f.name, run.f.dstLayout + f.name, f.host)) return false;
+  for (const std::string& name : run.ListSource(run.f.srcLayout + "封筒*.*"))
+    if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + name)) return false;
   return true;
 }
 
@@ -277,8 +261,7 @@ bool KeepTargetMasters(ConvRun& run, const std::string& target, const std::strin
   // trade folders of an older installation are missing).
   if (plat::IsDirectory(source))
     for (size_t i = 0; i < count; ++i)
-      for (const plat::FileInfo& f : plat::ListFiles(source + patterns[i]))
-        if (!f.isDir) return false;
+      if (!run.ListSource(source + patterns[i]).empty()) return false;
   // Nothing to say where the target has no masters either.
   if (!plat::IsDirectory(target)) return true;
   for (size_t i = 0; i < count; ++i)

@@ -60,7 +60,7 @@ void PutF64(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 // The whole of a source file into a zeroed buffer. One that exists and cannot be opened or
 // read goes on the run's list (once) and is passed over like a missing one.
 OldRead ReadSource(ConvRun& run, const std::string& path, void* buf, size_t size, size_t* got = nullptr) {
-  return CountUnreadable(run, path, ReadOldFile(path, buf, size, 0, got));
+  return CountUnreadable(run, path, ReadOldFile(run, path, buf, size, 0, got));
 }
 
 const char* Holder(int kind) { return kind == 0 ? kHolderMitu : kHolderSeikyu; }
@@ -213,6 +213,12 @@ bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer, V2SheetBuffers&
     }
     std::vector<uint8_t> out(kV2HikCount * kHikRecordSize);
     for (size_t i = 0; i < kV2HikCount; ++i) {
+      if (recs[i].used && FieldText(recs[i].stem, 10).empty()) {
+        // A used record without a stem names no estimate: said, and not carried as one.
+        run.SkipUnnamedRecord(from, FieldText(customer.name, sizeof customer.name), (int)i + 1,
+                              FieldText(recs[i].number, sizeof recs[i].number), kind == 1);
+        continue;
+      }
       if (!MapV2Drawer(recs[i], &out[i * kHikRecordSize])) {
         run.Skip(from + " : " + FieldText(recs[i].stem, 10) + " (名前が長すぎます)");
         continue;
@@ -472,23 +478,18 @@ bool CopyV2Layouts(ConvRun& run) {
     return false;
   static const std::string kKou = "工", kNou = "納";
   for (const char* prefix : {"A*", "B*", "項目*", "内訳*", "表*", "工*", "単*"}) {
-    for (const plat::FileInfo& f : plat::ListFiles(run.f.srcLayout + prefix + ".*")) {
-      if (f.isDir) continue;
-      if (!IsPlainName(f.name)) {
-        run.Skip(run.f.srcLayout + f.name + " (名前が使えません)");
-        continue;
-      }
-      std::string to = f.name;
+    for (const std::string& name : run.ListSource(run.f.srcLayout + prefix + ".*")) {
+      std::string to = name;
       if (to.compare(0, kKou.size(), kKou) == 0 && to.size() > kKou.size()) to.erase(0, kKou.size());
       // "納" at bytes 5-6 drops the first two bytes, only where they are whole characters.
       if (to.size() > 7 && to.compare(5, kNou.size(), kNou) == 0 && plat::SjisIsLeadAt(to.c_str(), 5) &&
           !plat::SjisIsLeadAt(to.c_str(), 1))
         to.erase(0, 2);
       if (!IsPlainName(to)) {
-        run.Skip(run.f.srcLayout + f.name + " (名前が使えません)");
+        run.Skip(run.f.srcLayout + name + " (名前が使えません)");
         continue;
       }
-      if (!run.Copy(run.f.srcLayout + f.name, run.f.dstLayout + to)) return false;
+      if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + to)) return false;
     }
   }
   return CopyFuutouLayouts(run);
@@ -497,14 +498,9 @@ bool CopyV2Layouts(ConvRun& run) {
 bool CopyV2Drawings(ConvRun& run) {
   for (const char* holder : {kHolderMitu, kHolderSeikyu, kHolderTanpyou}) {
     const bool tanpyou = std::string(holder) == kHolderTanpyou;
-    for (const plat::FileInfo& f : plat::ListFiles(run.f.srcData + holder + "*.rzf")) {
-      if (f.isDir) continue;
-      const std::string to = tanpyou ? f.name : RedateStem(f.name);
-      if (!IsPlainName(f.name)) {
-        run.Skip(run.f.srcData + holder + f.name + " (名前が使えません)");
-        continue;
-      }
-      if (!run.Copy(run.f.srcData + holder + f.name, run.f.dstData + holder + to)) return false;
+    for (const std::string& name : run.ListSource(run.f.srcData + holder + "*.rzf")) {
+      const std::string to = tanpyou ? name : RedateStem(name);
+      if (!run.Copy(run.f.srcData + holder + name, run.f.dstData + holder + to)) return false;
     }
   }
   return true;
@@ -531,10 +527,7 @@ namespace {
 
 bool ConvertV2Keihi(ConvRun& run, const std::string& target, const std::string& source) {
   std::string text;
-  if (plat::FileExists(source) && (plat::IsDirectory(source) || !plat::ReadTextFile(source, text))) {
-    run.SkipUnreadable(source);
-    return true;
-  }
+  if (run.ReadSourceText(source, text) == ConvRun::SourceRead::Refused) return true;
   std::string out;
   for (const std::string& line : SplitOldLines(text, 0)) {
     if (line.empty() || line == "\r") continue;
@@ -585,7 +578,7 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
                 ConvReport* report) {
   ConvRun run(owner, status, target, source, report);
   const std::string srcIni = source + "ombrik1.ini", dstIni = target + "pirsel1.ini";
-  if (!SettingsUsable(owner, srcIni, "ombrik1.iniファイルがありません。")) return 0;
+  if (!SourceSettingsUsable(owner, srcIni, "ombrik1.iniファイルがありません。")) return 0;
   run.f.srcData = ReadDir("DATA", srcIni);
   run.f.srcLayout = ReadDir("LAYOUT", srcIni);
   run.f.srcMaster = ReadDir("MASTER", srcIni);
@@ -620,8 +613,11 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
     run.Status("住所情報の変換中...");
     ok = run.Copy(dstIni, dstIni);
     const std::string staged = ok ? run.Out(dstIni) : std::string();
+    // The old settings are read from a private copy: the reader takes a path.
+    const std::string oldIni = ok ? run.PrivateCopyOf(srcIni) : std::string();
+    if (ok && oldIni.empty()) ok = run.Stop("[" + srcIni + "]を読めません。");
     // A settings file that could not be copied is never replaced by the company lines alone.
-    if (ok && (staged.empty() || !plat::FileExists(staged) || !CopyJishaInfo(staged, srcIni)))
+    if (ok && (staged.empty() || !plat::FileExists(staged) || !CopyJishaInfo(staged, oldIni)))
       ok = run.Stop("[" + dstIni + "]を書けません。");
   }
   if (ok) run.Commit();

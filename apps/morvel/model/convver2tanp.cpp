@@ -18,7 +18,7 @@ namespace {
 // source stays as it is). False when the file exists and cannot be opened or read: it is
 // counted on the run's list and passed over.
 bool ReadOrZero(ConvRun& run, const std::string& path, void* buf, size_t size) {
-  return CountUnreadable(run, path, ReadOldFile(path, buf, size)) != OldRead::Unreadable;
+  return CountUnreadable(run, path, ReadOldFile(run, path, buf, size)) != OldRead::Unreadable;
 }
 
 std::string Field(const uint8_t* p, size_t len) {

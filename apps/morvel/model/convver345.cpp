@@ -1,5 +1,6 @@
 #include "convver345.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -71,9 +72,9 @@ struct OldRun {
 };
 
 // A source file read whole into a zeroed buffer of size bytes (opened for reading only).
-OldRead ReadSource(const std::string& path, std::vector<uint8_t>& buf, size_t size) {
+OldRead ReadSource(ConvRun& run, const std::string& path, std::vector<uint8_t>& buf, size_t size) {
   buf.assign(size, 0);
-  return ReadOldFile(path, buf.data(), size);
+  return ReadOldFile(run, path, buf.data(), size);
 }
 
 // A stem from a record that can name files of the target.
@@ -94,8 +95,8 @@ bool UsableStem(ConvRun& run, const std::string& where, const std::string& stem,
 // is counted once and passed over like a missing one.
 OldRead ReadV3SheetBlock(OldRun& r, const std::string& name, int n) {
   const std::string path = r.run.f.srcData + name;
-  return r.version == 3 ? r.Counted(path, ReadOldBlock(path, &r.V3(), sizeof(V3SheetBlock), n))
-                        : r.Counted(path, ReadOldBlock(path, &r.V4(), sizeof(V4SheetBlock), n));
+  return r.version == 3 ? r.Counted(path, ReadOldBlock(r.run, path, &r.V3(), sizeof(V3SheetBlock), n))
+                        : r.Counted(path, ReadOldBlock(r.run, path, &r.V4(), sizeof(V4SheetBlock), n));
 }
 
 // Block n of an old sheet file converted into block n of the target's sheet file.
@@ -113,7 +114,7 @@ bool ConvertSheetBlock(OldRun& r, const std::string& from, const std::string& to
 
 bool ConvertAtr(OldRun& r, const std::string& from, const std::string& to) {
   std::vector<uint8_t> buf;
-  if (ReadSource(r.run.f.srcData + from, buf, kV3SheetAtrSize) != OldRead::Done) {
+  if (ReadSource(r.run, r.run.f.srcData + from, buf, kV3SheetAtrSize) != OldRead::Done) {
     AfterDataLocks([] { MessageBox(nullptr, "attr", "ERR", MB_OK); });
     r.run.Skip(r.run.f.srcData + from + " (属性ファイルを読めません)");
     return true;
@@ -134,7 +135,7 @@ bool ConvertV3Sheets(OldRun& r, int kind, const std::string& src, const std::str
   std::vector<uint8_t> slots;
   if (!r.InSource(kind, src + loc)) return true;
   const std::string from = r.run.f.srcData + holder + src + loc;
-  if (r.Counted(from, ReadSource(from, slots, kLocTableSize)) != OldRead::Done) return true;
+  if (r.Counted(from, ReadSource(r.run, from, slots, kLocTableSize)) != OldRead::Done) return true;
   if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;
   for (int i = 0; i < kLocTableSize; ++i)
     if (slots[i] && !ConvertSheetBlock(r, holder + src + dt, holder + dst + dt, i)) return false;
@@ -154,24 +155,29 @@ bool ConvertV3Estimate(OldRun& r, int kind, const std::string& src, const std::s
 
 // A customer's estimate and invoice drawers: 150 records of 352 bytes (version 3) or of
 // the current 572, each estimate converted, the drawer written in the current form.
-bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) {
+bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst, const std::string& customer) {
   const int size = r.version == 3 ? kV3HikRecordSize : 572, stemAt = r.version == 3 ? 342 : 562;
   for (int kind = 0; kind <= 1; ++kind) {
     const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
     std::vector<uint8_t> in, out(kHikFileSize, 0);
     const std::string from = r.run.f.srcData + holder + src + ".hik";
-    if (r.Counted(from, ReadSource(from, in, (size_t)size * 150)) != OldRead::Done) continue;
+    if (r.Counted(from, ReadSource(r.run, from, in, (size_t)size * 150)) != OldRead::Done) continue;
     for (int i = 0; i < 150; ++i) {
       const uint8_t* rec = in.data() + size * i;
       if (!rec[0]) continue;
       const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + stemAt), 10);
-      if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+      if (stem.empty()) {
+        // A used record without a stem names no estimate: said, and not carried as one.
+        r.run.SkipUnnamedRecord(from, customer, i + 1, FieldStem(reinterpret_cast<const char*>(rec + 1), 20),
+                                kind == 1);
+        continue;
+      }
+      if (!UsableStem(r.run, from, stem, r.Target(stem))) continue;
       V3HikRecord v3;
       if (r.version == 3) std::memcpy(&v3, rec, sizeof v3);
       if (!(r.version == 3 ? ConvertV3HikRecord(v3, out.data() + 572 * i)
                            : CopyHikRecord(rec, out.data() + 572 * i, r.redates())))
         continue;
-      if (stem.empty()) continue;
       if (!ConvertV3Estimate(r, kind, stem, r.Target(stem))) return false;
       // The drawer shows the totals the converted sheets give, as the editor would store them.
       ConvertedTotals totals;
@@ -186,14 +192,15 @@ bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) 
 bool ConvertTanFile(OldRun& r, const std::string& src, const std::string& dst) {
   std::vector<uint8_t> in, out(kTanFileSize, 0);
   const std::string from = r.run.f.srcData + src + ".tan";
-  if (ReadSource(from, in, kTanFileSize) != OldRead::Done) return r.run.Stop("[" + from + "]を読めません。");
+  if (ReadSource(r.run, from, in, kTanFileSize) != OldRead::Done) return r.run.Stop("[" + from + "]を読めません。");
   for (int i = 0; i < 21; ++i) {
     const uint8_t* rec = in.data() + 317 * i;
     if (!rec[0]) continue;
     const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 307), 10);
     if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
     if (!CopyTanRecord(rec, out.data() + 317 * i, r.redates())) continue;
-    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
+    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem), FieldStem(reinterpret_cast<const char*>(rec + 1), 50)))
+      return false;
   }
   return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
 }
@@ -201,8 +208,8 @@ bool ConvertTanFile(OldRun& r, const std::string& src, const std::string& dst) {
 bool ConvertGrpFile(OldRun& r, const std::string& name) {
   const std::string from = r.run.f.srcData + name;
   std::vector<uint8_t> in, out(kGrpFileSize, 0);
-  if (ReadSource(from, in, kGrpFileSize) != OldRead::Done) {
-    r.run.Skip(from + " (読めません)");
+  if (ReadSource(r.run, from, in, kGrpFileSize) != OldRead::Done) {
+    r.run.SkipUnreadable(from);
     return true;
   }
   for (int i = 0; i < 100; ++i) {
@@ -220,7 +227,7 @@ bool ConvertGrpFile(OldRun& r, const std::string& name) {
 bool ConvertTanpSheet(OldRun& r, const std::string& stem) {
   const std::string holder = kHolderTanpyou;
   const std::string from = r.run.f.srcData + holder + stem + ".dt1";
-  r.Counted(from, ReadOldBlock(from, &r.V4(), sizeof(V4SheetBlock), 0));  // a missing one reads as all zero
+  r.Counted(from, ReadOldBlock(r.run, from, &r.V4(), sizeof(V4SheetBlock), 0));  // a missing one reads as all zero
   ConvertV4TanpSheet(r.V4(), r.Sheet(), r.version);
   return WriteSheetBlock(r.run, holder + stem + ".dt1", r.Sheet(), 0);
 }
@@ -229,7 +236,7 @@ bool ConvertEntryFile(OldRun& r, const std::string& name) {
   const std::string src = r.run.f.srcData + kHolderTanpyou, dst = r.run.f.dstData + kHolderTanpyou;
   std::vector<uint8_t> in, out(kEntryFileSize, 0);
   // A missing entry file reads as all zero.
-  r.Counted(src + name, ReadSource(src + name, in, kEntryFileSize));
+  r.Counted(src + name, ReadSource(r.run, src + name, in, kEntryFileSize));
   for (int i = 0; i < 100; ++i) {
     const uint8_t* rec = in.data() + 375 * i;
     if (!rec[0]) continue;
@@ -251,7 +258,7 @@ bool ConvertTanpLedger(OldRun& r) {
   const std::string src = r.run.f.srcData + kHolderTanpyou, dst = r.run.f.dstData + kHolderTanpyou;
   std::vector<uint8_t> in, out(kLedgerSize, 0);
   // A missing ledger reads as all zero.
-  r.Counted(src + "daichou.tnp", ReadSource(src + "daichou.tnp", in, kLedgerSize));
+  r.Counted(src + "daichou.tnp", ReadSource(r.run, src + "daichou.tnp", in, kLedgerSize));
   for (int i = 0; i < 150; ++i) {
     const uint8_t* rec = in.data() + 213 * i;
     if (!rec[0]) continue;
@@ -270,26 +277,27 @@ bool ConvertTanpLedger(OldRun& r) {
 
 bool CopyNamed(ConvRun& run, const std::string& holder, const char* pattern, bool redate, bool conditions) {
   const std::string src = run.f.srcData + holder, dst = run.f.dstData + holder;
-  for (const plat::FileInfo& f : plat::ListFiles(src + pattern)) {
-    if (f.isDir) continue;
-    std::string name = redate ? RedateStem(f.name) : f.name;
-    if (!IsPlainName(f.name) || !IsPlainName(name)) {
-      run.Skip(src + f.name + " (名前が使えません)");
+  for (const std::string& from : run.ListSource(src + pattern)) {
+    std::string name = redate ? RedateStem(from) : from;
+    if (!IsPlainName(name)) {
+      run.Skip(src + from + " (名前が使えません)");
       continue;
     }
     if (conditions) {
       std::string head;
-      FILE* in = plat::fopen((src + f.name).c_str(), "rb");
-      if (in) {
-        char buf[11];
-        head.assign(buf, std::fread(buf, 1, sizeof buf, in));
-        std::fclose(in);
+      FILE* in = run.OpenSource(src + from);
+      if (!in) {
+        if (errno != ENOENT) run.SkipUnreadable(src + from);  // once: a refusal named it already
+        continue;
       }
+      char buf[11];
+      head.assign(buf, std::fread(buf, 1, sizeof buf, in));
+      std::fclose(in);
       if (IsConditionsDocument(head))
         for (size_t at = name.find(".DOC"); at != std::string::npos; at = name.find(".DOC", at))
           name.replace(at, 4, ".wvz");
     }
-    if (!run.Copy(src + f.name, dst + name)) return false;
+    if (!run.Copy(src + from, dst + name)) return false;
   }
   return true;
 }
@@ -316,7 +324,7 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
   const std::string from = r.run.f.srcData + src + ".tan";
   // A group whose shelf is gone (or cannot be read) is passed over and listed; the rest of
   // the cabinet is converted.
-  const OldRead read = r.Counted(from, ReadSource(from, in, 21 * 197));
+  const OldRead read = r.Counted(from, ReadSource(r.run, from, in, 21 * 197));
   if (read == OldRead::Missing) r.run.Skip(from + " (ファイルがありません)");
   if (read != OldRead::Done) return true;
   for (int i = 0; i < 21; ++i) {
@@ -331,7 +339,8 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
     StemCharToYear(lowered);
     std::memcpy(customer.stem, lowered.data(), lowered.size());
     if (!MapV2Customer(customer, out.data() + 317 * i)) continue;
-    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
+    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem), FieldStem(reinterpret_cast<const char*>(rec + 1), 50)))
+      return false;
   }
   return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
 }
@@ -339,8 +348,8 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
 bool ConvertV3Year(OldRun& r, int year, const std::string& name) {
   const std::string from = r.run.f.srcData + name;
   std::vector<uint8_t> in, out(kGrpFileSize, 0);
-  if (ReadSource(from, in, kGrpFileSize) != OldRead::Done) {
-    r.run.Skip(from + " (読めません)");
+  if (ReadSource(r.run, from, in, kGrpFileSize) != OldRead::Done) {
+    r.run.SkipUnreadable(from);
     return true;
   }
   for (int i = 0; i < 100; ++i) {

@@ -61,14 +61,8 @@ bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool 
 
 // Every plain file of a source folder matching pattern, copied to the target folder.
 bool CopyMatching(ConvRun& run, const std::string& from, const std::string& to, const char* pattern) {
-  for (const plat::ListedName& f : plat::ListNames(from + pattern)) {
-    if (f.isDir) continue;
-    if (!IsPlainName(f.name)) {
-      run.Skip(from + f.name + " (名前が使えません)");
-      continue;
-    }
-    if (!run.Copy(from + f.name, to + f.name, f.host)) return false;
-  }
+  for (const std::string& name : run.ListSource(from + pattern))
+    if (!run.Copy(from + name, to + name)) return false;
   return true;
 }
 
@@ -114,8 +108,11 @@ bool StageJishaInfo(ConvRun& run) {
   const std::string dstIni = run.target() + "pirsel1.ini";
   if (!run.Copy(dstIni, dstIni)) return false;
   const std::string staged = run.Out(dstIni);
+  // The old settings are read from a private copy: the reader takes a path.
+  const std::string srcIni = run.PrivateCopyOf(run.source() + "pirsel1.ini");
+  if (srcIni.empty()) return run.Stop("[" + run.source() + "pirsel1.ini]を読めません。");
   // A settings file that could not be copied is never replaced by the company lines alone.
-  if (staged.empty() || !plat::FileExists(staged) || !CopyJishaInfo(staged, run.source() + "pirsel1.ini"))
+  if (staged.empty() || !plat::FileExists(staged) || !CopyJishaInfo(staged, srcIni))
     return run.Stop("[" + dstIni + "]を書けません。");
   return true;
 }

@@ -228,7 +228,7 @@ TEST_F(StepsTest, SourceReadsTellMissingFromUnreadable) {
       std::unique_ptr<plat::test::FileFault> fault;
       if (c.fault == 1) refused = std::make_unique<plat::test::UnreadableFile>(Host(c.path));
       if (c.fault == 2) fault = std::make_unique<plat::test::FileFault>(FileStep::Read, 2);
-      how = CountUnreadable(*run, c.path, ReadOldFile(c.path, buf.data(), buf.size(), 0, &got));
+      how = CountUnreadable(*run, c.path, ReadOldFile(*run, c.path, buf.data(), buf.size(), 0, &got));
       if (fault) {
         EXPECT_TRUE(fault->Fired());
       }
@@ -240,7 +240,7 @@ TEST_F(StepsTest, SourceReadsTellMissingFromUnreadable) {
   }
   // Each unreadable file is on the list once, however often it was met.
   char one;
-  ASSERT_EQ(CountUnreadable(*run, "D:\\OLD\\DATA\\folder.dat", ReadOldFile("D:\\OLD\\DATA\\folder.dat", &one, 1)),
+  ASSERT_EQ(CountUnreadable(*run, "D:\\OLD\\DATA\\folder.dat", ReadOldFile(*run, "D:\\OLD\\DATA\\folder.dat", &one, 1)),
             OldRead::Unreadable);
   const std::vector<std::string> listed = {"D:\\OLD\\DATA\\folder.dat (読めません)", "D:\\OLD\\DATA\\short.dat (読めません)",
                                            "D:\\OLD\\DATA\\long.dat (読めません)"};

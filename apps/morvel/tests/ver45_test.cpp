@@ -351,3 +351,20 @@ TEST_F(Ver45Test, AnEstimatesCustomerBlockArrivesWithIt) {
 }
 
 }  // namespace
+
+// A used drawer record without a stem names no estimate: the conversion says it with its
+// customer and number and does not carry it as if it named one; the rest of the drawer comes.
+TEST_F(Ver45Test, ADrawerRecordWithoutANameIsSaidWithItsCustomerAndNumber) {
+  MakeOld(R"("cabinet": [{"year": 1998, "groups": [{"name": "本社", "customers": [{"name": "山田設備",
+                 "estimates": [{"kouji": "名のある工事"}, {"kouji": "名のない工事", "stem": ""}]}]}]}])",
+          5);
+  ASSERT_EQ(Run(5), 1) << report.stopped;
+  std::string failures;
+  for (const std::string& f : report.failures) failures += f + "\n";
+  EXPECT_NE(failures.find("見積\\980101.hik 山田設備 の見積 No.2（2） (名前がないため変換しません)"), std::string::npos)
+      << failures;
+  const std::string hik = Get("C:\\NEW\\DATA\\見積\\980101.hik");
+  ASSERT_EQ(hik.size(), 150u * 572);
+  EXPECT_EQ(hik.substr(562, 9), "980101001");
+  EXPECT_EQ(hik.substr(572, 572), std::string(572, '\0'));
+}

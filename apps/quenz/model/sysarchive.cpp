@@ -385,14 +385,20 @@ std::string SysKindFiles::Switches(const char* more) const {
   return LeftOut().empty() ? switches : switches + " " + LeftOut();
 }
 
-std::vector<unlha::ArchiveFile> SysKindFiles::Files() const {
+std::vector<unlha::ArchiveFile> SysKindFiles::Files(SysWork* work, bool* stopped) const {
   std::vector<unlha::ArchiveFile> files;
   std::string sub, mask;
   const std::vector<std::string> leaveOut = LocksBelow(folder, locks);
+  std::function<bool()> tick;
+  if (work) tick = [work, &files] { return work->Step("保管するファイルを調べています。", (int64_t)files.size(), 0); };
+  if (stopped) *stopped = false;
   for (const std::string& p : patterns) {
     SplitPattern(p, &sub, &mask);
     // The sub-folder is reached from the kind's folder by name, as the archiver reaches it.
-    unlha::CollectArchiveFiles(folder, "", mask, below, files, sub, leaveOut);
+    if (!unlha::CollectArchiveFiles(folder, "", mask, below, files, sub, leaveOut, tick)) {
+      if (stopped) *stopped = true;
+      return {};
+    }
   }
   return files;
 }
@@ -444,15 +450,27 @@ std::string FolderKey(const std::string& suiteFolder) {
   return host;
 }
 
-// Every plain file below folder, as paths relative to it.
-void FilesBelow(const std::string& folder, const std::string& rel, std::vector<std::string>& out) {
-  for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, "*"))) {
-    const std::string r = rel.empty() ? f.name : rel + "\\" + f.name;
-    if (f.isDir)
-      FilesBelow(plat::JoinSuitePath(folder, f.name), r, out);
-    else
-      out.push_back(r);
-  }
+// What the check of a restore's files says while it runs.
+const char kChecking[] = "復元するファイルを確かめています。";
+
+// Every entry below folder that is no folder, as paths relative to it, by the one walk; the
+// work is told as it goes. False when it was stopped.
+bool FilesBelow(const std::string& folder, SysWork* work, std::vector<std::string>& out) {
+  plat::HeldFolder held(folder);
+  if (work) held.SetTick([work] { return work->Step(kChecking, 0, 0); });
+  std::vector<plat::HeldFolder::Entry> entries;
+  held.Walk("", [](const std::string&) { return true; }, true, {}, entries);
+  if (held.stopped()) return false;
+  for (const plat::HeldFolder::Entry& e : entries)
+    if (e.kind != plat::HeldFolder::Entry::Unnamed) out.push_back(e.rel);
+  return true;
+}
+
+// The same extraction told to leave what it staged when it stops or fails: the staging folder
+// it writes into goes whole, on the cleaner's thread.
+std::string LeavingStaged(const std::string& line) {
+  const size_t blank = line.find(' ');
+  return blank == std::string::npos ? line : line.substr(0, blank) + " -k" + line.substr(blank);
 }
 
 
@@ -491,12 +509,15 @@ class ScopeCheck {
 
 // The first link met on the way from folder to any of paths (suite paths below it), the
 // link's own suite path; "" when there is none. A restore neither clears nor writes through
-// one: whoever put it there chose where the restore's files would go.
-std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths) {
+// one: whoever put it there chose where the restore's files would go. Each folder on the way
+// is looked at once for all the paths below it; the work is told as it goes (*stopped set
+// when it was stopped).
+std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths, SysWork* work = nullptr,
+                         bool* stopped = nullptr) {
   plat::HeldFolder held(folder);
-  for (const std::string& path : paths)
-    if (std::string link = held.LinkOnTheWay(path); !link.empty()) return link;
-  return "";
+  std::function<bool(size_t)> step;
+  if (work) step = [&](size_t done) { return work->Step(kChecking, (int64_t)done, (int64_t)paths.size()); };
+  return held.LinkOnTheWayOfAny(paths, step, stopped);
 }
 
 std::string LinkText(const std::string& link) {
@@ -550,19 +571,27 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     SysFolderChange in(c, out);
     if (!in.ok()) return 0;
     int result = 0;
-    if (!SysArc(c, line, 256, &result)) {
+    if (!SysArc(c, LeavingStaged(line), 256, &result)) {
       if (result == UNLHA_ERROR_STOPPED) SysSayRestoreStopped(c);
       return 0;
     }
   }
   std::vector<std::string> members;
-  FilesBelow(out, "", members);
+  if (!FilesBelow(out, work, members)) {
+    SysSayRestoreStopped(c);
+    return 0;
+  }
   // What goes in place is what the archiver wrote, so that is what is checked: the archive
   // may have been another when it was read before.
   std::vector<std::string> parts;
   std::optional<ScopeCheck> check;
   if (scope) check.emplace(*scope);
-  for (const std::string& m : members) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    const std::string& m = members[i];
+    if (work && i % 256 == 0 && work->Step(kChecking, (int64_t)i, (int64_t)members.size())) {
+      SysSayRestoreStopped(c);
+      return 0;
+    }
     if (check && !(unlha::SplitStoredName(m, &parts) && check->Takes(parts))) {
       c.Ask(OutsideText(m), nullptr, MB_OK);
       return 0;
@@ -571,8 +600,13 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   // Nothing is cleared or written through a link in the folder restored into.
   std::vector<std::string> touched = clear;
   for (const std::string& m : members) touched.push_back(plat::JoinSuitePath(target, m));
-  if (const std::string link = LinkOnTheWay(target, touched); !link.empty()) {
+  bool stopped = false;
+  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped); !link.empty()) {
     c.Ask(LinkText(link), "確認", MB_OK);
+    return 0;
+  }
+  if (stopped) {
+    SysSayRestoreStopped(c);
     return 0;
   }
   std::set<std::string> staged;

@@ -222,8 +222,10 @@ struct SysKindFiles {
   std::string LeftOut() const;
   // The archiver's switches of the kind's archive ("-rx" or "-x", then `more` and LeftOut).
   std::string Switches(const char* more = "") const;
-  // The files the save takes now, stored by their paths relative to the folder.
-  std::vector<unlha::ArchiveFile> Files() const;
+  // The files the save takes now, stored by their paths relative to the folder. `work`, when
+  // given, is told as the walk goes; *stopped (when given) says whether it stopped the walk,
+  // which then lists nothing.
+  std::vector<unlha::ArchiveFile> Files(SysWork* work = nullptr, bool* stopped = nullptr) const;
   // What the restore of the kind clears and takes, its archive extracted in the folder.
   SysRestoreScope Scope() const;
 };

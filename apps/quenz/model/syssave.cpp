@@ -131,17 +131,33 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       const std::vector<std::string> parts = plat::SplitSuitePath(lock);
       if (!parts.empty()) lockNames.push_back(parts.back());
     }
-    if (!NamesHoldable(held, kind.Files(), lockNames)) return 0;
-    deletefile(GetDataDrv(0), "*.lzh");
-    DeleteFile(work.c_str());
+    // The box is up from the walk of the data on: one walk, its list checked before anything
+    // changes and compared with the archive after.
     if (!progress) {
       progress.emplace(c, "ｼｽﾃﾑ保管中");
       progress->Archiving("データを書庫にしています。");
     }
-    const std::vector<unlha::ArchiveFile> files = kind.Files();
-    const std::string switches = kind.Switches();
+    bool walkStopped = false;
+    std::vector<unlha::ArchiveFile> files = kind.Files(&*progress, &walkStopped);
     outcome = SysCopyOutcome();
-    if (!ArchiveIntoWork(held, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
+    if (!walkStopped) {
+      if (!NamesHoldable(held, files, lockNames)) {
+        progress->End();
+        return 0;
+      }
+      // The archives left in the data folder go, and out of the list with them.
+      deletefile(GetDataDrv(0), "*.lzh");
+      files.erase(std::remove_if(files.begin(), files.end(),
+                                 [](const unlha::ArchiveFile& f) {
+                                   return f.stored.find('\\') == std::string::npos &&
+                                          unlha::MatchesPattern("*.lzh", f.stored.c_str()) && !plat::FileExists(f.path);
+                                 }),
+                  files.end());
+      DeleteFile(work.c_str());
+    }
+    const std::string switches = kind.Switches();
+    if (walkStopped ||
+        !ArchiveIntoWork(held, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
         !ArchiveWhole(held, work, files)) {
       outcome.stopped = progress->Stopped();
       if (!outcome.stopped) {
@@ -153,9 +169,10 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       // before the medium's question.
       outcome.stopped = true;
     }
-    // A stopped archive is no save: it goes before anything is asked.
-    if (outcome.stopped) DeleteFile(work.c_str());
+    // A stopped archive is no save: it goes before anything is asked, once the locks are let
+    // go (removing a big file takes a while, and nobody else reads the work folder).
     data.Release();
+    if (outcome.stopped) DeleteFile(work.c_str());
     if (outcome.stopped && !progress->ConfirmStop()) {
       boxes.Drop();
       continue;

@@ -20,6 +20,7 @@
 #include "bkrestore.h"
 #include "lzh_archive.h"
 #include "lzh_crafted.h"
+#include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -382,6 +383,108 @@ TEST_F(RestoreScopeTest, TheWholeDataSymbolAndLayoutRestoresTakeTheirSubFoldersA
     EXPECT_EQ(Last(), kBack);
     EXPECT_TRUE(Trees(false) == before);
   }
+}
+
+// The whole-data restore tells the box how far it is while it checks what its extraction
+// wrote: the files staged, their scope and the links on the way to them and to the files it
+// clears are looked at in steps of a few hundred paths, to the last of them, never in one
+// stretch between the extraction's last report and the staging's first.
+TEST_F(RestoreScopeTest, TheChecksOfAWholeDataRestoreReportEveryFewHundredPaths) {
+  constexpr int kFiles = 1200;
+  std::vector<Member> members;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = crt_format("%s\\06%04da1.dt1", i % 2 ? "見積" : "請求", i);
+    members.push_back({name, "disk"});
+    Put("C:\\ULDRA\\DATA\\" + name, "now");
+  }
+  Put("A:\\data1.lzh", Archive(members, 2));
+  struct Told {
+    std::string text;
+    int64_t done, total;
+  };
+  struct Recorder : WorkProgress {
+    explicit Recorder(std::vector<Told>* out) : out_(out) {}
+    bool Step(const char* text, int64_t done, int64_t total) override {
+      out_->push_back({text ? text : "", done, total});
+      return false;
+    }
+    bool Stopped() const override { return false; }
+    std::vector<Told>* out_;
+  };
+  std::vector<Told> told;
+  c.beginWork = [&told](const char*) { return std::make_unique<Recorder>(&told); };
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  EXPECT_EQ(Get("C:\\ULDRA\\DATA\\見積\\060001a1.dt1"), "disk");
+  auto starts = [](const Told& t, const char* with) { return t.text.rfind(with, 0) == 0; };
+  size_t extracted = 0, staging = told.size();
+  for (size_t i = 0; i < told.size(); ++i) {
+    if (starts(told[i], "ﾃﾞｰﾀを復元しています。")) extracted = i;
+    if (staging == told.size() && starts(told[i], "復元するファイルを揃えています。")) staging = i;
+  }
+  ASSERT_GT(extracted, 0u);
+  ASSERT_LT(staging, told.size());
+  ASSERT_LT(extracted, staging);
+  // Between them: the checks, each report at most a few hundred paths after the one before,
+  // the link check's last at its end (every file cleared and every member put in place).
+  int64_t before = 0, last = -1, of = 0;
+  for (size_t i = extracted + 1; i < staging; ++i) {
+    EXPECT_EQ(told[i].text, "復元するファイルを確かめています。");
+    if (told[i].done >= before) {
+      EXPECT_LE(told[i].done - before, 256) << i;
+    }
+    before = told[i].done;
+    last = told[i].done;
+    of = told[i].total;
+  }
+  EXPECT_GE(of, 2 * kFiles);
+  EXPECT_EQ(last, of);
+}
+
+// 中止 while the whole-data restore extracts, after a thousand members were staged: the
+// stop is said with them still staged (the cleaner of the staging folder removes them on its
+// own thread, held back here), none removed by the restore first; the data stays as it was
+// and the staging folder goes afterwards.
+TEST_F(RestoreScopeTest, AStopDuringTheExtractionLeavesWhatItStagedToTheCleaner) {
+  constexpr int kFiles = 1200, kStopAt = 1000;
+  std::vector<Member> members;
+  for (int i = 0; i < kFiles; ++i) members.push_back({crt_format("見積\\07%04da1.dt1", i), std::string(3000, 'x')});
+  Put("A:\\data1.lzh", Archive(members, 2));
+  const auto before = Trees(false);
+  struct StopAt : WorkProgress {
+    int extracted = 0;
+    bool stopped = false;
+    bool Step(const char* text, int64_t, int64_t) override {
+      if (text && std::string(text).rfind("ﾃﾞｰﾀを復元しています。", 0) == 0 && ++extracted >= kStopAt) stopped = true;
+      return stopped;
+    }
+    bool Stopped() const override { return stopped; }
+  };
+  c.beginWork = [](const char*) { return std::make_unique<StopAt>(); };
+  // The files below the staging folder and any folder it was set aside as.
+  std::string stageHost = Host(SysRestoreStaging());
+  while (stageHost.size() > 1 && stageHost.back() == '/') stageHost.pop_back();
+  const fs::path staging(stageHost);
+  auto stagedFiles = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(staging.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().string().rfind(staging.string(), 0) == 0 && it->is_regular_file(ec)) ++n;
+    return n;
+  };
+  size_t stagedWhenSaid = 0;
+  const auto ask = c.ask;
+  c.ask = [&](const char* text, const char* caption, UINT type) {
+    if (std::string(text) == "データ復元を中止しました。") stagedWhenSaid = stagedFiles();
+    return ask(text, caption, type);
+  };
+  plat::test::SlowStagedCleanups(10000);
+  EXPECT_EQ(SysRestoreData(c), 0);
+  plat::test::SlowStagedCleanups(0);
+  EXPECT_EQ(Last(), "データ復元を中止しました。");
+  EXPECT_GE(stagedWhenSaid, (size_t)kStopAt - 1);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(stagedFiles(), 0u);
+  EXPECT_TRUE(Trees(false) == before);
 }
 
 }  // namespace

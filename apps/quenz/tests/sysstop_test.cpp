@@ -302,6 +302,20 @@ class SysStopTest : public QuenzWindow {
     ASSERT_TRUE(Answer("確認"));
     ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
   }
+  // 中止しますか？ of a restore come with the data locks let go, はい to it and the end box
+  // "データ復元を中止しました。" answered: the data folder as it was, and what the restore
+  // staged gone from the work folder (on a thread of its own, afterwards).
+  void RestoreStopped(const char* look, const std::map<std::string, std::pair<uintmax_t, size_t>>& data) {
+    EXPECT_TRUE(DataLocksFree()) << "中止しますか？ came while the restore held the data locks";
+    ASSERT_TRUE(Answer("警告"));
+    ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
+    Look(look);
+    ASSERT_TRUE(Answer("確認"));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+    EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+    EXPECT_TRUE(plat::test::WaitUntil([&] { return WorkNames().empty(); }, 120000))
+        << "left in the work folder: " << ::testing::PrintToString(WorkNames());
+  }
   // The medium and the data folder as they were, the work folder empty.
   void ExpectAsBefore(const std::map<std::string, std::pair<uintmax_t, size_t>>& medium,
                       const std::map<std::string, std::pair<uintmax_t, size_t>>& data) {
@@ -507,16 +521,7 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
   ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
   ASSERT_GE(ClickStopOnce(box, "restore"), 0) << "the one click on 中止 was not taken";
-  EXPECT_TRUE(DataLocksFree()) << "中止しますか？ came while the restore held the data locks";
-  ASSERT_TRUE(Answer("警告"));
-  ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
-  Look("restore-stopped");
-  ASSERT_TRUE(Answer("確認"));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
-  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
-  // What a restore stopped after its extraction staged goes on a thread of its own.
-  EXPECT_TRUE(plat::test::WaitUntil([&] { return WorkNames().empty(); }, 120000))
-      << "left in the work folder: " << ::testing::PrintToString(WorkNames());
+  ASSERT_NO_FATAL_FAILURE(RestoreStopped("restore-stopped", data));
 
   // Once more, to the end: pictures of the box as it runs, the last ones while it swaps.
   // The files of zeros only kept the stopped copy of the data busy: this run's copy is held
@@ -551,6 +556,41 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   Look("restore-done");
   ASSERT_TRUE(Answer("確認"));
   EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
+}
+
+// ｼｽﾃﾑ復元 of a save of thousands of files, clicked once on 中止 while it extracts (held
+// before its last member, every other one staged): the question comes at once, with the data
+// locks let go, and はい leaves the data as it was. What the extraction staged is not removed
+// before the question: it goes with the staging folder on a thread of its own afterwards.
+TEST_F(SysStopTest, OneClickOnStopWhileTheRestoreExtractsIsTakenAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(4, 1, 0);
+  for (int i = 0; i < 3000; ++i)
+    Put(std::string(kData) + crt_format("単票\\s%04d.dt3", i), std::string(20000, (char)('a' + i % 26)));
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
+  fs::remove_all(Host(std::string(kData) + "単票"));
+  plat::MakeDirs(std::string(kData) + "単票\\");
+  FillData(5, 1, 0);
+  const auto data = Digests(Host(kData));
+  const std::string hold = Host("C:\\hold-extracting");
+  Put("C:\\hold-extracting", "");
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_TEST_HOLD_EXTRACTING=" + hold}));
+  const std::string dialog = OpenFromMenu(1, "システム復元");
+  ASSERT_FALSE(dialog.empty()) << "the restore dialog did not open from the menu";
+  ASSERT_TRUE(ClickOk(dialog));
+  ASSERT_TRUE(Answer("注意")) << "既存データが上書きされます。";
+  ASSERT_TRUE(Answer("警告")) << "見積/請求書－復元用ＦＤを用意してください。";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
+  const std::string box = DrawnProgressBox({frame_, dialog});
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(hold + ".held"); }, 300000))
+      << "the extraction never came to its last member";
+  const long ms = ClickStopOnce(box, "restore-extracting");
+  fs::remove(hold);
+  ASSERT_GE(ms, 0) << "the one click on 中止 was not taken";
+  // However loaded the machine, not the seconds that removing the staged members took.
+  EXPECT_LT(ms, 5000) << "the question came late";
+  ASSERT_NO_FATAL_FAILURE(RestoreStopped("restore-stopped-extracting", data));
 }
 
 // The suite started again while ｼｽﾃﾑ復元 runs (a second double click on its icon): the new

@@ -675,22 +675,24 @@ TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
   Settings("[-d-],0,1,14,0", 20200101);
   boxes_->Answer(IDYES);
   ASSERT_EQ(PeriodicBackup(nullptr, begin), 1) << boxes_->boxes().back().text;
-  // Four data files and the archive's last byte, then one master file and its last byte in
-  // each of four archives.
-  ASSERT_EQ(seen.size(), 13u);
+  // The data listed and its names checked, four data files and the archive's last byte, then
+  // one master file and its last byte in each of four archives.
+  ASSERT_EQ(seen.size(), 14u);
   for (size_t i = 0; i < seen.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(seen[i].wait);
     EXPECT_TRUE(seen[i].box);
   }
-  EXPECT_EQ(seen[0].text, "データを保管しています。 1/4");
-  EXPECT_EQ(seen[3].text, "データを保管しています。 4/4");
+  EXPECT_EQ(seen[0].text, "データを保管しています。");
+  EXPECT_EQ(seen[0].total, 0);
+  EXPECT_EQ(seen[1].text, "データを保管しています。 1/4");
   EXPECT_EQ(seen[4].text, "データを保管しています。 4/4");
-  EXPECT_EQ(seen[4].done, seen[4].total);
-  EXPECT_EQ(seen[5].text, "マスタを保管しています。 1/1");
+  EXPECT_EQ(seen[5].text, "データを保管しています。 4/4");
+  EXPECT_EQ(seen[5].done, seen[5].total);
+  EXPECT_EQ(seen[6].text, "マスタを保管しています。 1/1");
   // The bytes before each data member grow to all but the last member's.
-  for (size_t i = 1; i < 4; ++i) EXPECT_GT(seen[i].done, seen[i - 1].done);
-  EXPECT_EQ(seen[0].total, 15 + 3001 + 11 + 15);
+  for (size_t i = 2; i < 5; ++i) EXPECT_GT(seen[i].done, seen[i - 1].done);
+  EXPECT_EQ(seen[1].total, 15 + 3001 + 11 + 15);
   EXPECT_FALSE(plat::test::WaitCursorShown()) << "the wait cursor goes with the work";
   EXPECT_EQ(g_pProgressDlg, nullptr) << "the box goes with the work";
 
@@ -714,7 +716,7 @@ TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(plat::test::WaitCursorShown());
   EXPECT_EQ(g_pProgressDlg, nullptr);
-  CLongWork::SetBoxDelay(2000);
+  CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
 }
 
 // 中止 clicked while the data is archived under its locks stops the archive at once; its
@@ -727,7 +729,7 @@ TEST_F(BackupTest, StopIsAskedOnceTheDataLocksAreLetGo) {
   CLongWork::SetBoxDelay(0);
   struct Reset {
     ~Reset() {
-      CLongWork::SetBoxDelay(2000);
+      CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
       plat::SetMessageBoxAnswerer({});
     }
   } reset;

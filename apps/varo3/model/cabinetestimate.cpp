@@ -253,7 +253,7 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   // The customer and the estimate as the ledger showed them, where the files hold them now.
   std::string from;
   auto src = std::make_unique<HikBlock>();
-  const int at = ShownEstimateNow(tanSlot, shown, &from, src.get(), "");
+  const int at = ShownEstimateFilesNow(tanSlot, shown, &from, src.get(), "");
   if (at < 0) return 0;
   const HikRecord now = src->rec[at];
   const std::string srcStem = FieldText(now.stem);

@@ -47,6 +47,10 @@ void ReportEstimateGone(const cabinet::HikRecord& shown, const char* tail);
 // went).
 int ShownEstimateNow(int tanSlot, const cabinet::HikRecord& shown, std::string* path, cabinet::HikBlock* d,
                      const char* tail);
+// The same for a command that acts on the estimate's files: a record without a stem names
+// none, and is said with its customer and number (-1).
+int ShownEstimateFilesNow(int tanSlot, const cabinet::HikRecord& shown, std::string* path, cabinet::HikBlock* d,
+                          const char* tail);
 // The slot of the used customer with the drawer stem and name of shown, -1 when none: a
 // customer made meanwhile in another's place may be given its number and stem again.
 int FindCustomerIn(const cabinet::TanBlock& shelf, const cabinet::TanRecord& shown);

@@ -124,6 +124,16 @@ int ShownEstimateNow(int tanSlot, const HikRecord& shown, std::string* path, Hik
   return at;
 }
 
+int ShownEstimateFilesNow(int tanSlot, const HikRecord& shown, std::string* path, HikBlock* d, const char* tail) {
+  const int at = ShownEstimateNow(tanSlot, shown, path, d, tail);
+  if (at < 0 || !IsUnnamedHikRecord(d->rec[at])) return at;
+  const CabinetState& s = Cabinet();
+  const std::string customer =
+      tanSlot >= 0 && tanSlot < kTanSlots ? FieldText(s.tan.rec[tanSlot].name) : std::string();
+  CabinetNotice(UnnamedHikRecordText(customer, d->rec[at], s.dataKind == 2), "確認", MB_OK | MB_ICONINFORMATION);
+  return -1;
+}
+
 namespace {
 
 // Every field of an estimate record: the header fields a user edits are carried onto the
@@ -190,7 +200,7 @@ int WithEstimateFilesOf(int tanSlot, const HikRecord& shownRecord,
   if (!stems.Held()) return -1;  // the user was told, or left the wait
   std::string path;
   auto d = std::make_unique<HikBlock>();
-  const int at = ShownEstimateNow(tanSlot, shown, &path, d.get(), tail);
+  const int at = ShownEstimateFilesNow(tanSlot, shown, &path, d.get(), tail);
   if (at < 0) return -1;
   return act(DataFolder(s.dataKind) + FieldText(d->rec[at].stem));
 }

@@ -229,7 +229,7 @@ int HandOffToVaro4() {
     if (!stems) return 0;   // the user was told, or left the wait
     std::string drawer;
     auto d = std::make_unique<HikBlock>();
-    at = ShownEstimateNow(s.tanSlot, shown, &drawer, d.get(), "");
+    at = ShownEstimateFilesNow(s.tanSlot, shown, &drawer, d.get(), "");
     if (at < 0) return 0;
     now = d->rec[at];
   }

@@ -48,6 +48,13 @@ class CabinetFaultTest : public CabinetFixture {
   }
 
   Snapshot Snap() { return DataFiles(); }
+  // A read of the data folder with the lists of former marks (DataFiles(true)) as Snap() reads it.
+  static Snapshot WithoutMarksLists(const Snapshot& whole) {
+    Snapshot s;
+    for (const auto& [path, bytes] : whole)
+      if (!IsFormerMarksList(std::filesystem::path(path).filename().string())) s.emplace_hint(s.end(), path, bytes);
+    return s;
+  }
   // Puts the data folder back to s from now, a snapshot of it as it is: only the files
   // that differ are written, those s does not have removed.
   void Restore(const Snapshot& s, const Snapshot& now) {
@@ -75,23 +82,25 @@ class CabinetFaultTest : public CabinetFixture {
   // the cabinet's next start (its removal of listed leftovers) follows each failed run,
   // and then no file is left that neither the state before nor the finished one has.
   void FaultLoop(const std::function<int()>& op, bool nextStart = false) {
-    const Snapshot before = Snap();
     const Snapshot beforeWhole = DataFiles(true);  // each run starts from the same lists too
+    const Snapshot before = WithoutMarksLists(beforeWhole);
     const auto state = std::make_unique<CabinetState>(S());
     std::vector<std::pair<plat::test::FileStep, int>> steps;
     int whole = 0;
     steps = plat::test::FileStepsOf([&] { whole = op(); });
     ASSERT_EQ(whole, 1);
-    Snapshot current = Snap();  // the data folder as the last run left it
+    // The data folder as the last run left it, read once after each run (and once after the
+    // next start): the next run puts it back from there.
+    Snapshot read = DataFiles(true);
     // What a finished run leaves, but for the marks it draws anew each time.
-    const Snapshot after = WithoutMarks(current);
+    const Snapshot after = WithoutMarks(WithoutMarksLists(read));
     ASSERT_NE(after, before);  // the data folder as the last run left it
     const Snapshot beforeUnmarked = WithoutMarks(before);
     int removes = 0;
     for (const auto& [step, n] : steps) {
       removes += step == plat::test::FileStep::Remove;
       SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
-      Restore(beforeWhole, DataFiles(true));
+      Restore(beforeWhole, read);
       S() = *state;
       boxes_.Clear();
       int r;
@@ -100,12 +109,12 @@ class CabinetFaultTest : public CabinetFixture {
         r = op();
         EXPECT_TRUE(fault.Fired());
       }
-      const Snapshot now = Snap();
-      current = now;
+      read = DataFiles(true);
+      const Snapshot now = WithoutMarksLists(read);
       if (nextStart) {
         RemoveListedLeftovers();
-        current = Snap();
-        const Snapshot settled = WithoutMarks(current);
+        read = DataFiles(true);
+        const Snapshot settled = WithoutMarks(WithoutMarksLists(read));
         if (settled != beforeUnmarked && settled != after) {
           std::string stayed;
           for (const auto& [path, bytes] : settled)
@@ -142,7 +151,7 @@ class CabinetFaultTest : public CabinetFixture {
       EXPECT_FALSE(boxes_.boxes().empty()) << "the file that stayed is reported";
     }
     EXPECT_GT(steps.size(), 3u);
-    Restore(beforeWhole, DataFiles(true));
+    Restore(beforeWhole, read);
     S() = *state;
     (void)removes;
   }

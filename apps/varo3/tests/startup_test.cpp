@@ -1,6 +1,7 @@
 // varo3's start apart from its windows: the execution type and what is reopened, the
 // param.txt lines for varo4 and its start, and the way back to the launcher.
 #include <cstdlib>
+#include <cstring>
 
 #include "cabinet/identity.h"
 #include "cabinetfixture.h"
@@ -250,6 +251,24 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
               std::string::npos)
         << boxes_.boxes()[0].text;
   }
+}
+
+// A used record without a stem (older data may hold one) names no estimate files: the
+// hand-off says so with the customer and the number and starts nothing.
+TEST_F(Varo3StartTest, HandOffRefusesARecordWithoutAName) {
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  MakeCabinet(0);
+  S().hikSlot = 0;
+  std::memset(S().hik.rec[0].stem, 0, sizeof S().hik.rec[0].stem);
+  ASSERT_EQ(WriteHikBlock(HikFilePathOfStem("030201", 1).c_str(), S().hik), 1);
+  WriteParam({"1"});
+  boxes_.Clear();
+  EXPECT_EQ(HandOffToVaro4(), 0);
+  EXPECT_EQ(ParamLines()[2], "") << "no start parameters written";
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  const std::string said = boxes_.boxes()[0].text;
+  EXPECT_EQ(said.rfind("取引先 の見積 No." + std::to_string(S().hik.rec[0].mituIdx), 0), 0u) << said;
+  EXPECT_NE(said.find("「工事名」は見積ファイルの名前がないため、開けません。"), std::string::npos) << said;
 }
 
 class Varo3NoEnvironmentTest : public Varo3StartTest {

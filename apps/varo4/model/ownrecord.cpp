@@ -118,6 +118,10 @@ int Refuse(int result) {
 
 int TakeOwnRecord() {
   g_kept = Kept{};
+  // A drawer's record handed without a stem names no files of its own: opened, every save
+  // would go to the holder's folder itself.
+  if (Varo4StartParam.runMode == 1 && !Tanpyou() && !Varo4StartParam.mituStem[0] && Varo4StartParam.hikStem[0])
+    return Refuse(kHandedUnnamed);
   if (!Editing()) return 1;
   // A hand-over whose identity line cannot be read names no record that could be opened.
   if (Varo4StartParam.recordHanded < 0) return Refuse(kHandedDamaged);
@@ -178,6 +182,10 @@ std::string OwnRecordRefusal(int result, const char* notDone) {
     case -2: return head + " は他で削除され、同じ番号で別の" + kind + "が作られているため、" + notDone + "。";
     case kHandedOther: return head + " の番号にある" + kind + "は受け渡された" + kind + "ではないため、" + notDone + "。";
     case kHandedDamaged: return head + " は受け渡された" + kind + "の識別が壊れているため、" + notDone + "。";
+    case kHandedUnnamed: {
+      const std::string customer = Varo4StartParam.torihikiName;
+      return (customer.empty() ? "" : customer + " の") + head + " は" + kind + "ファイルの名前がないため、" + notDone + "。";
+    }
     default: return head + " の記録を読めないため、" + notDone + "。";
   }
 }

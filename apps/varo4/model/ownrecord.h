@@ -21,9 +21,11 @@
 // editing start, no estimate); otherwise nothing is kept, every later write is refused,
 // and the result says why: -1 no record names the estimate, kHandedOther another record
 // names it, kHandedDamaged the identity line cannot be read, 0 the record file could not
-// be read, -3 the data lock was not had (the lock said so).
+// be read, -3 the data lock was not had (the lock said so), kHandedUnnamed the record was
+// handed without a stem (it names no estimate files and is not opened as if it had one).
 constexpr int kHandedOther = -4;
 constexpr int kHandedDamaged = -5;
+constexpr int kHandedUnnamed = -6;
 int TakeOwnRecord();
 // Forgets the kept record (a view without an estimate, or a batch run).
 void DropOwnRecord();

@@ -478,6 +478,27 @@ std::vector<OpenCase> OpenCases() {
 }
 INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnOpenCase, ::testing::ValuesIn(OpenCases()));
 
+// A used record without a stem (older data may hold one) names no estimate files: varo4
+// says so with the customer and the number, opens nothing and writes nothing, not even
+// into the holder's folder the empty stem would name.
+TEST_F(OwnRecordTest, ARecordHandedWithoutANameIsSaidNotOpened) {
+  InstallSiblingPrograms({"varo3", "varo5"});
+  StartOnDrawer();
+  Hand(false);
+  Varo4StartParam.mituStem[0] = 0;
+  std::strcpy(Varo4StartParam.torihikiName, "山田設備");
+  const std::string recordsBefore = Records(false);
+  boxes.Clear();
+  plat::test::DialogDriver driver;
+  OpenFrame(driver);
+  ASSERT_NE(view_, nullptr);
+  EXPECT_TRUE(WindowGone()) << "nothing is opened";
+  ASSERT_EQ(boxes.boxes().size(), 1u) << LastBox();
+  EXPECT_EQ(LastBox(), "山田設備 の見積 1「工事」 は見積ファイルの名前がないため、開けませんでした。");
+  EXPECT_EQ(Records(false), recordsBefore);
+  for (const char* ext : kSheetExts) EXPECT_FALSE(plat::FileExists(data + ext)) << ext;
+}
+
 // The cabinet hands over a record that carries no mark yet (older data, a restore, a
 // conversion) whose 見積No, 工事名, 件名 and date fill their fields whole: the parameters as
 // the cabinet writes them tell it whole, and varo4 opens it and marks it.

@@ -193,4 +193,15 @@ int FindSameHikRecord(const HikBlock& drawer, const HikRecord& seen) {
   return -1;
 }
 
+bool IsUnnamedHikRecord(const HikRecord& r) { return r.flag != 0 && r.stem[0] == 0; }
+
+std::string UnnamedHikRecordText(const std::string& customer, const HikRecord& r, bool invoice) {
+  const char* kind = invoice ? "請求" : "見積";
+  std::string text = (customer.empty() ? std::string("取引先") : customer) + " の" + kind + " No." +
+                     std::to_string(r.mituIdx);
+  if (r.mituNo[0]) text += "（" + FieldText(r.mituNo) + "）";
+  if (r.kouji[0]) text += "「" + FieldText(r.kouji) + "」";
+  return text + "は" + kind + "ファイルの名前がないため、開けません。";
+}
+
 }  // namespace cabinet

@@ -165,11 +165,30 @@ TEST(HeldFolderWalkTest, TheLinkOnTheWayToAPathIsNamedWhoeverPutItThere) {
       {"C:\\D\\A\\own\\f.dt1", "C:\\D\\A\\own"},  // the user's own folder link
       {"C:\\D\\a\\OWN\\x\\y.dt1", "C:\\D\\a\\OWN"},  // spelled as the caller spells it
       {"C:\\D\\A\\B\\g.dt1", "C:\\D\\A\\B\\g.dt1"},  // the file itself
+      {"C:\\D\\A\\B\\G.DT1", "C:\\D\\A\\B\\G.DT1"},  // spelled in other letters
       {"C:\\D\\A\\none\\f.dt1", ""},            // nothing below a missing name
       {"C:\\P\\f.dt1", ""},                        // outside the folder
   };
   plat::HeldFolder held("C:\\D");
   for (const Case& c : cases) EXPECT_EQ(held.LinkOnTheWay(c.path), c.link) << c.path;
+  // The look over many paths at once, each folder looked at once for all of them, answers as
+  // the look at each: alone, and as the first link among a thousand paths of folders taken in
+  // turn, told how far it is every few hundred paths and stopped when the teller says so.
+  for (const Case& c : cases) EXPECT_EQ(held.LinkOnTheWayOfAny({c.path}), c.link) << c.path;
+  std::vector<std::string> many;
+  for (int i = 0; i < 1000; ++i) many.push_back(i % 2 ? "C:\\D\\A\\B\\f.dt1" : "C:\\D\\A\\none\\f.dt1");
+  std::vector<size_t> told;
+  EXPECT_EQ(held.LinkOnTheWayOfAny(many, [&](size_t done) {
+    told.push_back(done);
+    return false;
+  }), "");
+  EXPECT_EQ(told, (std::vector<size_t>{0, 256, 512, 768, 1000}));
+  many.push_back("C:\\D\\a\\OWN\\x\\y.dt1");
+  many.push_back("C:\\D\\A\\B\\g.dt1");
+  EXPECT_EQ(held.LinkOnTheWayOfAny(many), "C:\\D\\a\\OWN");
+  bool stopped = false;
+  EXPECT_EQ(held.LinkOnTheWayOfAny(many, [](size_t done) { return done >= 512; }, &stopped), "");
+  EXPECT_TRUE(stopped);
 
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
   // A data folder shared with others, and another user's link put in it.

@@ -126,6 +126,8 @@ bool WriteWholeFile(const std::string& path, const std::string& data);
 // Reads a whole file as a text stream reads it (CR LF as "\n", Ctrl-Z ending the text) in
 // one pass, for readers that take the whole file anyway.
 bool ReadTextFile(const std::string& path, std::string& out);
+// Bytes read in binary mode made what a text stream would have read of them.
+void ToStreamText(std::string& bytes);
 // A scratch copy (a work copy the program can make again): CopyFile without the flush to
 // the disk. The target is replaced whole or not at all; false with GetLastError set.
 bool CopyScratchFile(const std::string& from, const std::string& to);
@@ -166,6 +168,9 @@ class AtomicFile {
   // Publish() renames each over its target. A closed writer never published is removed.
   bool Close();
   bool Publish();
+  // Ends the writer and leaves its temporary file where it is, for whoever clears the folder
+  // (a staging folder its owner removes whole, off the thread that waits): nothing is removed.
+  void Leave();
 
  private:
   friend size_t PublishAll(const std::vector<AtomicFile*>& files);

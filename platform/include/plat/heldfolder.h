@@ -1,10 +1,13 @@
 // A folder held open while the files below it are read one by one.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
+
+struct stat;
 
 namespace plat {
 
@@ -41,6 +44,13 @@ class HeldFolder {
   // link below the folder counts, the user's own too: whoever may write the folder chose where
   // a link in it leads. A restore neither clears nor writes through one.
   std::string LinkOnTheWay(const std::string& path);
+  // The first link LinkOnTheWay finds on the way to any of `paths`, named as it names it; ""
+  // when there is none. Every folder on the way is opened and looked at once for all the
+  // paths below it, so that thousands of paths cost about one look at each. `step`, when
+  // given, is told how many paths are done now and then; true from it stops the look
+  // (*stopped set, "" returned).
+  std::string LinkOnTheWayOfAny(const std::vector<std::string>& paths,
+                                const std::function<bool(size_t done)>& step = {}, bool* stopped = nullptr);
 
   // An entry a walk met: its path below the folder (Shift-JIS, parts joined by '\\') and
   // what it is. A link or an odd entry is never followed or opened.
@@ -52,7 +62,13 @@ class HeldFolder {
     Kind kind = File;
     std::string name;      // the last part of rel, as the folder spells it in Shift-JIS
     bool spelled = true;   // rel leads back to it: every name of it is one Shift-JIS holds
+    int64_t size = -1;     // a regular file's size as the walk found it
   };
+  // Told now and then while Walk lists (every few hundred entries met), so that
+  // the walk of a big folder can be shown and stopped: true from it ends the walk, which then
+  // returns false with stopped() set.
+  void SetTick(std::function<bool()> tick) { tick_ = std::move(tick); }
+  bool stopped() const { return stopped_; }
   // The walk of the folder `sub` below the held folder ("" the folder itself, else a path
   // below it, parts separated by '\\'): its regular files whose names `take` accepts, then,
   // with `recurse`, those of every folder below it, folder by folder in name order. Links and
@@ -71,7 +87,19 @@ class HeldFolder {
   // the way that is not the user's alone (errno ELOOP).
   int OpenFolder(const std::string& rel, std::string* link);
 
+  // A link `depth` names below the folder on the way to `path`, which lies `below` names
+  // below it: the folder, then as many names of the path as the caller spells them.
+  static std::string LinkNamed(const std::string& path, size_t below, size_t depth);
+  // OpenDescriptor, with what the open file is (st_size, st_mtime) in *st.
+  int OpenRegular(const std::string& path, std::string* link, struct ::stat* st);
+  // The host path of a suite path given below the folder as the caller named it, its names
+  // as they are spelled ("" when it is not so given); and the open of a host path below it.
+  std::string SpelledBelow(const std::string& path) const;
+  int OpenHost(const std::string& host, const std::string& path, std::string* link, struct ::stat* st);
+
   int fd_ = -1;
+  std::function<bool()> tick_;
+  bool stopped_ = false;
   std::string host_;
   std::string suite_;  // the folder as the caller named it
   // The folder the last file lay in, kept open: files come folder by folder.

@@ -32,3 +32,18 @@ void PauseBeforeListing() {
   if (FILE* f = std::fopen((std::string(hold) + ".held").c_str(), "w")) std::fclose(f);
   for (int waited = 0; waited < 600000 && access(hold, F_OK) == 0; waited += 10) usleep(10000);
 }
+
+// An extraction is held before its last member, all the others staged, to click while it
+// extracts: while the file $ULDRA_TEST_HOLD_EXTRACTING names (a host path) is there, it waits
+// there, once "<file>.held" says so, telling its watcher as often as it does while it reads a
+// member (ten minutes at most).
+bool PauseBeforeMember(size_t index, size_t count, const std::function<bool()>& stopped) {
+  const char* hold = std::getenv("ULDRA_TEST_HOLD_EXTRACTING");
+  if (!hold || !*hold || count < 2 || index + 1 != count || access(hold, F_OK) != 0) return false;
+  if (FILE* f = std::fopen((std::string(hold) + ".held").c_str(), "w")) std::fclose(f);
+  for (int waited = 0; waited < 600000 && access(hold, F_OK) == 0; waited += 10) {
+    if (stopped()) return true;
+    usleep(10000);
+  }
+  return false;
+}

@@ -90,6 +90,10 @@ bool Stopped(const std::string& name, size_t index, size_t count, uint64_t done,
   return g_progress && g_progress(g_progressContext, name.c_str(), (unsigned)index + 1, (unsigned)count, done, total) != 0;
 }
 
+// While the files are listed the watcher hears of it (member 0 of 0) now and then: the
+// listing of a big folder takes seconds. True when it stopped the command.
+bool StoppedListing() { return g_progress && g_progress(g_progressContext, "", 0, 0, 0, 0) != 0; }
+
 // Within a member the watcher hears how far it is about every megabyte, so that a stop
 // never waits for the rest of a large member.
 constexpr uint64_t kTellEvery = uint64_t(1) << 20;
@@ -126,6 +130,10 @@ struct Options {
   bool recurse = false;
   bool keepFolders = false;
   bool fresh = false;  // the archive is made anew: nothing at its name is read
+  // "x" into a folder its caller clears whole (a staging folder): what a stopped or failed
+  // extraction staged stays there for the caller, never removed on the caller's thread.
+  // Nor is it synced here: the caller syncs the folder before it puts anything in place.
+  bool leaveStaged = false;
   std::string archive;
   std::vector<std::string> rest;
   std::vector<std::string> leftOut;  // "-!name": files "a" does not take, by their stored names
@@ -179,6 +187,7 @@ bool ParseLine(const char* line, Options& o) {
         if (c == 'R') o.recurse = true;
         if (c == 'X') o.keepFolders = true;
         if (c == 'F') o.fresh = true;
+        if (c == 'K') o.leaveStaged = true;
       }
       continue;
     }
@@ -237,6 +246,7 @@ int Add(const Options& o, Result& r) {
   struct AddFile {
     std::string first, second;  // source path, stored name
     plat::HeldFolder* root;     // the folder its pattern lists
+    int64_t size;               // as the listing found it
   };
   std::vector<AddFile> files;
   // Each file is read from the folder its listing read, name by name below it: a folder
@@ -267,20 +277,25 @@ int Add(const Options& o, Result& r) {
     const std::string root = below ? std::string() : folder;
     roots.push_back(std::make_unique<plat::HeldFolder>(root));
     std::vector<unlha::ArchiveFile> found;
-    unlha::CollectArchiveFiles(root, below || !o.keepFolders ? "" : prefix, mask, o.recurse, found, below ? prefix : "");
+    if (!unlha::CollectArchiveFiles(root, below || !o.keepFolders ? "" : prefix, mask, o.recurse, found,
+                                    below ? prefix : "", {}, StoppedListing))
+      return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     for (unlha::ArchiveFile& f : found) {
       // What a link leads to is not the folder's: the archive would take files from anywhere.
       if (f.link) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(f.path));
       // A FIFO is never waited on, a device never read.
       if (f.odd) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, OddText(f.path));
-      files.push_back({std::move(f.path), std::move(f.stored), roots.back().get()});
+      files.push_back({std::move(f.path), std::move(f.stored), roots.back().get(), f.size});
     }
   }
   // The archive itself is never taken into itself, nor a file the caller left out.
-  std::string self = plat::FullSuitePath(o.archive.c_str());
+  // Only a file of the archive's name can be it: the others' paths are not looked up.
+  const std::string self = plat::FullSuitePath(o.archive.c_str());
+  const std::string selfName = plat::SjisFoldAscii(self.substr(NameStart(self)));
   files.erase(std::remove_if(files.begin(), files.end(),
                              [&](const auto& f) {
-                               return plat::FullSuitePath(f.first.c_str()) == self ||
+                               return (plat::SjisFoldAscii(f.first.substr(NameStart(f.first))) == selfName &&
+                                       plat::FullSuitePath(f.first.c_str()) == self) ||
                                       std::count(o.leftOut.begin(), o.leftOut.end(), plat::SjisFoldAscii(f.second)) > 0;
                              }),
               files.end());
@@ -291,7 +306,7 @@ int Add(const Options& o, Result& r) {
   // The archive's size fields hold 32 bits: a larger file is refused before anything is written.
   uint64_t totalBytes = 0;
   for (const auto& f : files) {
-    const int64_t size = plat::FileSize(f.first);
+    const int64_t size = f.size;
     if (size > int64_t(unlha::kMaxMemberSize))
       return r.Fail(UNLHA_ERROR_TOO_LARGE, "4GB以上のファイルは書庫に格納できません。(" + f.first + ")");
     if (size > 0) totalBytes += uint64_t(size);
@@ -463,10 +478,23 @@ int Extract(const Options& o, Result& r) {
   // is checked there; the staged files are synced together and renamed into place only
   // when every member came out whole. Runs of zeros become holes of the staged file.
   std::vector<std::unique_ptr<plat::AtomicFile>> staged;
+  // Asked to, what is staged and not in place when the command ends stays for the caller,
+  // which clears the folder on a thread of its own: removing thousands of staged members
+  // here would keep a stopped extraction's caller waiting for seconds.
+  struct LeaveStaged {
+    bool on;
+    std::vector<std::unique_ptr<plat::AtomicFile>>& files;
+    ~LeaveStaged() {
+      if (on)
+        for (auto& f : files) f->Leave();
+    }
+  } leave{o.leaveStaged, staged};
   uint64_t doneBytes = 0;
   for (size_t index = 0; index < outs.size(); ++index) {
     const Out& out = outs[index];
-    if (Stopped(out.m->name, index, outs.size(), doneBytes, expands)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
+    if (Stopped(out.m->name, index, outs.size(), doneBytes, expands) ||
+        PauseBeforeMember(index, outs.size(), [&] { return Stopped(out.m->name, index, outs.size(), doneBytes, expands); }))
+      return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     const uint64_t before = doneBytes;
     if (!out.folder) doneBytes += out.m->originalSize;
     size_t cut = NameStart(out.path);
@@ -477,9 +505,9 @@ int Extract(const Options& o, Result& r) {
     if (cut > 0 && !plat::MakeDirs(out.path.substr(0, cut)))
       return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path.substr(0, cut) + ")");
     const std::string cannotWrite = "ファイルに書き込めません。(" + out.path + ")";
-    auto file = std::make_unique<plat::AtomicFile>(out.path);
-    if (!file->ok()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
-    plat::AtomicFile& f = *file;
+    staged.push_back(std::make_unique<plat::AtomicFile>(out.path));
+    plat::AtomicFile& f = *staged.back();
+    if (!f.ok()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     bool writeFailed = false;
     MemberWatch watch(out.m->name, index, outs.size(), before, expands);
     uint64_t made = 0;
@@ -493,13 +521,13 @@ int Extract(const Options& o, Result& r) {
     if (!ok && error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, cannotRead);
     if (!ok) return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + out.m->name + ")");
     if (!f.Close()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
-    staged.push_back(std::move(file));
   }
-  // One sync for all of them (they lie on the target's file system), then the renames.
+  // One sync for all of them (they lie on the target's file system), then the renames. A
+  // staging folder's owner syncs it once for the whole of what it puts in place.
   std::string first;
   for (const Out& out : outs)
     if (!out.folder && first.empty()) first = out.path;
-  if (!staged.empty() && !plat::SyncFileSystemOf(first))
+  if (!staged.empty() && !o.leaveStaged && !plat::SyncFileSystemOf(first))
     return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + first + ")");
   std::vector<plat::AtomicFile*> order;
   for (const auto& f : staged) order.push_back(f.get());

@@ -3,3 +3,4 @@
 
 bool PauseBeforeArchiveEnd(const std::function<bool()>&) { return false; }
 void PauseBeforeListing() {}
+bool PauseBeforeMember(size_t, size_t, const std::function<bool()>&) { return false; }

@@ -9,6 +9,8 @@
 #include <set>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "lzh_archive.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
@@ -132,6 +134,20 @@ class Spellings {
   std::map<std::string, std::multimap<std::string, std::string>> folders_;
 };
 
+// Where the last name of a suite path begins, less one: its last separator outside a
+// double-byte character (npos when it has none).
+size_t LastSeparator(const std::string& path) {
+  size_t last = std::string::npos;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (StartsDoubleByte(path, i)) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/') last = i;
+  }
+  return last;
+}
+
 std::string HostJoin(const std::vector<std::string>& parts, size_t count) {
   std::string path;
   for (size_t i = 0; i < count; ++i) path += "/" + parts[i];
@@ -176,17 +192,50 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
   auto name = [&](std::vector<std::string>& to, const std::string& text, const std::string& key) {
     if (seen.insert(key).second) to.push_back(text);
   };
-  // The host folders that hold files of the archive.
+  // The host folders that hold files of the archive. Each folder of the files is looked up
+  // once, each file's name below it as the walk spelled it (a name the host does not hold so,
+  // one that differs in case, is looked up by itself).
   std::set<std::string> holding;
+  struct Folder {
+    std::string host;
+    size_t belowDrive = 0;  // names of its full suite path, the drive's among them
+  };
+  std::map<std::string, Folder> folders;
+  std::vector<std::vector<std::string>> hostOf;
+  std::vector<size_t> belowDriveOf;
+  hostOf.reserve(files.size());
   for (const ArchiveFile& f : files) {
-    const std::vector<std::string> host = HostParts(plat::HostPath(f.path));
-    for (size_t k = 1; k < host.size(); ++k) holding.insert(HostJoin(host, k));
+    const size_t cut = plat::SplitSuitePath(f.path).size() > 1 ? LastSeparator(f.path) : std::string::npos;
+    std::string host;
+    size_t belowDrive = 0;
+    if (cut != std::string::npos) {
+      auto [at, fresh] = folders.try_emplace(f.path.substr(0, cut));
+      if (fresh) {
+        at->second.host = plat::HostPath(at->first);
+        at->second.belowDrive = plat::SplitSuitePath(plat::FullSuitePath(at->first.c_str())).size();
+      }
+      const std::string name = plat::SjisToUtf8(f.path.substr(cut + 1));
+      struct stat st;
+      if (!at->second.host.empty() && lstat((at->second.host + "/" + name).c_str(), &st) == 0) {
+        host = at->second.host + "/" + name;
+        belowDrive = at->second.belowDrive + 1;
+      }
+    }
+    if (host.empty()) {
+      host = plat::HostPath(f.path);
+      belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
+    }
+    hostOf.push_back(HostParts(host));
+    belowDriveOf.push_back(belowDrive);
+    const std::vector<std::string>& parts = hostOf.back();
+    for (size_t k = 1; k < parts.size(); ++k) holding.insert(HostJoin(parts, k));
   }
   std::map<std::string, bool> holdsAFile;
-  for (const ArchiveFile& f : files) {
+  for (size_t n = 0; n < files.size(); ++n) {
+    const ArchiveFile& f = files[n];
     const size_t depth = plat::SplitSuitePath(f.stored).size();
-    const size_t belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
-    const std::vector<std::string> host = HostParts(plat::HostPath(f.path));
+    const size_t belowDrive = belowDriveOf[n];
+    const std::vector<std::string>& host = hostOf[n];
     if (host.empty() || depth == 0 || belowDrive < 2) continue;
     const size_t first = host.size() > depth ? host.size() - depth : 0;
     const size_t top = host.size() > belowDrive - 1 ? host.size() - (belowDrive - 1) : 0;
@@ -265,16 +314,20 @@ bool MatchesPattern(const char* pat, const char* name) {
   return *p == 0 || std::strcmp(reinterpret_cast<const char*>(p), ".*") == 0;
 }
 
-void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
-                         std::vector<ArchiveFile>& out, const std::string& sub, const std::vector<std::string>& leaveOut) {
+bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
+                         std::vector<ArchiveFile>& out, const std::string& sub, const std::vector<std::string>& leaveOut,
+                         const std::function<bool()>& tick) {
   plat::HeldFolder held(folder);
+  if (tick) held.SetTick(tick);
   std::vector<plat::HeldFolder::Entry> entries;
   held.Walk(sub, [&](const std::string& name) { return MatchesPattern(mask.c_str(), name.c_str()); }, recurse, leaveOut,
             entries);
+  if (held.stopped()) return false;
   for (const plat::HeldFolder::Entry& e : entries)
     if (e.kind != plat::HeldFolder::Entry::Unnamed)
-        out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
-                     e.kind == plat::HeldFolder::Entry::Odd});
+      out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
+                     e.kind == plat::HeldFolder::Entry::Odd, e.size});
+  return true;
 }
 
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {

@@ -15,6 +15,7 @@
 #include "lzh_archive.h"
 #include "lzh_crafted.h"
 #include "plat/cp932.h"
+#include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
@@ -496,3 +497,61 @@ TEST_F(ArchiverTest, AFolderExchangedForALinkAfterTheListingIsNeverReadThrough) 
   ASSERT_EQ(Arc("a -rx C:\\OUT.lzh data\\*.*").result, 0);
   EXPECT_EQ(Names("C:\\OUT.lzh").count("data\\見積\\下\\0307120a2.dt1"), 1u);
 }
+
+namespace {
+
+// An extraction stopped at a member: what it staged goes with it and nothing stands at a
+// member's name, unless the caller clears the folder itself (-k): then the staged members
+// stay there for it, so that the caller is not kept waiting while they are removed. The
+// same watcher hears "a" list the files of a big folder before its first member, and a stop
+// there makes no archive.
+TEST_F(ArchiverTest, AStopLeavesStagedMembersOnlyToACallerThatClearsTheFolder) {
+  constexpr unsigned kMembers = 40, kStopAt = 30;
+  for (unsigned i = 0; i < kMembers; ++i) suite.Write(crt_format("C:\\IN\\m%02u.txt", i), crt_format("member %u", i));
+  ASSERT_EQ(Arc("a C:\\many.lzh C:\\IN\\*.*").result, 0);
+  struct StopAt {
+    unsigned at;
+    unsigned listed = 0;
+    static int Watch(void* self, const char*, unsigned index, unsigned count, unsigned long long, unsigned long long) {
+      auto* s = static_cast<StopAt*>(self);
+      if (count == 0) ++s->listed;
+      return count > 0 && index >= s->at ? 1 : 0;
+    }
+  };
+  const struct {
+    const char* line;
+    size_t left;  // staged files the stopped extraction leaves in the folder
+  } cases[] = {{"x C:\\many.lzh C:\\OUT1\\", 0}, {"x -k C:\\many.lzh C:\\OUT2\\", kStopAt - 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string out = std::string(c.line).substr(std::string(c.line).rfind(' ') + 1);
+    ASSERT_TRUE(plat::MakeDirs(out));
+    StopAt stop{kStopAt};
+    ArcSetProgress(&StopAt::Watch, &stop);
+    const ArcRun run = Arc(c.line);
+    ArcSetProgress(nullptr, nullptr);
+    EXPECT_EQ(run.result, UNLHA_ERROR_STOPPED) << run.output;
+    size_t left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(suite.host(out))) {
+      EXPECT_NE(e.path().filename().string().rfind("m", 0), 0u) << "a member stands at its name: " << e.path();
+      ++left;
+    }
+    EXPECT_EQ(left, c.left);
+  }
+  // "a" of a folder of a thousand files tells the watcher while it lists them; stopped there,
+  // it makes no archive.
+  for (unsigned i = kMembers; i < 1000; ++i) suite.Write(crt_format("C:\\IN\\m%03u.txt", i), "more");
+  StopAt listing{0};
+  auto stopListing = [](void* self, const char*, unsigned, unsigned count, unsigned long long, unsigned long long) {
+    auto* s = static_cast<StopAt*>(self);
+    return count == 0 && ++s->listed >= 2 ? 1 : 0;
+  };
+  ArcSetProgress(stopListing, &listing);
+  const ArcRun stopped = Arc("a C:\\listed.lzh C:\\IN\\*.*");
+  ArcSetProgress(nullptr, nullptr);
+  EXPECT_EQ(stopped.result, UNLHA_ERROR_STOPPED) << stopped.output;
+  EXPECT_EQ(listing.listed, 2u);
+  EXPECT_FALSE(plat::FileExists("C:\\listed.lzh"));
+}
+
+}  // namespace

@@ -77,4 +77,11 @@ bool ReadHandedHikText(const std::string& text, HandedHik* out);
 bool IsHandedHikRecord(const HikRecord& now, const std::string& stem, const HandedHik& handed);
 int FindHandedHikRecord(const HikBlock& drawer, const std::string& stem, const HandedHik& handed);
 
+// A used record without a stem names no estimate files (its sheets, attributes, documents
+// and drawings are found by the stem): nothing opens it as if it had one. What is said
+// where one is met, with the customer (its name) and the record's number:
+// "<customer> の見積 No.<number>（<見積No>）「<工事名>」は見積ファイルの名前がないため、開けません。"
+bool IsUnnamedHikRecord(const HikRecord& r);
+std::string UnnamedHikRecordText(const std::string& customer, const HikRecord& r, bool invoice);
+
 }  // namespace cabinet

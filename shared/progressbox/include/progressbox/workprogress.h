@@ -49,6 +49,8 @@ struct ArchiveProgress {
                    unsigned long long total) {
     auto* p = static_cast<ArchiveProgress*>(self);
     if (!p || !p->work) return 0;
+    // The files are still being listed: how many is not known yet.
+    if (count == 0) return p->work->Step(p->what, 0, 0) ? 1 : 0;
     char text[160];
     std::snprintf(text, sizeof text, "%s %u/%u", p->what, index, count);
     if (total == 0) done = index - 1, total = count;

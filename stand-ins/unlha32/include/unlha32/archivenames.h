@@ -11,6 +11,8 @@
 // way with a second spelling beside it (data and DATA, which the suite takes for one) cannot
 // all be saved: the save fails and says which files or folders they are.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct ArchiveFile {
   std::string stored;  // "data\見積\25003.dt1"
   bool link = false;   // a symbolic link (to a file or a folder): never read through
   bool odd = false;    // neither a file nor a folder (a FIFO, a socket, a device): never opened
+  int64_t size = -1;   // a regular file's size as the walk found it
 };
 
 // '*' and '?' over whole characters, without regard to the case of single-byte letters;
@@ -40,10 +43,12 @@ bool MatchesPattern(const char* pattern, const char* name);
 // folder's. `sub`: a folder below `folder` (ending with a separator) whose files are taken,
 // stored with its name after the prefix, reached from `folder` by name (a link on the way is
 // listed, not followed, unless the user alone could have put it there). `leaveOut`: paths
-// below `folder` never taken (the programs' lock files).
-void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
+// below `folder` never taken (the programs' lock files). `tick`, when given, is told now and
+// then while the walk lists (plat::HeldFolder::SetTick): true from it stops the walk, and
+// the function returns false.
+bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
                          std::vector<ArchiveFile>& out, const std::string& sub = "",
-                         const std::vector<std::string>& leaveOut = {});
+                         const std::vector<std::string>& leaveOut = {}, const std::function<bool()>& tick = {});
 
 // "" when every file can be archived under its name; otherwise the message that names the
 // files that cannot (by their names on the disk, a character Shift-JIS lacks written as

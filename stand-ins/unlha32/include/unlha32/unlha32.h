@@ -8,9 +8,13 @@
 //       the archive is rewritten whole and replaces the old one only when complete. Only
 //       the file the new archive replaces is read, never through a link it replaces; -f
 //       makes the archive anew and reads nothing at its name.
-//   x [-x] [-c] [-m] [-n] [-w<folder>] archive [target\] [pattern ...]
+//   x [-x] [-c] [-m] [-n] [-k] [-w<folder>] archive [target\] [pattern ...]
 //       extracts the matching members with their folders into the target folder (the
 //       current folder when none is given; a target ends with '\' or names a folder).
+//       -k: the target is a folder the caller clears whole (a staging folder): what a
+//       stopped or failed extraction staged stays there, not removed before the answer,
+//       and what it extracted is not synced here: the caller syncs the folder before it
+//       puts anything of it in place.
 //   e [...] archive [target\] [pattern ...]
 //       the same without the members' folders.
 //   l archive
@@ -33,7 +37,7 @@ int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outpu
 int ArcModeSwitchA(int mode);
 int ArcModeSwitchB(int mode);
 // Called by "a", "x" and "e" before each member they take and, within a member, about
-// every megabyte of it: its stored name, its number (1-based) of the count, and the bytes
+// every megabyte of it (by "a" also while it lists the files, as member 0 of 0 with no bytes): its stored name, its number (1-based) of the count, and the bytes
 // done (the members before it and what is done of this one) of all of them. A non-zero
 // answer stops the command within that megabyte: nothing it was writing stands (the old archive, the files
 // already in place stay as they were) and it answers UNLHA_ERROR_STOPPED. fn nullptr removes
