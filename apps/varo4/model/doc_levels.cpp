@@ -59,6 +59,8 @@ void CVaro4Doc::CarryTotalsUp() {
 }
 
 int CVaro4Doc::SaveSheets(HWND wnd, int level) {
+  // What the window shows goes in first: the file holds what the screen shows.
+  if (m_takeShown) m_takeShown();
   CalkCur();
   // Sheets that could not be read are cleared in memory: they never go over the files.
   if (m_loadFailed) return 0;

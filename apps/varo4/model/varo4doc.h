@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "plat/doc.h"
@@ -167,6 +168,11 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   int m_undoFloor = 1;   // the oldest snapshot still kept (older ones are deleted)
   static constexpr int kUndoKept = 50;
   HWND m_hWndOwner = nullptr;
+  // What the view shows of the sheet and the sheet does not hold yet (the cell being typed
+  // in) goes into it: asked before every write of the sheets, so that whatever writes them
+  // (a save, a print, a jump to another item, leaving, the window's close) writes what the
+  // screen shows. Set by the view while it has its editor.
+  std::function<void()> m_takeShown;
 
  private:
   void CalkCur();

@@ -8,6 +8,7 @@
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
+#include "plat/menu.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
@@ -48,6 +49,10 @@ class EstWindow : public ViewEnv {
   void OpenFrame(plat::test::DialogDriver& driver) {
     driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
     driver.On(11043, [](CDialog& d) { plat::test::PressButton(d, 2); });
+    OpenFrameWith(driver);
+  }
+  // The same with the item choice left to the driver as the test set it.
+  void OpenFrameWith(plat::test::DialogDriver&) {
     ASSERT_TRUE(theApp.OpenEstimateWindow());
     frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame_, nullptr);
@@ -104,6 +109,14 @@ class EstWindow : public ViewEnv {
     for (const char* name : names)
       plat::test::InstallChildProgram(suite.host(parent + "\\" + name + "\\" + name));
     return record;
+  }
+  // The screen rectangle of the menu bar's item whose menu holds command cmd; false when none.
+  bool MenuBarItemOf(UINT cmd, RECT* item) {
+    HMENU bar = ::GetMenu(frameHwnd_);
+    for (int i = 0; bar && i < ::GetMenuItemCount(bar); ++i)
+      if (::GetMenuState(::GetSubMenu(bar, i), cmd, MF_BYCOMMAND) != 0xFFFFFFFF)
+        return ::GetMenuItemRect(frameHwnd_, bar, (UINT)i, item);
+    return false;
   }
   // The text of the last message box, "" when none was shown.
   std::string LastBox() { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }

@@ -289,12 +289,7 @@ TEST_F(LevelsWindow, ReopenedEstimateShowsItsFirstSheetBehindTheItemChoice) {
   };
   driver.On(131, look);
   driver.On(11043, look);
-  ASSERT_TRUE(theApp.OpenEstimateWindow());
-  frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-  ASSERT_NE(frame_, nullptr);
-  frameHwnd_ = frame_->m_hWnd;
-  view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-  ASSERT_NE(view_, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenFrameWith(driver));
   WaitLoaded();
   EXPECT_EQ(1, seenLevel);
   EXPECT_EQ("照明器具", seenName);

@@ -5,11 +5,9 @@
 // is up, another program takes the estimate's lock at once.
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "estwindow.h"
-#include "handover.h"
+#include "installedvaro4.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "tirnel3/stemlock.h"
@@ -21,7 +19,6 @@ CVaro4App theApp;
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
 constexpr const char* kItemChoice = "編集項目選択";            // the box the start opens with
@@ -36,20 +33,8 @@ SheetRow Item(int kind, const char* name, int slot) {
   return r;
 }
 
-class RowBoxRoad : public EstWindow {
+class RowBoxRoad : public InstalledVaro4 {
  protected:
-  void SetUp() override {
-    EstWindow::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
-    const char* dir = std::getenv("ULDRA_SUITE_DIR");
-    if (!dir || !*dir || !fs::exists(fs::path(dir) / "varo4/varo4")) GTEST_SKIP() << "varo4 is not built";
-    program_ = (fs::path(dir) / "varo4/varo4").string();
-  }
-  void TearDown() override {
-    programs_.EndAll(HasFailure());
-    EstWindow::TearDown();
-  }
 
   // Level 1: items 工事A (its sheet in block 0) and 工事B (block 1). Block 0: item 項目1 with a
   // sheet of its own (level 3, block 0); block 1: one material. Every level-3 slot is taken.
@@ -118,9 +103,6 @@ class RowBoxRoad : public EstWindow {
 
   bool ClickWhenIdle(unsigned long window, Point p, const char* what) { return xdo_.ClickWhenIdle(window, p.x, p.y, what); }
 
-  std::string program_;
-  plat::test::ProgramOwner programs_;
-  plat::test::XdoTool xdo_{programs_};
   Point rowHead_[3];   // the heads of the title row (-1) and of rows 0 and 1
   Point cell0_;        // a cell of row 0
   Point moveButton_;   // 移動 on the tool bar
@@ -129,12 +111,8 @@ class RowBoxRoad : public EstWindow {
 TEST_F(RowBoxRoad, WhileTheBoxOfAMoveWithoutRoomIsUpTheEstimatesLockIsFree) {
   WriteTree();
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  HandOverAsTheCabinet(data, 0x1234, 0x1234);
   const std::string table = suite.Read(stem + ".loc2");
-  suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
-  // Started as the cabinet starts it, in the start folder whose settings name the data.
-  const int pid = programs_.Start({program_}, {"ULDRA_CWD=C:\\"});
-  ASSERT_GT(pid, 0);
+  ASSERT_GT(StartAsTheCabinet(), 0);
   // The start's choice of the sheet to edit: Escape takes 全項目.
   ASSERT_NE(xdo_.WaitShown(kItemChoice, 60000), 0u) << plat::test::RegisteredTitles();
   ASSERT_TRUE(xdo_.Activate(kItemChoice) && xdo_.Key("Escape"));

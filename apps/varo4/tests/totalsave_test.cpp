@@ -104,14 +104,8 @@ class TotalSave : public WmEstWindow {
   // 編集 on the menu bar clicked, then 保存, the second entry from its end, by keys; waits
   // for the box that ends the save.
   void ClickSave(plat::test::XdoTool& xdo) {
-    HMENU bar = ::GetMenu(frameHwnd_);
-    ASSERT_NE(bar, nullptr);
-    int pos = -1;
-    for (int i = 0; i < ::GetMenuItemCount(bar) && pos < 0; ++i)
-      if (::GetMenuState(::GetSubMenu(bar, i), kSave, MF_BYCOMMAND) != 0xFFFFFFFF) pos = i;
-    ASSERT_GE(pos, 0);
     RECT item{};
-    ASSERT_TRUE(::GetMenuItemRect(frameHwnd_, bar, (UINT)pos, &item));
+    ASSERT_TRUE(MenuBarItemOf(kSave, &item));
     plat::PumpMessages(50);
     const std::vector<unsigned long> before = xdo.ShownOf(getpid());
     ASSERT_TRUE(xdo.Run({"mousemove", "--sync", std::to_string((item.left + item.right) / 2),

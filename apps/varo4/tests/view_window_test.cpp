@@ -135,6 +135,16 @@ TEST_F(Varo4Window, OpensLevelOneWithNoSelection) {
   EXPECT_STREQ("工事A", view_->GetDocument()->m_cur->rows[0].name);
 }
 
+// A record handed over without a sheet of its own yet (no stem) is still that estimate:
+// its window shows its title, not the program's name.
+TEST_F(Varo4Window, ARecordWithoutASheetShowsItsTitle) {
+  Varo4StartParam.mituStem[0] = 0;
+  Open();
+  char title[256] = {};
+  frame_->GetWindowText(title, sizeof title);
+  EXPECT_STREQ("取引先- No.1 - 工事(件名)", title);
+}
+
 TEST_F(Varo4Window, RunModeZeroStartsNothing) {
   Varo4StartParam.runMode = 0;
   Varo4StartParam.mituStem[0] = 0;

@@ -201,6 +201,7 @@ class CVaro4View : public CView {
   // ---- the editor and the palettes ----------------------------------------------------------
   void MoveCellEdit(SheetCellPos cell, int withPalette, int transfer);
   void CommitCellEdit(SheetCellPos cell);
+  void TakeCellEdit();   // what is typed and not yet left, into its cell
   void LoadCellEdit(SheetCellPos cell);
   void SetCellEditText(const char* text, SheetCellPos cell);
   void RedrawAfterInput(SheetCellPos cell);

@@ -128,10 +128,26 @@ void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) 
 void CVaro4View::CommitCellEdit(SheetCellPos cell) {
   CVaro4Doc* doc = GetDocument();
   if (!doc || !doc->m_cur || !m_pCellEdit || !m_pCellEdit->m_hWnd) return;
+  // Stored: nothing typed is left for a later write to take, and a store that writes the
+  // sheets does not store again.
+  m_pCellEdit->SetModify(FALSE);
   if (StoreEditorText(this, doc, GetColumnKind(m_topRow, cell)) == 1) {
     RedrawZenkei(0);
     RedrawKaisoukei(0);
   }
+}
+
+// Text typed into the cell and not yet left goes into its cell as ↓ would store it, and the
+// cell then shows what was stored. The document asks for it before every write of the
+// sheets. Only text typed since the editor was loaded or stored counts: an editor left over
+// rows that a command has moved since holds nothing of the user's.
+void CVaro4View::TakeCellEdit() {
+  const CVaro4Doc* doc = GetDocument();
+  if (!doc || doc->m_level < 1 || !m_pCellEdit || !m_pCellEdit->m_hWnd || !m_pCellEdit->GetModify()) return;
+  CommitCellEdit(m_curCell);
+  RedrawAfterInput(m_curCell);
+  LoadCellEdit(m_curCell);
+  m_pCellEdit->SetSel(0, -1);
 }
 
 void CVaro4View::LoadCellEdit(SheetCellPos cell) {

@@ -278,12 +278,14 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     doc->m_curBlock = doc->m_parentBlock = -1;
     doc->m_fileName = Varo4StartParam.mituStem;
     doc->m_hWndOwner = m_hWnd;
+    doc->m_takeShown = [this] { TakeCellEdit(); };
   }
   // What the view opens is the record the handing window showed, as the files hold it now.
   const int own = TakeOwnRecord();
-  // A start that names no estimate shows the program's name, not an empty estimate's title.
+  // A record handed over shows its customer, number and names, also one that has no sheet
+  // yet; a start that hands over none shows the program's name, not an empty title.
   const char* app = AfxGetAppName();
-  const std::string title = Varo4StartParam.mituStem[0]
+  const std::string title = Varo4StartParam.runMode != 0
                                 ? EstimateWindowTitle(Varo4StartParam.torihikiName, Varo4StartParam.mituNo,
                                                       Varo4StartParam.koujiName, Varo4StartParam.kenmei)
                                 : std::string(app && *app ? app : "varo4");

@@ -14,16 +14,17 @@ int RunEditSwitchDialog(CVaro4View* view, int mode) {
     MessageBox(view->m_hWnd, "材料重複中は項目切り替えできません。", "確認", MB_OK);
     return IDCANCEL;
   }
+  // The list is read from the files: they first take what the screen shows. And no jump
+  // away from a sheet whose edits could not be saved.
+  if (!view->StoreGenkaRitu()) return IDCANCEL;
+  if (!doc->LoadFailed() && doc->m_level >= 1 && doc->SaveSheets(view->m_hWnd, doc->m_level) != 1)
+    return IDCANCEL;
   CEditSwitchDlg dlg(view);
   dlg.m_baseName = (const char*)doc->m_fileName;
   dlg.m_mode = mode;
   const HWND self = view->m_hWnd;
   const int result = (int)dlg.DoModal();
   if (!::IsWindow(self) || result != IDOK) return result;
-  if (!view->StoreGenkaRitu()) return IDCANCEL;
-  // No jump away from a sheet whose edits could not be saved.
-  if (!doc->LoadFailed() && doc->m_level >= 1 && doc->SaveSheets(view->m_hWnd, doc->m_level) != 1)
-    return IDCANCEL;
   view->m_koumokuTitle[0] = dlg.m_title1;
   view->m_koumokuTitle[1] = dlg.m_title2;
   if (mode == 3 && dlg.m_levels == 3) {

@@ -264,8 +264,13 @@ void CVaro4View::OnDestroy() {
   // The modeless material search goes with the view.
   if (m_pZaiSearchDlg && m_pZaiSearchDlg->m_hWnd) m_pZaiSearchDlg->DestroyWindow();
   m_pZaiSearchDlg = nullptr;
-  // The cost-rate box is read while it still exists.
-  if (m_saveOnDestroy == 1) StoreGenkaRitu(false);
+  // The cost-rate box and the cell typed in are read while they still exist; the document
+  // asks the view no more.
+  if (m_saveOnDestroy == 1) {
+    StoreGenkaRitu(false);
+    TakeCellEdit();
+  }
+  if (CVaro4Doc* doc = GetDocument()) doc->m_takeShown = nullptr;
   // The item list's dragged widths go to their file; only the table the list owns is used,
   // with the folder it was loaded from, nothing that may already be gone at program exit.
   if (m_pZaiList[2] && m_pZaiList[2]->m_widthTable) m_pZaiList[2]->m_widthTable->Save();
