@@ -3,6 +3,7 @@
 #include "plat/lockwait.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,38 @@ void NoteLockWait(const std::string& lockFile) {
   if (WaitHook()) WaitHook()(lockFile);
 }
 
+namespace {
+// What a box shows of a lock file: a suite path as the disk spells it, else the name as given.
+std::string Shown(const std::string& file) {
+  return file.size() > 2 && file[1] == ':' ? DiskSpelling(file) : file;
+}
+}  // namespace
+
+std::string LockFailureReason(const FileLock& lock) {
+  switch (lock.OddFile()) {
+    case FileLock::Odd::Folder: return Utf8ToSjis("同じ名前のフォルダがあります");
+    case FileLock::Odd::Link: return Utf8ToSjis("同じ名前のリンクがあります");
+    case FileLock::Odd::Other: return Utf8ToSjis("通常のファイルではありません");
+    case FileLock::Odd::None: break;
+  }
+  if (lock.LinkOnTheWay()) return Utf8ToSjis("他のユーザーが置けるリンクを通る場所にあります");
+  switch (lock.Unopened() ? lock.OpenError() : lock.LockError()) {
+    case EACCES:
+    case EPERM: return Utf8ToSjis("アクセスする権限がありません");
+    case EROFS: return Utf8ToSjis("書き込みできない場所にあります");
+    case ENOENT:
+    case ENOTDIR: return Utf8ToSjis("フォルダがありません");
+    case ENOSPC:
+    case EDQUOT: return Utf8ToSjis("ディスクに空きがありません");
+    case ENOLCK:
+    case EINVAL:
+    case EOPNOTSUPP: return Utf8ToSjis("この場所ではファイルをロックできません");
+    default: break;
+  }
+  const int err = lock.Unopened() ? lock.OpenError() : lock.LockError();
+  return Utf8ToSjis("システムのエラー ") + std::to_string(err);
+}
+
 bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,
                  const std::function<void()>& meanwhile) {
   constexpr int kQuietPolls = 50;  // of a tenth of a second each
@@ -38,7 +71,7 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
         }))
       return true;
     if (!lock.Busy()) return false;
-    const std::string msg = doing + "\n(" + file + ")\n\n" + Utf8ToSjis("終わるまで待つ場合は[再試行]、") + leave +
+    const std::string msg = doing + "\n(" + Shown(file) + ")\n\n" + Utf8ToSjis("終わるまで待つ場合は[再試行]、") + leave +
                             Utf8ToSjis("場合は[キャンセル]を押してください。");
     if (MessageBox(owner, msg.c_str(), Utf8ToSjis("確認").c_str(), MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY)
       return false;
@@ -47,14 +80,10 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
 
 void SayLockFailure(const FileLock& lock, const std::string& file, const std::string& result, HWND owner) {
   const bool unopened = lock.Unopened();
-  const int err = unopened ? lock.OpenError() : lock.LockError();
-  const std::string why = lock.NotRegular()     ? Utf8ToSjis("通常のファイルではありません")
-                          : lock.LinkOnTheWay() ? Utf8ToSjis("他のユーザーが置けるリンクを通る場所にあります")
-                                                : std::string(strerror(err));
-  const std::string msg = file +
+  const std::string msg = Shown(file) +
                           Utf8ToSjis(unopened ? "\n他のプログラムと共有するロックファイルを開けません。"
                                               : "\n他のプログラムと共有するロックファイルをロックできません。") +
-                          "\n" + result + "(" + why + ")";
+                          "\n" + result + "(" + LockFailureReason(lock) + ")";
   MessageBox(owner, msg.c_str(), Utf8ToSjis("エラー").c_str(), MB_OK | MB_ICONERROR);
 }
 

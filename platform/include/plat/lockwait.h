@@ -13,8 +13,8 @@ namespace plat {
 
 // Waits for `lock`, which another program holds (the caller's TryLock found it busy): quietly
 // for a few seconds, then a box owned by owner that says `doing` (one line), names `file` (the
-// suite path the user knows) and offers 再試行 and キャンセル, `leave` saying what キャンセル
-// does ("この操作をやめる"). True once held. False when the user left the wait (lock.Busy()
+// suite path the user knows, shown as the disk spells it) and offers 再試行 and キャンセル,
+// `leave` saying what キャンセル does ("この操作をやめる"). True once held. False when the user left the wait (lock.Busy()
 // then) or the lock failed otherwise (nothing said: SayLockFailure). Asked from the window
 // thread only: the box is the window thread's.
 // meanwhile (when given) is called every tenth of a second of the quiet wait (a progress box
@@ -26,6 +26,9 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
 // way, no right) or locked (a share without locks), naming the file and the reason; `result`
 // says what did not happen ("この操作は行いませんでした。").
 void SayLockFailure(const FileLock& lock, const std::string& file, const std::string& result, HWND owner);
+// Why the lock failed, in the suite's words (Shift-JIS): what stands at its name, the link on
+// the way, or the system's refusal.
+std::string LockFailureReason(const FileLock& lock);
 
 // Called with the lock file whenever a wait for a lock another program holds begins
 // (nullptr: none).
