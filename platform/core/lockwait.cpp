@@ -112,4 +112,21 @@ std::vector<std::string> LocksHeld() {
   return out;
 }
 
+const std::vector<DataLockPlace>& DataLockTable() {
+  // "\x92\x50\x95\x5b" is the ledgers' folder 単票 in Shift-JIS (this file is compiled as UTF-8).
+  static const std::vector<DataLockPlace> table = {{"data\\", "", "stems.lck"},
+                                                   {"DATA\\", "\x92\x50\x95\x5b\\", "daichou.lck"}};
+  return table;
+}
+
+std::vector<std::string> DataLockHostsIn(const std::string& dataHost) {
+  std::vector<std::string> out;
+  for (const DataLockPlace& p : DataLockTable()) {
+    std::string host = dataHost == "/" ? std::string() : dataHost;
+    for (const std::string& c : SplitSuitePath(std::string(p.below) + p.name)) host += "/" + SjisToUtf8(c);
+    out.push_back(host);
+  }
+  return out;
+}
+
 }  // namespace plat

@@ -296,15 +296,17 @@ bool SameEntry(int fd, const std::string& path) {
 }
 
 std::string EntryTextOf(const EntryText& e) {
-  std::string text = e.stage + "\n" + e.near + "\n";
+  std::string text = kEntryHead + std::to_string(kEntryFormat) + "\n" + e.stage + "\n" + e.near + "\n";
   for (const EntryLock& lock : e.locks) text += kEntryLock + lock.host + "\t" + lock.shown + "\n";
   return text;
 }
 
-// Reads an entry: its staging folder on the first line, the folder of copies on the second
-// (empty or missing when none), then one line per lock file (its host path, a tab and the
-// suite path it is known by). An entry of an earlier version names no lock file. False when it is none of ours (a path that is not absolute, a line of
-// another kind, more than a few lock files).
+// Reads an entry: the line of its format, its staging folder, the folder of copies (empty
+// when none), then one line per lock file (its host path, a tab and the suite path it is known
+// by). Entries of earlier formats have no line of their format, and the earliest name no lock
+// file. False
+// when it is none of ours (a path that is not absolute, a line of another kind, more than a
+// few lock files, a format of a later version).
 bool ReadEntry(int fd, EntryText& e) {
   e = EntryText();
   std::string text;
@@ -318,12 +320,21 @@ bool ReadEntry(int fd, EntryText& e) {
     lines.push_back(text.substr(at, nl - at));
     at = nl + 1;
   }
-  if (lines.empty() || lines[0].empty() || lines[0][0] != '/') return false;
-  e.stage = lines[0];
-  if (lines.size() > 1) e.near = lines[1];
-  if (!e.near.empty() && e.near[0] != '/') return false;
+  size_t first = 0;
+  if (!lines.empty() && lines[0].compare(0, sizeof kEntryHead - 1, kEntryHead) == 0) {
+    if (lines[0] != kEntryHead + std::to_string(kEntryFormat)) return false;
+    first = 1;
+  } else {
+    e.format = 1;
+  }
+  if (lines.size() <= first || lines[first].empty() || lines[first][0] != '/' ||
+      lines[first].find('\0') != std::string::npos)
+    return false;
+  e.stage = lines[first];
+  if (lines.size() > first + 1) e.near = lines[first + 1];
+  if (!e.near.empty() && (e.near[0] != '/' || e.near.find('\0') != std::string::npos)) return false;
   constexpr size_t kMostLocks = 8;
-  for (size_t i = 2; i < lines.size(); ++i) {
+  for (size_t i = first + 2; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.compare(0, sizeof kEntryLock - 1, kEntryLock) != 0 || e.locks.size() >= kMostLocks) return false;
     EntryLock lock;

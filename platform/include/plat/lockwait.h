@@ -41,4 +41,19 @@ void NoteLockWait(const std::string& lockFile);
 void NoteLockHeld(const std::string& lockFile, bool held);
 std::vector<std::string> LocksHeld();
 
+// The lock files of a data folder: the one table every road that takes, swaps, saves,
+// restores, converts or walks the data asks, and what a start takes before it puts back a
+// swap of a data folder. Each is the spelling of the data folder its holders use, the folder
+// below it ("" the data folder itself) and the file's name, Shift-JIS, in the order they are
+// taken (the stems, then the ledgers).
+struct DataLockPlace {
+  const char* dataFolder;
+  const char* below;
+  const char* name;
+};
+const std::vector<DataLockPlace>& DataLockTable();
+// The lock files of the data folder at host path dataHost, host paths in the table's order
+// (the names below it as the table spells them).
+std::vector<std::string> DataLockHostsIn(const std::string& dataHost);
+
 }  // namespace plat
