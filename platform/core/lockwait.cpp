@@ -3,7 +3,6 @@
 #include "plat/lockwait.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -42,21 +41,7 @@ std::string LockFailureReason(const FileLock& lock) {
     case FileLock::Odd::None: break;
   }
   if (lock.LinkOnTheWay()) return Utf8ToSjis("他のユーザーが置けるリンクを通る場所にあります");
-  switch (lock.Unopened() ? lock.OpenError() : lock.LockError()) {
-    case EACCES:
-    case EPERM: return Utf8ToSjis("アクセスする権限がありません");
-    case EROFS: return Utf8ToSjis("書き込みできない場所にあります");
-    case ENOENT:
-    case ENOTDIR: return Utf8ToSjis("フォルダがありません");
-    case ENOSPC:
-    case EDQUOT: return Utf8ToSjis("ディスクに空きがありません");
-    case ENOLCK:
-    case EINVAL:
-    case EOPNOTSUPP: return Utf8ToSjis("この場所ではファイルをロックできません");
-    default: break;
-  }
-  const int err = lock.Unopened() ? lock.OpenError() : lock.LockError();
-  return Utf8ToSjis("システムのエラー ") + std::to_string(err);
+  return strerror(lock.Unopened() ? lock.OpenError() : lock.LockError());
 }
 
 bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,

@@ -332,9 +332,9 @@ int ChildOutputFd() {
     char cwd[PATH_MAX];
     named = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + named : std::string();
   }
-  const std::string folder = named.empty() ? std::string() : detail::WhereOwnLinksLead(detail::HostParent(named));
+  const std::string folder = named.empty() ? std::string() : plat::detail::WhereOwnLinksLead(plat::detail::HostParent(named));
   if (!folder.empty()) {
-    const std::string host = (folder == "/" ? std::string() : folder) + "/" + detail::HostBaseName(named);
+    const std::string host = (folder == "/" ? std::string() : folder) + "/" + plat::detail::HostBaseName(named);
     fd = open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {

@@ -480,11 +480,18 @@ std::string Folded(std::string p) {
 std::vector<EntryLock> PutBackLocks(const EntryText& entry, const std::vector<std::string>& roots,
                                     std::string* refused) {
   refused->clear();
+  // The data folders: a target's folder or the one above it, with a lock file of the table.
   std::vector<std::string> datas;
   for (const std::string& f : SwappedFolders(entry))
-    for (const std::string& d : {f, HostParent(f)})
-      if (!d.empty() && InSuiteFolders(d, roots) && std::find(datas.begin(), datas.end(), d) == datas.end())
-        datas.push_back(d);
+    for (const std::string& d : {f, HostParent(f)}) {
+      if (d.empty() || std::find(datas.begin(), datas.end(), d) != datas.end() || !InSuiteFolders(d, roots)) continue;
+      bool data = false;
+      for (const std::string& host : DataLockHostsIn(d)) {
+        struct stat st;
+        data = data || (lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+      }
+      if (data) datas.push_back(d);
+    }
   if (!entry.locks.empty()) {
     for (const EntryLock& lock : entry.locks) {
       bool beside = false;
@@ -498,19 +505,9 @@ std::vector<EntryLock> PutBackLocks(const EntryText& entry, const std::vector<st
     return entry.locks;
   }
   const size_t kinds = DataLockTable().size();
-  std::vector<std::vector<EntryLock>> byKind(kinds);
-  for (const std::string& d : datas) {
-    const std::vector<std::string> own = DataLockHostsIn(d);
-    bool data = false;
-    for (const std::string& host : own) {
-      struct stat st;
-      data = data || (lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode));
-    }
-    if (!data) continue;
-    for (size_t k = 0; k < kinds && k < own.size(); ++k) byKind[k].push_back({own[k], std::string()});
-  }
   std::vector<EntryLock> locks;
-  for (const auto& kind : byKind) locks.insert(locks.end(), kind.begin(), kind.end());
+  for (size_t k = 0; k < kinds; ++k)
+    for (const std::string& d : datas) locks.push_back({DataLockHostsIn(d)[k], std::string()});
   return locks;
 }
 

@@ -217,7 +217,8 @@ TEST_F(DataLockTest, TheStartWaitsForTheDataLocksWithTheBoxOrEnds) {
     plat::SetMessageBoxAnswerer(nullptr);
     EXPECT_EQ(left, !waitOn);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(StemLockFile()), std::string::npos) << boxes[0];
+    // Named as the disk spells it: the installation's folder is DATA.
+    EXPECT_NE(boxes[0].find("C:\\ULDRA\\DATA\\stems.lck"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("[キャンセル]"), std::string::npos) << boxes[0];
     EXPECT_EQ(seen, std::vector<std::string>{half});
     EXPECT_EQ(State(), waitOn ? "old a|old b" : half);
@@ -241,6 +242,7 @@ TEST_F(DataLockTest, ALockThatCannotBeTakenLeavesThePutBackAndSaysSo) {
   const Case cases[] = {
       {"a FIFO at its name", [&] { ASSERT_EQ(mkfifo(stems.c_str(), 0600), 0); }},
       {"a link at its name", [&] { ASSERT_EQ(symlink((stems + ".elsewhere").c_str(), stems.c_str()), 0); }},
+      {"a folder at its name", [&] { ASSERT_EQ(mkdir(stems.c_str(), 0700), 0); }},
       {"a lock the system refuses", [&] { fault = std::make_unique<plat::test::LockFault>(ENOLCK, stems); }},
   };
   for (const Case& c : cases) {
@@ -254,9 +256,12 @@ TEST_F(DataLockTest, ALockThatCannotBeTakenLeavesThePutBackAndSaysSo) {
     EXPECT_TRUE(left);
     EXPECT_EQ(State(), half);
     ASSERT_EQ(boxes_->boxes().size(), 1u);
-    EXPECT_NE(boxes_->boxes()[0].text.find(StemLockFile()), std::string::npos) << boxes_->boxes()[0].text;
+    EXPECT_NE(boxes_->boxes()[0].text.find("C:\\ULDRA\\DATA\\stems.lck"), std::string::npos)
+        << boxes_->boxes()[0].text;
+    // In the suite's words, not the system's.
+    EXPECT_EQ(boxes_->boxes()[0].text.find("symbolic links"), std::string::npos) << boxes_->boxes()[0].text;
     fault.reset();
-    unlink(stems.c_str());
+    if (unlink(stems.c_str()) != 0) rmdir(stems.c_str());
     EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 1);
     EXPECT_FALSE(left);
     EXPECT_EQ(State(), "old a|old b");

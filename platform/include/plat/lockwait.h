@@ -26,8 +26,8 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
 // way, no right) or locked (a share without locks), naming the file and the reason; `result`
 // says what did not happen ("この操作は行いませんでした。").
 void SayLockFailure(const FileLock& lock, const std::string& file, const std::string& result, HWND owner);
-// Why the lock failed, in the suite's words (Shift-JIS): what stands at its name, the link on
-// the way, or the system's refusal.
+// Why the lock failed (Shift-JIS): what stands at its name or the link on the way in the
+// suite's words, else the system's text of the refusal.
 std::string LockFailureReason(const FileLock& lock);
 
 // Called with the lock file whenever a wait for a lock another program holds begins
