@@ -192,7 +192,10 @@ std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool
 // Every step of a journal is checked before any is taken: "" when the journal passes, else
 // why. stageMayBeGone: the journal is the one beside the targets, and the staging folder may
 // have gone with its file system.
-std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false);
+// where (when given) names the folder of copies that is not ours, or the link on the way to a
+// target, that refused it.
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false,
+                         std::string* where = nullptr);
 // Writes a small file of the swap's whole (replaced when complete). False when any of it
 // failed; the old file, if any, is then unchanged.
 bool WriteHostWhole(const std::string& host, const std::string& text);

@@ -137,7 +137,22 @@ std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool
 // every folder on the way is reached without a link. "" when the journal passes, else why.
 // stageMayBeGone: the journal is the one beside the targets, and the staging folder may have
 // gone with its file system.
-std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone) {
+// The first folder on the way to path (from the root) that is a link, "" when none is.
+std::string FirstLinkOnTheWay(const std::string& path) {
+  std::string at;
+  for (size_t from = 1; from < path.size();) {
+    size_t end = path.find('/', from);
+    if (end == std::string::npos) break;  // the last name is not on the way
+    at = path.substr(0, end);
+    struct stat st;
+    if (lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return at;
+    from = end + 1;
+  }
+  return "";
+}
+
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone,
+                         std::string* where) {
   const std::vector<std::string> roots = SuiteRoots();
   struct stat st;
   if (!InSuiteFolders(stageHost, roots)) return "the staging folder lies outside the suite's folders";
@@ -147,8 +162,10 @@ std::string CheckJournal(const std::vector<Step>& steps, const std::string& stag
   for (const Step& s : steps) {
     if (s.kind != 'N') continue;
     if (!IsNearName(HostBaseName(s.from)) || !InSuiteFolders(s.from, roots) ||
-        CheckNear(s.from, stageHost) == Near::NotOurs)
+        CheckNear(s.from, stageHost) == Near::NotOurs) {
+      if (where) *where = s.from;
       return "a folder of copies it names is not one of ours";
+    }
     areas.push_back(s.from);
   }
   auto inArea = [&](const std::string& p) {
@@ -169,7 +186,11 @@ std::string CheckJournal(const std::vector<Step>& steps, const std::string& stag
     const std::string& ours = fromOurs ? s.from : s.to;
     const std::string& target = fromOurs ? s.to : s.from;
     if (!ReachedWithoutLinks(ours)) return "a rename leaves the staging folder through a link";
-    if (!InSuiteFolders(target, roots) || holdsArea(target)) return "a rename reaches outside the suite's folders";
+    if (!InSuiteFolders(target, roots) || holdsArea(target)) {
+      // A folder on the way put in as a link since (a shared data folder's): said by its name.
+      if (where) *where = FirstLinkOnTheWay(target);
+      return where && !where->empty() ? "a folder on the way to a target is a link" : "a rename reaches outside the suite's folders";
+    }
     if (fromOurs) placed.push_back(target);
   }
   for (const Step& s : steps) {

@@ -237,8 +237,18 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
   *why = ParseJournal(text, steps, &stood);
   if (why->empty() && stood) *why = "it says its swap stood, which only a folder of copies says";
   if (!why->empty()) return PutBack::Refused;
-  *why = CheckJournal(steps, stageHost);
-  if (!why->empty()) return PutBack::Refused;
+  std::string where;
+  *why = CheckJournal(steps, stageHost, false, &where);
+  if (!why->empty()) {
+    if (!where.empty()) {
+      *failed = where;
+      if (reason)
+        *reason = HostBaseName(where).rfind(kNearPrefix, 0) == 0
+                      ? Utf8ToSjis("入れ替え用のフォルダが別のフォルダに置き換えられています")
+                      : WhyNotReached(ELOOP);
+    }
+    return PutBack::Refused;
+  }
   failed->clear();
   return PutBackSteps(steps, steps, stageHost, failed, named, reason);
 }
