@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/stemlock.h"
 #include "tirnel3/testing/installation.h"
@@ -301,6 +304,66 @@ TEST_F(DataLockTest, ASwapStillRunningIsPassedOverWithoutAWait) {
   EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 1);
   EXPECT_EQ(State(), "old a|old b");
   for (const plat::MessageBoxRecord& box : boxes_->boxes()) ADD_FAILURE() << box.text;
+}
+
+// Old files a swap cut short left that no journal accounts for (its staging folder on another
+// file system, both journals lost) are told in a box when the next swap of the data begins, as
+// quenz's clean-up at its start does it on a thread beside the window's: the box comes on the
+// window thread, once the swap let the data locks go, never from the work thread under them.
+TEST_F(DataLockTest, TheBoxOfABeginOnAWorkThreadComesOnTheWindowThreadAfterTheLocks) {
+  struct stat shmSt, dataSt;
+  if (stat("/dev/shm", &shmSt) != 0 || stat(plat::HostPath("C:\\ULDRA\\DATA").c_str(), &dataSt) != 0 ||
+      shmSt.st_dev == dataSt.st_dev)
+    GTEST_SKIP() << "no second file system";
+  char tmpl[] = "/dev/shm/uldra-stage-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  plat::SetDrive('S', tmpl);
+  const std::string stage = "S:\\STAGE";
+  plat::RecoverInterruptedSwaps();  // the window thread's start
+  Put(a, "old a");
+  Put(b, "old b");
+  plat::test::StopStagedSwapAfter(1);
+  {
+    AllDataLocks locks(nullptr);
+    ASSERT_TRUE(locks);
+    plat::StagedReplace swap(stage);
+    ASSERT_TRUE(swap.Begin());
+    ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
+    ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
+    EXPECT_FALSE(swap.Commit());
+  }
+  plat::test::StopStagedSwapAfter(0);
+  // Both journals lost.
+  std::error_code ec;
+  std::filesystem::remove(std::string(tmpl) + "/STAGE/journal", ec);
+  std::vector<std::filesystem::path> journals;
+  for (auto& e : std::filesystem::recursive_directory_iterator(plat::HostPath("C:\\ULDRA\\DATA")))
+    if (e.path().filename() == "journal") journals.push_back(e.path());
+  ASSERT_EQ(journals.size(), 1u) << "no folder of copies beside the data";
+  std::filesystem::remove(journals[0]);
+  const std::thread::id window = std::this_thread::get_id();
+  struct Asked {
+    bool onWindowThread, locksFree;
+  };
+  std::vector<Asked> asked;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+    plat::test::LockHeldElsewhere probe(plat::HostPath(StemLockFile()));
+    asked.push_back({std::this_thread::get_id() == window, probe.held()});
+    return plat::DefaultButton(box.type);
+  });
+  {
+    DataSwap swap(nullptr, stage);
+    ASSERT_TRUE(swap.Lock());
+    std::thread work([&] { swap.Begin(); });
+    work.join();
+    EXPECT_TRUE(asked.empty()) << "a box while the swap holds the data locks";
+  }
+  plat::SetMessageBoxAnswerer(nullptr);
+  ASSERT_EQ(asked.size(), 1u) << "the kept files were not told";
+  EXPECT_TRUE(asked[0].onWindowThread);
+  EXPECT_TRUE(asked[0].locksFree);
+  plat::SetDrive('S', "");
+  std::filesystem::remove_all(tmpl, ec);
 }
 
 }  // namespace

@@ -270,6 +270,38 @@ TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
   }, 60000)) << text;
 }
 
+// The output file named in a folder others may write: another user's link at its name (to a
+// private file of the user's, or to a FIFO) never gets a started program's output.
+TEST_F(ProcessTest, TheOutputFileIsNeverReachedThroughAnotherUsersLink) {
+  if (!plat::test::OtherUserWhyNot().empty()) GTEST_SKIP() << plat::test::OtherUserWhyNot();
+  const std::string shared = suite_->root() + "/shared", priv = suite_->root() + "/private.txt";
+  ASSERT_TRUE(std::filesystem::create_directory(shared));
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::ofstream(priv) << "private";
+  ASSERT_EQ(chmod(priv.c_str(), 0600), 0);
+  const std::string log = shared + "/children.log";
+  ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(priv.c_str(), log.c_str()) == 0 ? 0 : 1; }), 0);
+  const char* saved = getenv("ULDRA_CHILD_OUTPUT");
+  const std::string savedValue = saved ? saved : "";
+  setenv("ULDRA_CHILD_OUTPUT", log.c_str(), 1);
+  UINT code = WinExec("..\\kid\\uldrakid say hello-from-the-child", SW_SHOW);
+  if (saved) setenv("ULDRA_CHILD_OUTPUT", savedValue.c_str(), 1);
+  else unsetenv("ULDRA_CHILD_OUTPUT");
+  ASSERT_GT(code, 31u);
+  Record r = WaitForChildRecord(record_);
+  ASSERT_FALSE(r.empty());
+  // The child has said its line once it has ended.
+  const long pid = std::stol(r["pid"]);
+  bool gone = false;
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    IsGoneOrRunning(pid, &gone);
+    return gone;
+  }, 60000));
+  std::ifstream in(priv);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "private") << "the output went through the link";
+}
+
 TEST_F(ProcessTest, AProgramOwnerEndsWhatWasStartedInItsTime) {
   long pid = 0;
   {
