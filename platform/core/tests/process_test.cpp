@@ -274,8 +274,9 @@ TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
 // private file of the user's, or to a FIFO) never gets a started program's output.
 TEST_F(ProcessTest, TheOutputFileIsNeverReachedThroughAnotherUsersLink) {
   if (!plat::test::OtherUserWhyNot().empty()) GTEST_SKIP() << plat::test::OtherUserWhyNot();
-  const std::string shared = suite_->root() + "/shared", priv = suite_->root() + "/private.txt";
-  ASSERT_TRUE(std::filesystem::create_directory(shared));
+  char tmpl[] = "/tmp/uldra-shared-XXXXXX";  // a folder every user may write, as /tmp
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string shared = tmpl, priv = suite_->root() + "/private.txt";
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   std::ofstream(priv) << "private";
   ASSERT_EQ(chmod(priv.c_str(), 0600), 0);
@@ -300,6 +301,7 @@ TEST_F(ProcessTest, TheOutputFileIsNeverReachedThroughAnotherUsersLink) {
   std::ifstream in(priv);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "private") << "the output went through the link";
+  std::filesystem::remove_all(shared);
 }
 
 TEST_F(ProcessTest, AProgramOwnerEndsWhatWasStartedInItsTime) {

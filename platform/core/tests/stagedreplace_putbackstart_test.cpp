@@ -25,7 +25,7 @@ std::string NearFolder(plat::test::TempSuite& suite) {
 }
 
 class PutBackStartTest : public StagedReplaceTest {
- protected:
+ public:
   // The data of C:\DATA with its stem lock, as every holder of the lock made it, and a swap of
   // it cut short after three renames: one file new, one old file aside with nothing in its place.
   void CutShort() {
@@ -42,9 +42,9 @@ class PutBackStartTest : public StagedReplaceTest {
     const std::vector<std::string> entries = SwapEntries(suite);
     ASSERT_EQ(entries.size(), 1u);
     entry_ = entries[0];
-    // An old file set aside with nothing in its place yet.
+    // An old file set aside with nothing in its place yet (not of the tree replaced whole).
     for (const auto& [name, data] : old_)
-      if (name.back() != '/' && !half_.count(name)) aside_ = name;
+      if (name.back() != '/' && !half_.count(name) && name.rfind("TREE/", 0) != 0) aside_ = name;
     ASSERT_FALSE(aside_.empty());
   }
   // The entry as the version that wrote it had it.
@@ -202,14 +202,17 @@ TEST_F(StagedReplaceOtherFs, AFolderOfCopiesTakenAwayIsNeverCountedAsPutBack) {
     const std::string near = NearFolder(suite);
     ASSERT_FALSE(near.empty());
     fs::rename(near, near + "-aside");
-    if (theirs) fs::create_directory(near);
+    if (theirs) {
+      fs::create_directory(near);
+      std::ofstream(near + "/theirs.txt") << "theirs";
+    }
     plat::MessageBoxScript boxes;
     EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
     EXPECT_TRUE(JournalLeft()) << "the journal went while the old files are away";
     EXPECT_EQ(SwapEntries(suite).size(), 1u);
     EXPECT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
     // Once the folder is back, a later start puts the swap back.
-    if (theirs) fs::remove(near);
+    if (theirs) fs::remove_all(near);
     fs::rename(near + "-aside", near);
     EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
     EXPECT_EQ(State(), old);
