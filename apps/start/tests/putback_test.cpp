@@ -71,7 +71,7 @@ class PutBackTest : public StartFixture {
     {
       DataSwap swap(nullptr);
       ASSERT_TRUE(swap.Lock());
-      ASSERT_TRUE(swap.Begin());
+      ASSERT_TRUE(swap.Begin()) << swap.Replace().Error() << " " << swap.Replace().FailedPath();
       ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
       ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
       EXPECT_FALSE(swap.Commit());
@@ -250,7 +250,11 @@ TEST_F(PutBackTest, AnEntryNamingAnotherFileAsALockIsRefusedWithABox) {
     EXPECT_EQ(State(), half);
     EXPECT_TRUE(JournalLeft());
     programs_.EndAll();
+    // Set right, the swap is put back by the next replace through its staging folder.
     fs::remove(EntryFile());
+    DataSwap settle(nullptr);
+    ASSERT_TRUE(settle.Lock() && settle.Begin());
+    EXPECT_EQ(State(), "old a|old b");
   }
 }
 
@@ -263,7 +267,10 @@ TEST_F(PutBackTest, APutBackAnotherUserBlocksIsSaidAndDoneLater) {
   ASSERT_NO_FATAL_FAILURE(HalfSwap());
   const std::string half = State();
   const std::string data = plat::HostPath("C:\\ULDRA\\DATA"), mitsu = plat::HostPath("C:\\ULDRA\\DATA\\見積");
-  ASSERT_EQ(chmod(data.c_str(), 0777), 0);  // the office's shared data folder
+  // The office's shared data folder, reached by every user.
+  for (fs::path up = fs::path(data).parent_path(); up != up.root_path(); up = up.parent_path())
+    fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+  ASSERT_EQ(chmod(data.c_str(), 0777), 0);
   ASSERT_EQ(chmod(mitsu.c_str(), 0777), 0);
   ASSERT_EQ(plat::test::AsOtherUser([&] {
               if (rename(mitsu.c_str(), (mitsu + ".aside").c_str()) != 0) return 1;
@@ -273,7 +280,7 @@ TEST_F(PutBackTest, APutBackAnotherUserBlocksIsSaidAndDoneLater) {
   int pid = StartRecorded(kPrograms[0]);
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(plat::test::WaitUntil([&] { return !Boxes().empty(); }, 60000)) << "not put back without a word";
-  EXPECT_NE(Boxes()[0].find("見積"), std::string::npos) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find(plat::SjisToUtf8("C:\\ULDRA\\DATA\\見積")), std::string::npos) << Boxes()[0];
   EXPECT_NE(Boxes()[0].find("hold"), std::string::npos) << "where the old files wait is not said: " << Boxes()[0];
   EXPECT_TRUE(JournalLeft());
   programs_.EndAll();
