@@ -42,11 +42,13 @@ std::string TempRoot() {
   return root;
 }
 
-// Whether the folder the record names may be used: a folder of the user's alone, reached
-// without a link, in the temporary folder.
+// Whether the folder the record names may be used: a folder of the user's alone that no one
+// else may enter (as mkdtemp made it), reached without a link, in the temporary folder.
 bool Usable(const std::string& folder) {
   if (folder.empty() || folder[0] != '/' || folder.find('\n') != std::string::npos) return false;
   if (detail::HostParent(folder) != TempRoot()) return false;
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0 || (st.st_mode & 077) != 0) return false;
   return detail::FolderIsUsersAlone(folder, false);
 }
 
