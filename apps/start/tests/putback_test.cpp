@@ -88,6 +88,27 @@ class PutBackTest : public StartFixture {
     env.push_back("ULDRA_CWD=" + folder);
     return programs_.Start({(fs::path(suiteDir_) / p.folder / p.exe).string()}, env);
   }
+  // Another program holds the stem lock and has written an estimate under it: the program that
+  // starts shows its put-back's box and leaves the files alone while the lock is held, and puts
+  // the swap back once the other let go.
+  void PutsBackOnlyOnceTheStemLockIsFree(const Installed& p) {
+    plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
+    ASSERT_TRUE(other.held());
+    Put(a, "other a");
+    const std::string written = State();
+    const int pid = Start(p);
+    ASSERT_GT(pid, 0);
+    bool boxShown = false;
+    plat::test::WaitUntil([&] { return (boxShown = ShownOf(pid, kPutBackTitle)) || State() != written; }, 60000);
+    EXPECT_TRUE(boxShown) << "no box of the put-back";
+    EXPECT_EQ(State(), written) << "put back under another program's lock";
+    other.Release();
+    EXPECT_TRUE(plat::test::WaitUntil([&] { return State() == "old a|old b"; }, 60000))
+        << "not put back once the lock was free: " << State();
+    EXPECT_TRUE(plat::test::WaitUntil([&] { return !ShownOf(pid, kPutBackTitle); }, 60000))
+        << "the box stays after the put-back";
+    programs_.EndAll();
+  }
   // The same, with the boxes it shows recorded in boxes_.
   int StartRecorded(const Installed& p) {
     boxes_ = suite_->host("C:\\boxes.txt");
@@ -130,22 +151,7 @@ TEST_F(PutBackTest, EveryProgramPutsBackOnlyUnderTheLocksTheSwapNames) {
       continue;
     }
     ASSERT_NO_FATAL_FAILURE(HalfSwap());
-    plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
-    ASSERT_TRUE(other.held());
-    Put(a, "other a");
-    const std::string written = State();
-    const int pid = Start(p);
-    ASSERT_GT(pid, 0);
-    bool boxShown = false;
-    plat::test::WaitUntil([&] { return (boxShown = ShownOf(pid, kPutBackTitle)) || State() != written; }, 60000);
-    EXPECT_TRUE(boxShown) << "no box of the put-back";
-    EXPECT_EQ(State(), written) << "put back under another program's lock";
-    other.Release();
-    EXPECT_TRUE(plat::test::WaitUntil([&] { return State() == "old a|old b"; }, 60000))
-        << "not put back once the lock was free: " << State();
-    EXPECT_TRUE(plat::test::WaitUntil([&] { return !ShownOf(pid, kPutBackTitle); }, 60000))
-        << "the box stays after the put-back";
-    programs_.EndAll();
+    ASSERT_NO_FATAL_FAILURE(PutsBackOnlyOnceTheStemLockIsFree(p));
   }
 }
 
@@ -211,18 +217,7 @@ TEST_F(PutBackTest, AnEntryOfAnEarlierBuildIsPutBackUnderTheDataLocks) {
     SCOPED_TRACE(p.exe);
     ASSERT_NO_FATAL_FAILURE(HalfSwap());
     WriteEntry(StageHost() + "\n\n");
-    plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
-    ASSERT_TRUE(other.held());
-    Put(a, "other a");
-    const std::string written = State();
-    const int pid = Start(p);
-    ASSERT_GT(pid, 0);
-    bool boxShown = false;
-    plat::test::WaitUntil([&] { return (boxShown = ShownOf(pid, kPutBackTitle)) || State() != written; }, 60000);
-    EXPECT_EQ(State(), written) << "put back under no lock";
-    other.Release();
-    EXPECT_TRUE(plat::test::WaitUntil([&] { return State() == "old a|old b"; }, 60000)) << State();
-    programs_.EndAll();
+    ASSERT_NO_FATAL_FAILURE(PutsBackOnlyOnceTheStemLockIsFree(p));
   }
 }
 
