@@ -486,13 +486,17 @@ std::string Folded(std::string p) {
 // *refused names the first that is not, and none is taken or made. An entry that names none
 // (written by an earlier version, or its lines lost) gets those of every such folder that is a
 // data folder (a lock file of the table is there), in the table's order; a swap outside the
-// data (masters, layouts) gets none.
+// data (masters, layouts) gets none, and so does one whose put-back moves nothing.
 std::vector<EntryLock> PutBackLocks(const EntryText& entry, const std::vector<std::string>& roots,
                                     std::string* refused) {
   refused->clear();
+  // Nothing tells where the swap's files lie: its put-back moves nothing (a journal that cannot
+  // be read is refused whole), and no lock is taken for it.
+  const std::vector<std::string> folders = SwappedFolders(entry);
+  if (folders.empty()) return {};
   // The data folders: a target's folder or the one above it, with a lock file of the table.
   std::vector<std::string> datas;
-  for (const std::string& f : SwappedFolders(entry))
+  for (const std::string& f : folders)
     for (const std::string& d : {f, HostParent(f)}) {
       if (d.empty() || std::find(datas.begin(), datas.end(), d) != datas.end() || !InSuiteFolders(d, roots)) continue;
       bool data = false;
