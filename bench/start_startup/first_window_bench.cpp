@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,23 +28,6 @@ struct Program {
   std::vector<std::string> argv;
   std::vector<double> ms, emptyMs;
 };
-
-namespace fs = std::filesystem;
-
-// A tree of hard links to the files under from (copies where a link cannot be made).
-void LinkTree(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to);
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
-    const fs::path target = to / fs::relative(e.path(), from);
-    if (e.is_directory()) {
-      fs::create_directories(target);
-      continue;
-    }
-    std::error_code ec;
-    fs::create_hard_link(e.path(), target, ec);
-    if (ec) fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
-  }
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -62,18 +44,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   plat::test::TempSuite suite;
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini",
-              "[DIR]\r\nDATA=C:\\ULDRA\\DATA\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\nWORK=C:\\ULDRA\\WORK\\\r\n"
-              "BMP=C:\\ULDRA\\BMP\\\r\nWAV=C:\\ULDRA\\WAV\\\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\n"
-              "LOGO=C:\\ULDRA\\LOGO\\\r\nMAIL=C:\\ULDRA\\MAIL\\\r\nPIRSEL=C:\\ULDRA\\\r\n");
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", firstmap::kSettingsFolders);
   const std::vector<std::string> env = {"DISPLAY=" + screen.display, "QT_QPA_PLATFORM=xcb",
                                         "ULDRA_CWD=C:\\ULDRA\\start",
                                         "ULDRA_WINDOW_REGISTRY=" + suite.root() + "/windows",
                                         "ULDRA_ATOM_DIR=" + suite.root() + "/atoms"};
   const std::string dir = suite.root() + "/installed";
   for (const char* folder : {"lib", "start", "quenz", "varo5", "formater", "sound"})
-    LinkTree(fs::path(ULDRA_SUITE_PATH) / folder, fs::path(dir) / folder);
-  LinkTree(fs::path(ULDRA_SOURCE_DIR) / "data" / "cfg", fs::path(dir) / "lib" / "cfg");
+    firstmap::LinkTree(std::filesystem::path(ULDRA_SUITE_PATH) / folder, std::filesystem::path(dir) / folder);
+  firstmap::LinkTree(std::filesystem::path(ULDRA_SOURCE_DIR) / "data" / "cfg", std::filesystem::path(dir) / "lib" / "cfg");
   std::vector<Program> programs = {
       {"Qt window with one line of text", {EMPTY_WINDOW_PATH, "text"}, {}, {}},
       {"start", {dir + "/start/start", "1"}, {}, {}},

@@ -247,7 +247,7 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
         ASSERT_TRUE(xdo_.Key(a.name));
       }
       ASSERT_TRUE(WaitGone(ask)) << "the key did not answer the disk question";
-      // The save runs: its progress box comes after a few seconds; the 中止 question would
+      // The save runs: its progress box comes within a second; the 中止 question would
       // come over it, titled as the disk question was.
       unsigned long box = 0;
       bool stopAsked = false, released = !a.held;

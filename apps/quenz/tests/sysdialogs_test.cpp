@@ -376,7 +376,7 @@ TEST_F(SysDialogs, AMediumReusedForTwoSavesFromTheMenu) {
   EXPECT_EQ(Get(estimate), "changed");
   hook = nullptr;
   unsetenv("ULDRA_MEDIUM_CAPACITY");
-  CLongWork::SetBoxDelay(2000);
+  CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
   boxes_ = std::make_unique<plat::MessageBoxScript>();
 }
 
@@ -546,7 +546,7 @@ TEST_F(SysDialogs, StopUnderTheDataLocksIsAskedOnceTheyAreLetGo) {
   EXPECT_TRUE(asked("データの保管を中止しました。", &underLock));
   unsetenv("ULDRA_TEST_HOLD_ARCHIVING");
   plat::SetMessageBoxAnswerer({});
-  CLongWork::SetBoxDelay(2000);
+  CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
   boxes_ = std::make_unique<plat::MessageBoxScript>();
 }
 

@@ -68,7 +68,7 @@ SysContext SysDialogContext(HWND dlg, const std::string& drive) {
   SysContext c;
   c.owner = dlg;
   c.drive = drive;
-  // The work shows the wait cursor and, after a few seconds, the program's progress box.
+  // The work shows the wait cursor and, within its first second, the program's progress box.
   c.beginWork = [dlg](const char* what) -> std::unique_ptr<WorkProgress> {
     RegisterGaibuDialogs();
     return std::make_unique<CLongWork>(CWnd::FromHandle(dlg),

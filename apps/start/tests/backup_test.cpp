@@ -714,7 +714,7 @@ TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(plat::test::WaitCursorShown());
   EXPECT_EQ(g_pProgressDlg, nullptr);
-  CLongWork::SetBoxDelay(2000);
+  CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
 }
 
 // 中止 clicked while the data is archived under its locks stops the archive at once; its
@@ -727,7 +727,7 @@ TEST_F(BackupTest, StopIsAskedOnceTheDataLocksAreLetGo) {
   CLongWork::SetBoxDelay(0);
   struct Reset {
     ~Reset() {
-      CLongWork::SetBoxDelay(2000);
+      CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
       plat::SetMessageBoxAnswerer({});
     }
   } reset;

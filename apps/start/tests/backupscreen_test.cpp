@@ -112,7 +112,7 @@ class BackupScreen : public StartFixture {
       GTEST_SKIP() << "needs xdotool and ImageMagick's import";
   }
   void TearDown() override {
-    CLongWork::SetBoxDelay(2000);
+    CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
     StartFixture::TearDown();
   }
 };

@@ -94,7 +94,7 @@ class BatchPrintTest : public PrnDataTest {
   }
   void TearDown() override {
     driver_.reset();
-    CLongWork::SetBoxDelay(2000);
+    CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay);
     PrnDataTest::TearDown();
   }
   // The customer's drawer with a record for each of the n estimates, none printed yet.

@@ -487,10 +487,19 @@ TEST_F(Varo4Window, ExpenseRoundingsOfTheAttributeRecord) {
   ASSERT_EQ(1, WriteSheetAtr(nullptr, stem.c_str(), &atr));
   SetHistKeihiHasuu(1, 3);
   SetHistKeihiHasuu(3, 4);
-  Open();
-  EXPECT_EQ(15000, view_->m_atrRoumu[0]);
+  // The write waits for the disk: the window shows and paints before it.
+  plat::test::DialogDriver driver;
+  OpenFrame(driver);
+  ASSERT_NE(view_, nullptr);
   SheetAtr back{};
   ASSERT_EQ(1, ReadSheetAtr(nullptr, stem.c_str(), &back));
+  EXPECT_TRUE(::IsWindowVisible(frameHwnd_));
+  EXPECT_EQ(255, back.expenseRounding[0]) << "written before the window came";
+  EXPECT_EQ(15000, view_->m_atrRoumu[0]);
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ReadSheetAtr(nullptr, stem.c_str(), &back) == 1 && back.expenseRounding[0] != 255;
+  }, 10000)) << "never written";
   EXPECT_EQ(3, back.expenseRounding[0]);
   EXPECT_EQ(2, back.expenseRounding[1]);
   EXPECT_EQ(4, back.expenseRounding[2]);

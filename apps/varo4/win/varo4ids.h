@@ -32,6 +32,7 @@ enum : unsigned {
   WM_VARO4_PALETTE = 1026,    // palettes: refresh
   WM_VARO4_TAXBUTTON = 1029,  // frame: show / hide the tax button
   WM_VARO4_HISTPICK = 1030,   // editor: history entry picked
+  WM_VARO4_OPENWRITE = 1031,  // view: the opened record's filled-in attributes written, once shown
 };
 
 // Commands.

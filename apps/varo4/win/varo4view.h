@@ -9,6 +9,7 @@
 #include "plat/dialog.h"
 #include "plat/view.h"
 #include "plat/wintypes.h"
+#include "gavrin3/sheetrec.h"
 
 #include "nebiki.h"
 
@@ -540,6 +541,12 @@ class CVaro4View : public CView {
   // Seam for tests and the later commands: the first ordinary command a created view posts
   // (5 or 32772); 0 when nothing was posted.
   UINT m_firstCommand = 0;
+
+  // The attribute record of the opened estimate as its defaults filled it in, written back
+  // once the window has painted (the write waits for the disk); null when nothing is due.
+  std::unique_ptr<SheetAtr> m_openAtrWrite;
+  bool m_openAtrPosted = false;
+  void WriteOpenedAtr();
 };
 
 // "12.50" -> "12.5 ", "12.00" -> "12   ", "1.230" -> "1.23 ".

@@ -394,10 +394,9 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
           doc->m_atr->expenseRounding[i] = (uint8_t)GetHistKeihiHasuu(i + 1);
           replaced = true;
         }
-      // Written back only when it was read: a failed read never replaces the record. Nor
-      // is it written once another record names the stem; the next write of the user says so.
-      int why = 1;
-      if (replaced) OwnRecordWrite(m_hWnd, nullptr, [&] { return WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr); }, &why);
+      // Written back only when it was read: a failed read never replaces the record. The
+      // write waits for the disk, so it comes once the window has painted (WriteOpenedAtr).
+      if (replaced) m_openAtrWrite = std::make_unique<SheetAtr>(*doc->m_atr);
       for (int i = 0; i < 4; ++i) Varo4Values.keihiHasuu[i] = doc->m_atr->expenseRounding[i];
     }
   } else {
@@ -580,7 +579,23 @@ void CVaro4View::ClearSelection() {
 // levels come later, so until then every estimate opens at level 1.
 void CVaro4View::OnKoumokuSel() { RunKoumokuSel(); }
 
+// The attribute record as the open filled it in, written as the open read it: nothing the
+// user changed since goes with it. Nor is it written once another record names the stem;
+// the next write of the user says so.
+void CVaro4View::WriteOpenedAtr() {
+  const std::unique_ptr<SheetAtr> atr = std::move(m_openAtrWrite);
+  if (!atr) return;
+  const std::string stem = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + Varo4StartParam.mituStem;
+  int why = 1;
+  OwnRecordWrite(m_hWnd, nullptr, [&] { return WriteSheetAtr(m_hWnd, stem.c_str(), atr.get()); }, &why);
+}
+
 BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == WM_VARO4_OPENWRITE) {
+    WriteOpenedAtr();
+    *result = 0;
+    return TRUE;
+  }
   if (msg == 2024) {   // a digitizer press (WM_DEGI_POINT)
     *result = OnDegiPoint(w, l);
     return TRUE;

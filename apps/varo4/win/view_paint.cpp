@@ -22,6 +22,7 @@
 #include "tirnel3/fontbmp.h"
 #include "tirnel3/format.h"
 #include "varo4doc.h"
+#include "varo4ids.h"
 #include "varo4view.h"
 
 namespace {
@@ -126,8 +127,15 @@ class PaintBitmaps {
 };
 
 void CVaro4View::OnPaint() {
-  CPaintDC dc(this);
-  PaintAll(dc.GetSafeHdc());
+  {
+    CPaintDC dc(this);
+    PaintAll(dc.GetSafeHdc());
+  }
+  // What the open has to write waits for the first paint: the window shows first.
+  if (m_openAtrWrite && !m_openAtrPosted) {
+    m_openAtrPosted = true;
+    PostMessage(WM_VARO4_OPENWRITE, 0, 0);
+  }
 }
 
 bool CVaro4View::PaintTouches(const RECT& r) const {

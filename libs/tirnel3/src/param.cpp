@@ -99,7 +99,10 @@ void ParamFileWrite(const void* block) {
     line += '\n';
     if (!file.Puts(line.c_str())) ThrowFileException(path, errno);
   }
-  if (!file.Commit()) ThrowFileException(path, errno);
+  // A hand-over the next program reads at its start: replaced whole, without waiting for the
+  // disk, which on a busy machine would hold the next program's window for seconds (after a
+  // crash a hand-off is gone either way; its reader refuses what it cannot read).
+  if (!file.Close() || !file.Publish()) ThrowFileException(path, errno);
 }
 
 void ParamFileWrite(const char block[][PARAM_SLOT]) { ParamFileWrite(static_cast<const void*>(block)); }

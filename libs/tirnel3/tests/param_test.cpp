@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -81,7 +82,12 @@ TEST_F(ParamTest, WriteThenReadRoundTrips) {
   strcpy(out[0], "2");
   strcpy(out[1], "見積,001,ABC");
   strcpy(out[19], "last slot");
-  ParamFileWrite(out);
+  {
+    // A hand-over read at the next program's start never waits for the disk.
+    plat::test::FileFault count(plat::test::FileStep::Sync);
+    ParamFileWrite(out);
+    EXPECT_EQ(count.Count(plat::test::FileStep::Sync), 0);
+  }
   std::string text = suite().Read(param_);
   EXPECT_EQ(text.substr(0, 3), "2\r\n");
   int crlf = 0;

@@ -13,7 +13,7 @@
 #include "tirnel3/doevent.h"
 
 namespace {
-int g_boxDelay = 2000;
+int g_boxDelay = CLongWork::kDefaultBoxDelay;
 // Windows are brought up to date this often while the work runs (milliseconds).
 constexpr unsigned long kPaintEvery = 100;
 // The box's 中止 is looked at this often: its question follows a click without a wait the

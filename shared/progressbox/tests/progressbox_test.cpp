@@ -105,7 +105,7 @@ TEST_F(ProgressBoxTest, AStepThatCannotBeStoppedWithholdsStopOnlyForItself) {
   plat::MessageBoxScript answers;
   CLongWork::SetBoxDelay(0);
   struct Reset {
-    ~Reset() { CLongWork::SetBoxDelay(2000); }
+    ~Reset() { CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay); }
   } reset;
   auto stopEnabled = [] { return ::IsWindowEnabled(::GetDlgItem(g_pProgressDlg->m_hWnd, IDCANCEL)) != FALSE; };
   {
@@ -132,6 +132,22 @@ TEST_F(ProgressBoxTest, AStepThatCannotBeStoppedWithholdsStopOnlyForItself) {
     work.StoppableAgain();
     EXPECT_FALSE(stopEnabled()) << "work that cannot be stopped never offers 中止";
   }
+}
+
+// With the program's own delay, work that ends at once shows no box, and work that has run
+// for most of a second has its box at its next step.
+TEST_F(ProgressBoxTest, LongWorkHasItsBoxWithinTheFirstSecond) {
+  ASSERT_EQ(CLongWork::BoxDelay(), CLongWork::kDefaultBoxDelay);
+  {
+    CLongWork work(nullptr, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ復元中", true);
+    EXPECT_FALSE(work.Step("FDから読んでいます。", 1, 2));
+  }
+  EXPECT_EQ(g_pProgressDlg, nullptr) << "a box for work that ended at once";
+  CLongWork work(nullptr, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ復元中", true);
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < 900) usleep(10000);
+  work.Step("FDから読んでいます。", 1, 2);
+  EXPECT_NE(g_pProgressDlg, nullptr) << "no box after " << ::GetTickCount() - start << " ms of work";
 }
 
 // A box opened while another is open becomes the program's box; closing the older one
@@ -207,7 +223,7 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverIt
   ASSERT_TRUE(plat::test::SyncWithWindowManager());
   CLongWork::SetBoxDelay(0);
   struct Reset {
-    ~Reset() { CLongWork::SetBoxDelay(2000); }
+    ~Reset() { CLongWork::SetBoxDelay(CLongWork::kDefaultBoxDelay); }
   } reset;
   CLongWork work(&owner, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ保管中", true);
   ASSERT_NE(g_pProgressDlg, nullptr);

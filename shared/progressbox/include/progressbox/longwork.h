@@ -1,7 +1,7 @@
 // Long work on the window thread, shown as it runs: the wait cursor from its start, the
 // windows repainted first (a question answered just before is gone), the frame's message
-// pane saying what runs, and once the work has taken a few seconds the program's progress
-// box with the step and a bar. While it runs the program's other windows take no click or
+// pane saying what runs, and once the work has taken a moment (well within the first second)
+// the program's progress box with the step and a bar. While it runs the program's other windows take no click or
 // key (only the box and what it asks do), and what the user gave them meanwhile is dropped
 // when it ends. When the work may be stopped, 中止 of the box (asked and
 // answered) makes Step answer true; otherwise the box's 中止 is disabled.
@@ -40,7 +40,9 @@ class CLongWork : public WorkProgress {
   // The open box of this work, nullptr before it opened.
   CProgressDlg* box() const { return box_; }
 
-  // How long work runs before the box opens (milliseconds; 2000 unless set).
+  // How long work runs before the box opens (milliseconds; kDefaultBoxDelay unless set): work
+  // that ends sooner shows the wait cursor only, longer work has its box within a second.
+  static constexpr int kDefaultBoxDelay = 400;
   static int BoxDelay();
   static void SetBoxDelay(int ms);
 
