@@ -293,17 +293,33 @@ TEST_F(PutBackTest, APutBackAnotherUserBlocksIsSaidAndDoneLater) {
 // launcher comes up without an error box, its window registered in a folder of the user's alone.
 TEST_F(PutBackTest, WithoutARuntimeFolderAnotherUserCannotTakeTheRegistrysPlace) {
   if (!plat::test::OtherUserWhyNot().empty()) GTEST_SKIP() << plat::test::OtherUserWhyNot();
+  // The session's temporary folder, open to all as /tmp is: the test's own, so that what the
+  // programs make there goes with the test.
+  const std::string tmp = suite_->root() + "/tmp";
+  fs::create_directory(tmp);
+  ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+  for (fs::path up = fs::path(tmp).parent_path(); up != up.root_path(); up = up.parent_path())
+    fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
   const std::string uid = std::to_string((unsigned long)getuid());
-  const std::vector<std::string> taken = {"/tmp/uldra-windows-" + uid, "/tmp/uldra-atoms-" + uid};
+  const std::vector<std::string> taken = {tmp + "/uldra-windows-" + uid, "/tmp/uldra-atoms-" + uid};
+  std::vector<std::string> made;
   for (const std::string& t : taken)
-    if (!fs::exists(t)) ASSERT_EQ(plat::test::AsOtherUser([&] { return mkdir(t.c_str(), 0777) == 0 ? 0 : 1; }), 0);
+    if (!fs::exists(t)) {
+      ASSERT_EQ(plat::test::AsOtherUser([&] { return mkdir(t.c_str(), 0777) == 0 ? 0 : 1; }), 0);
+      made.push_back(t);
+    }
   const char* const unset[] = {"XDG_RUNTIME_DIR", "ULDRA_WINDOW_REGISTRY", "ULDRA_ATOM_DIR"};
   std::vector<std::pair<std::string, std::string>> saved;
   for (const char* v : unset) {
     if (const char* was = getenv(v)) saved.emplace_back(v, was);
     unsetenv(v);
   }
+  const char* tmpWas = getenv("TMPDIR");
+  const std::string tmpSaved = tmpWas ? tmpWas : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
   const int pid = StartRecorded(kPrograms[0]);
+  if (tmpWas) setenv("TMPDIR", tmpSaved.c_str(), 1);
+  else unsetenv("TMPDIR");
   for (const auto& [v, was] : saved) setenv(v.c_str(), was.c_str(), 1);
   ASSERT_GT(pid, 0);
   // Its window is registered where the user's record says.
@@ -323,8 +339,7 @@ TEST_F(PutBackTest, WithoutARuntimeFolderAnotherUserCannotTakeTheRegistrysPlace)
   EXPECT_TRUE(registered) << "no window of the launcher registered (" << folder << ")";
   for (const std::string& b : Boxes()) ADD_FAILURE() << "a box: " << b;
   programs_.EndAll();
-  for (const std::string& t : taken) plat::test::AsOtherUser([&] { return rmdir(t.c_str()); });
-  if (!folder.empty()) fs::remove_all(folder);
+  for (const std::string& t : made) plat::test::AsOtherUser([&] { return rmdir(t.c_str()); });
 }
 
 }  // namespace
