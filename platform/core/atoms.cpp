@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/appdata.h"
 #include "plat/cp932.h"
 
 namespace {
@@ -36,11 +38,23 @@ std::mutex g_mu;  // one table operation at a time inside the process; the lock 
 
 // The user's folder for the tables: made private to the user; a folder that is not the
 // user's own, or that others may write to, is not used.
+// Without a runtime folder of the user's, the tables are not kept, and the program says so
+// once on standard error.
 std::string Folder() {
   std::string dir;
-  if (const char* e = std::getenv("ULDRA_ATOM_DIR"); e && *e) dir = e;
-  else if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r) dir = std::string(r) + "/uldra-atoms";
-  else dir = "/tmp/uldra-atoms-" + std::to_string((unsigned long)getuid());
+  if (const char* e = std::getenv("ULDRA_ATOM_DIR"); e && *e) {
+    dir = e;
+  } else {
+    std::string why;
+    const std::string runtime = plat::RuntimeFolderHost(&why);
+    if (runtime.empty()) {
+      static std::atomic<bool> told{false};
+      if (!told.exchange(true))
+        fprintf(stderr, "atom tables: no private folder of the user's for them: %s\n", why.c_str());
+      return std::string();
+    }
+    dir = runtime + "/uldra-atoms";
+  }
   if (mkdir(dir.c_str(), 0700) != 0 && errno == ENOENT) {
     // A folder named by the environment may lie below folders not made yet.
     for (size_t p = dir.find('/', 1); p != std::string::npos; p = dir.find('/', p + 1))

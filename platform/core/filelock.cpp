@@ -91,6 +91,7 @@ bool FileLock::Open() {
   if (fd_ >= 0) return true;
   openError_ = 0;
   notRegular_ = false;
+  odd_ = Odd::None;
   linkOnTheWay_ = false;
   std::string host = HostPath(path_);
   if (host.empty()) {
@@ -116,12 +117,13 @@ bool FileLock::Open() {
     if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd_ = OpenLockFile(host, O_RDONLY, 0);
     if (fd_ < 0) {
       openError_ = errno ? errno : EACCES;
-      // A socket or device at the name cannot be opened at all: refused as what it is, as a
-      // FIFO is.
+      // A folder, a link, a socket or a device at the name cannot be opened as a lock file:
+      // refused as what it is, as a FIFO is.
       struct stat at;
-      if (lstat(host.c_str(), &at) == 0 && !S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode) && !S_ISDIR(at.st_mode)) {
+      if (lstat(host.c_str(), &at) == 0 && !S_ISREG(at.st_mode)) {
         openError_ = EINVAL;
         notRegular_ = true;
+        odd_ = S_ISDIR(at.st_mode) ? Odd::Folder : S_ISLNK(at.st_mode) ? Odd::Link : Odd::Other;
       }
       return false;
     }
@@ -130,6 +132,7 @@ bool FileLock::Open() {
     if (!looked || !S_ISREG(st.st_mode)) {
       openError_ = looked ? EINVAL : (errno ? errno : EIO);
       notRegular_ = looked;
+      odd_ = !looked ? Odd::None : S_ISDIR(st.st_mode) ? Odd::Folder : Odd::Other;
       close(fd_);
       fd_ = -1;
       return false;

@@ -26,6 +26,24 @@ void NoteLockWait(const std::string& lockFile) {
   if (WaitHook()) WaitHook()(lockFile);
 }
 
+namespace {
+// What a box shows of a lock file: a suite path as the disk spells it, else the name as given.
+std::string Shown(const std::string& file) {
+  return file.size() > 2 && file[1] == ':' ? DiskSpelling(file) : file;
+}
+}  // namespace
+
+std::string LockFailureReason(const FileLock& lock) {
+  switch (lock.OddFile()) {
+    case FileLock::Odd::Folder: return Utf8ToSjis("同じ名前のフォルダがあります");
+    case FileLock::Odd::Link: return Utf8ToSjis("同じ名前のリンクがあります");
+    case FileLock::Odd::Other: return Utf8ToSjis("通常のファイルではありません");
+    case FileLock::Odd::None: break;
+  }
+  if (lock.LinkOnTheWay()) return Utf8ToSjis("他のユーザーが置けるリンクを通る場所にあります");
+  return strerror(lock.Unopened() ? lock.OpenError() : lock.LockError());
+}
+
 bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,
                  const std::function<void()>& meanwhile) {
   constexpr int kQuietPolls = 50;  // of a tenth of a second each
@@ -38,7 +56,7 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
         }))
       return true;
     if (!lock.Busy()) return false;
-    const std::string msg = doing + "\n(" + file + ")\n\n" + Utf8ToSjis("終わるまで待つ場合は[再試行]、") + leave +
+    const std::string msg = doing + "\n(" + Shown(file) + ")\n\n" + Utf8ToSjis("終わるまで待つ場合は[再試行]、") + leave +
                             Utf8ToSjis("場合は[キャンセル]を押してください。");
     if (MessageBox(owner, msg.c_str(), Utf8ToSjis("確認").c_str(), MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY)
       return false;
@@ -47,14 +65,10 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
 
 void SayLockFailure(const FileLock& lock, const std::string& file, const std::string& result, HWND owner) {
   const bool unopened = lock.Unopened();
-  const int err = unopened ? lock.OpenError() : lock.LockError();
-  const std::string why = lock.NotRegular()     ? Utf8ToSjis("通常のファイルではありません")
-                          : lock.LinkOnTheWay() ? Utf8ToSjis("他のユーザーが置けるリンクを通る場所にあります")
-                                                : std::string(strerror(err));
-  const std::string msg = file +
+  const std::string msg = Shown(file) +
                           Utf8ToSjis(unopened ? "\n他のプログラムと共有するロックファイルを開けません。"
                                               : "\n他のプログラムと共有するロックファイルをロックできません。") +
-                          "\n" + result + "(" + why + ")";
+                          "\n" + result + "(" + LockFailureReason(lock) + ")";
   MessageBox(owner, msg.c_str(), Utf8ToSjis("エラー").c_str(), MB_OK | MB_ICONERROR);
 }
 
@@ -80,6 +94,23 @@ std::vector<std::string> LocksHeld() {
   std::lock_guard<std::mutex> lock(g_heldMutex);
   std::vector<std::string> out;
   for (const auto& h : Held()) out.push_back(h.second);
+  return out;
+}
+
+const std::vector<DataLockPlace>& DataLockTable() {
+  // "\x92\x50\x95\x5b" is the ledgers' folder 単票 in Shift-JIS (this file is compiled as UTF-8).
+  static const std::vector<DataLockPlace> table = {{"data\\", "", "stems.lck"},
+                                                   {"DATA\\", "\x92\x50\x95\x5b\\", "daichou.lck"}};
+  return table;
+}
+
+std::vector<std::string> DataLockHostsIn(const std::string& dataHost) {
+  std::vector<std::string> out;
+  for (const DataLockPlace& p : DataLockTable()) {
+    std::string host = dataHost == "/" ? std::string() : dataHost;
+    for (const std::string& c : SplitSuitePath(std::string(p.below) + p.name)) host += "/" + SjisToUtf8(c);
+    out.push_back(host);
+  }
   return out;
 }
 

@@ -567,6 +567,17 @@ std::string HostPath(const char* suitePath) {
 
 std::string HostPath(const std::string& suitePath) { return HostPath(suitePath.c_str()); }
 
+std::string DiskSpelling(const std::string& suitePath) {
+  Target t = TargetOf(suitePath.c_str());
+  if (t.empty || t.root.empty()) return suitePath;
+  const Resolved r = Resolve(t.root, t.comps);
+  std::string out(1, (char)('A' + t.drive));
+  out += ':';
+  for (const std::string& c : r.comps) out += '\\' + c;
+  if (r.comps.empty() || t.trailingSep) out += '\\';
+  return out;
+}
+
 std::string detail::HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
                                           bool* used) {
   *used = false;

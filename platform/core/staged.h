@@ -53,6 +53,11 @@ inline constexpr size_t kNearRandom = 6;
 // The file inside a folder of copies that says whose it is.
 inline constexpr char kNearMark[] = ".staged-owner";
 inline constexpr char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
+// The first line of a swap's entry on the user's list, which says its format: entries of
+// earlier formats have none (their first line is the staging folder), and the earliest name no
+// lock file.
+inline constexpr char kEntryHead[] = "SWAP-ENTRY ";
+inline constexpr int kEntryFormat = 2;
 // The head of a line of a swap's entry on the user's list that names a lock file.
 inline constexpr char kEntryLock[] = "lock ";
 // The folder, inside the folder a swap works in, that holds the old files moved aside.
@@ -187,7 +192,10 @@ std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool
 // Every step of a journal is checked before any is taken: "" when the journal passes, else
 // why. stageMayBeGone: the journal is the one beside the targets, and the staging folder may
 // have gone with its file system.
-std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false);
+// where (when given) names the folder of copies that is not ours, or the link on the way to a
+// target, that refused it.
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false,
+                         std::string* where = nullptr);
 // Writes a small file of the swap's whole (replaced when complete). False when any of it
 // failed; the old file, if any, is then unchanged.
 bool WriteHostWhole(const std::string& host, const std::string& text);
@@ -218,9 +226,11 @@ struct EntryLock {
   std::string shown;  // the suite path the programs name it by, for the user ("" when not known)
 };
 struct EntryText {
+  int format = kEntryFormat;  // 1: an entry of an earlier format, without a line of its format
   std::string stage, near;
   std::vector<EntryLock> locks;
 };
+std::string EntryTextOf(const EntryText& e);
 // Reads an entry. False when it is none of ours.
 bool ReadEntry(int fd, EntryText& e);
 
@@ -249,13 +259,18 @@ int TakeStagingLock(const std::string& stageHost, bool wait);
 // (whole and checked) accounts for; it stays as it is.
 enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved, Unaccounted };
 // Puts back the steps taken of a checked journal whose file holds journaled, then removes
-// the journal.
+// the journal. named: the folders of copies the swap's entry names (one of them gone was taken
+// away by another hand: nothing of it is counted as back). *reason (when given) says what
+// stood in the way, in the user's words.
 PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
-                     std::string* failed);
+                     std::string* failed, const std::vector<std::string>& named = {}, std::string* reason = nullptr);
 // Settles what a swap of the staging folder left when it was cut short. Called with the
 // staging folder's lock held; entry, when given, is the folder's entry on the list, opened
 // and locked. *putBack tells whether a journal was put back.
-PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack);
+PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack,
+               std::string* reason = nullptr);
+// Keeps a box's text for ShowPutBackNotices: a put-back never asks while it runs.
+void QueueNotice(const std::string& sjisText);
 
 // ---- The cleanup (stagedcleanup.cpp) ---------------------------------------------------------
 // Takes up the folders set aside for the staging folder stageHost that no cleanup holds

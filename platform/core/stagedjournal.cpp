@@ -137,7 +137,22 @@ std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool
 // every folder on the way is reached without a link. "" when the journal passes, else why.
 // stageMayBeGone: the journal is the one beside the targets, and the staging folder may have
 // gone with its file system.
-std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone) {
+// The first folder on the way to path (from the root) that is a link, "" when none is.
+std::string FirstLinkOnTheWay(const std::string& path) {
+  std::string at;
+  for (size_t from = 1; from < path.size();) {
+    size_t end = path.find('/', from);
+    if (end == std::string::npos) break;  // the last name is not on the way
+    at = path.substr(0, end);
+    struct stat st;
+    if (lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return at;
+    from = end + 1;
+  }
+  return "";
+}
+
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone,
+                         std::string* where) {
   const std::vector<std::string> roots = SuiteRoots();
   struct stat st;
   if (!InSuiteFolders(stageHost, roots)) return "the staging folder lies outside the suite's folders";
@@ -147,8 +162,10 @@ std::string CheckJournal(const std::vector<Step>& steps, const std::string& stag
   for (const Step& s : steps) {
     if (s.kind != 'N') continue;
     if (!IsNearName(HostBaseName(s.from)) || !InSuiteFolders(s.from, roots) ||
-        CheckNear(s.from, stageHost) == Near::NotOurs)
+        CheckNear(s.from, stageHost) == Near::NotOurs) {
+      if (where) *where = s.from;
       return "a folder of copies it names is not one of ours";
+    }
     areas.push_back(s.from);
   }
   auto inArea = [&](const std::string& p) {
@@ -169,7 +186,11 @@ std::string CheckJournal(const std::vector<Step>& steps, const std::string& stag
     const std::string& ours = fromOurs ? s.from : s.to;
     const std::string& target = fromOurs ? s.to : s.from;
     if (!ReachedWithoutLinks(ours)) return "a rename leaves the staging folder through a link";
-    if (!InSuiteFolders(target, roots) || holdsArea(target)) return "a rename reaches outside the suite's folders";
+    if (!InSuiteFolders(target, roots) || holdsArea(target)) {
+      // A folder on the way put in as a link since (a shared data folder's): said by its name.
+      if (where) *where = FirstLinkOnTheWay(target);
+      return where && !where->empty() ? "a folder on the way to a target is a link" : "a rename reaches outside the suite's folders";
+    }
     if (fromOurs) placed.push_back(target);
   }
   for (const Step& s : steps) {
@@ -296,15 +317,17 @@ bool SameEntry(int fd, const std::string& path) {
 }
 
 std::string EntryTextOf(const EntryText& e) {
-  std::string text = e.stage + "\n" + e.near + "\n";
+  std::string text = kEntryHead + std::to_string(kEntryFormat) + "\n" + e.stage + "\n" + e.near + "\n";
   for (const EntryLock& lock : e.locks) text += kEntryLock + lock.host + "\t" + lock.shown + "\n";
   return text;
 }
 
-// Reads an entry: its staging folder on the first line, the folder of copies on the second
-// (empty or missing when none), then one line per lock file (its host path, a tab and the
-// suite path it is known by). An entry of an earlier version names no lock file. False when it is none of ours (a path that is not absolute, a line of
-// another kind, more than a few lock files).
+// Reads an entry: the line of its format, its staging folder, the folder of copies (empty
+// when none), then one line per lock file (its host path, a tab and the suite path it is known
+// by). Entries of earlier formats have no line of their format, and the earliest name no lock
+// file. False
+// when it is none of ours (a path that is not absolute, a line of another kind, more than a
+// few lock files, a format of a later version).
 bool ReadEntry(int fd, EntryText& e) {
   e = EntryText();
   std::string text;
@@ -318,12 +341,21 @@ bool ReadEntry(int fd, EntryText& e) {
     lines.push_back(text.substr(at, nl - at));
     at = nl + 1;
   }
-  if (lines.empty() || lines[0].empty() || lines[0][0] != '/') return false;
-  e.stage = lines[0];
-  if (lines.size() > 1) e.near = lines[1];
-  if (!e.near.empty() && e.near[0] != '/') return false;
+  size_t first = 0;
+  if (!lines.empty() && lines[0].compare(0, sizeof kEntryHead - 1, kEntryHead) == 0) {
+    if (lines[0] != kEntryHead + std::to_string(kEntryFormat)) return false;
+    first = 1;
+  } else {
+    e.format = 1;
+  }
+  if (lines.size() <= first || lines[first].empty() || lines[first][0] != '/' ||
+      lines[first].find('\0') != std::string::npos)
+    return false;
+  e.stage = lines[first];
+  if (lines.size() > first + 1) e.near = lines[first + 1];
+  if (!e.near.empty() && (e.near[0] != '/' || e.near.find('\0') != std::string::npos)) return false;
   constexpr size_t kMostLocks = 8;
-  for (size_t i = 2; i < lines.size(); ++i) {
+  for (size_t i = first + 2; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.compare(0, sizeof kEntryLock - 1, kEntryLock) != 0 || e.locks.size() >= kMostLocks) return false;
     EntryLock lock;

@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -62,56 +64,103 @@ class PutBackPoints {
   bool outer_;
 };
 
+// What the put-backs of this program have to tell the user, kept until no lock is held and the
+// window thread asks for it (ShowPutBackNotices): a put-back runs under the data's locks, and
+// the one a Begin() makes may run on a thread beside the window's.
+std::mutex g_noticeMutex;
+std::vector<std::string> g_notices;
+// The thread the start's put-back ran on: the window thread.
+std::atomic<bool> g_windowThreadKnown{false};
+std::thread::id g_windowThread;
+
+void QueueNotice(const std::string& text) {
+  std::lock_guard<std::mutex> guard(g_noticeMutex);
+  g_notices.push_back(text);
+}
+
+// Why a step of a put-back failed on path, in the user's words (Shift-JIS).
+std::string WhyNotReached(int err) {
+  switch (err) {
+    case ELOOP: return Utf8ToSjis("リンクに置き換えられています");
+    case ENOTDIR: return Utf8ToSjis("フォルダがファイルに置き換えられています");
+    case EEXIST:
+    case ENOTEMPTY: return Utf8ToSjis("別のファイルが置かれています");
+    case EACCES:
+    case EPERM: return Utf8ToSjis("書き込む権限がありません");
+    case ENOENT: return Utf8ToSjis("見つかりません");
+    case ENOSPC: return Utf8ToSjis("ディスクに空きがありません");
+    case EROFS: return Utf8ToSjis("書き込みできない場所です");
+    default: return Utf8ToSjis("システムのエラー ") + std::to_string(err);
+  }
+}
+
 // Puts back the renames and made folders among the steps taken (all of them, in reverse)
 // of a checked journal. A rename is undone only where its result is there and its source is
 // free, so undoing twice changes nothing as long as no source has been removed; no folder on
-// the way is followed through a link. A folder of copies that is gone was removed after its
-// renames were put back (or after the swap stood): the renames with it are left as they are,
-// as for a journal of a staging folder that was away while the one beside the targets was
-// put back. False when a rename back failed (the journal must then stay for the next try).
-bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
+// the way is followed through a link. An old file set aside whose place holds another file
+// (one put there since) is not back: the put-back fails on that place and the journal stays.
+// A folder of copies that is gone was removed after its renames were put back (or after the
+// swap stood): the renames with it are left as they are, as for a journal of a staging folder
+// that was away while the one beside the targets was put back; but one the swap's entry still
+// names was taken away by another hand with what it held, and the put-back fails on it.
+// False when a rename back failed (the journal must then stay for the next try); *failed
+// names the place and *reason (when given) says what stands there.
+bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed,
+               const std::vector<std::string>& named, std::string* reason) {
   bool ok = true;
-  std::vector<std::string> areas{stageHost}, gone;
+  std::vector<std::string> areas{stageHost}, gone, missing;
   for (const Step& s : steps)
     if (s.kind == 'N') {
       areas.push_back(s.from);
-      if (CheckNear(s.from, stageHost) == Near::Absent) gone.push_back(s.from);
+      if (CheckNear(s.from, stageHost) == Near::Absent)
+        (std::find(named.begin(), named.end(), s.from) != named.end() ? missing : gone).push_back(s.from);
     }
-  auto inGone = [&](const std::string& p) {
-    for (const std::string& g : gone)
+  auto within = [](const std::vector<std::string>& folders, const std::string& p) {
+    for (const std::string& g : folders)
       if (HostWithin(p, g)) return true;
     return false;
   };
-  auto fail = [&](const std::string& path) {
+  auto failSaying = [&](const std::string& path, const std::string& why) {
     if (ok && failed) *failed = path;
+    if (ok && reason) *reason = why;
     ok = false;
   };
+  auto fail = [&](const std::string& path, int err) { failSaying(path, WhyNotReached(err)); };
   size_t done = 0;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
     if (g_putBackView) g_putBackView->Step(done++, steps.size());
     struct stat st;
     if (it->kind == 'R') {
-      if (inGone(it->from) || inGone(it->to)) continue;
+      if (within(missing, it->from) || within(missing, it->to)) {
+        const std::string& near = within(missing, it->to) ? it->to : it->from;
+        for (const std::string& m : missing)
+          if (HostWithin(near, m)) failSaying(m, Utf8ToSjis("元のファイルを置いていたフォルダがなくなっています"));
+        continue;
+      }
+      if (within(gone, it->from) || within(gone, it->to)) continue;
       At to, from;
       if (!OpenAt(it->to, to)) {
-        if (errno != ENOENT) fail(it->to);
+        if (errno != ENOENT) fail(it->to, errno);
         continue;
       }
       if (!LstatAt(to, st)) continue;
       if (!OpenAt(it->from, from)) {
-        fail(it->to);
+        fail(it->from, errno);
         continue;
       }
       struct stat fst;
       if (LstatAt(from, fst)) {
         // A rename cut short between the two names of the fallback: one file under both.
-        if (!S_ISDIR(st.st_mode) && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino &&
-            unlinkat(to.dir.get(), to.name.c_str(), 0) == 0)
-          KillPoint("renamed back");
+        if (!S_ISDIR(st.st_mode) && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino) {
+          if (unlinkat(to.dir.get(), to.name.c_str(), 0) == 0) KillPoint("renamed back");
+        } else if (within(areas, it->to) && !within(areas, it->from)) {
+          // The old file still waits aside while another stands in its place.
+          fail(it->from, EEXIST);
+        }
         continue;
       }
       if (RenameNoReplaceAt(to.dir.get(), to.name, from.dir.get(), from.name) != 0)
-        fail(it->to);
+        fail(it->from, errno);
       else
         KillPoint("renamed back");
     } else if (it->kind == 'D') {
@@ -134,9 +183,9 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
 // times, is taken up again without moving anything a second time. An old file that could not
 // be put back keeps the journal that names it, and its folder of copies.
 PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
-                     std::string* failed) {
+                     std::string* failed, const std::vector<std::string>& named, std::string* reason) {
   PutBackPoints points;
-  if (!UndoMoves(steps, stageHost, failed)) return PutBack::NotUndone;
+  if (!UndoMoves(steps, stageHost, failed, named, reason)) return PutBack::NotUndone;
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::vector<Step> nears;
   for (const Step& s : steps)
@@ -172,7 +221,8 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
 
 // Puts back the swap journaled in a staging folder (host path) and removes its journal.
 // Called with the staging folder's lock held.
-PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::string* why) {
+PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::string* why,
+                       const std::vector<std::string>& named, std::string* reason) {
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::string text;
   std::vector<Step> steps;
@@ -187,10 +237,20 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
   *why = ParseJournal(text, steps, &stood);
   if (why->empty() && stood) *why = "it says its swap stood, which only a folder of copies says";
   if (!why->empty()) return PutBack::Refused;
-  *why = CheckJournal(steps, stageHost);
-  if (!why->empty()) return PutBack::Refused;
+  std::string where;
+  *why = CheckJournal(steps, stageHost, false, &where);
+  if (!why->empty()) {
+    if (!where.empty()) {
+      *failed = where;
+      if (reason)
+        *reason = HostBaseName(where).rfind(kNearPrefix, 0) == 0
+                      ? Utf8ToSjis("入れ替え用のフォルダが別のフォルダに置き換えられています")
+                      : WhyNotReached(ELOOP);
+    }
+    return PutBack::Refused;
+  }
   failed->clear();
-  return PutBackSteps(steps, steps, stageHost, failed);
+  return PutBackSteps(steps, steps, stageHost, failed, named, reason);
 }
 
 // Takes away the folders a swap placed for new targets, as the notes in the open folder it
@@ -257,7 +317,7 @@ bool KeepHeldFiles(const std::string& near) {
     fprintf(stderr, "  %s (from %s)\n", name.c_str(), from.empty() ? "?" : from.c_str());
   }
   text += plat::Utf8ToSjis("\n中身を確かめて必要なファイルを元の場所に戻してから、このフォルダを削除してください。");
-  MessageBox(nullptr, text.c_str(), plat::Utf8ToSjis("確認").c_str(), MB_OK | MB_ICONWARNING);
+  QueueNotice(text);
   return true;
 }
 
@@ -268,7 +328,7 @@ bool KeepHeldFiles(const std::string& near) {
 // file. A journal that is cut short or refused leaves the folder as it is when it holds old
 // files. Called with the staging folder's lock held.
 PutBack SettleNear(const std::string& stageHost, const std::string& near, std::string* failed, std::string* why,
-                   bool* putBack) {
+                   bool* putBack, std::string* reason) {
   const std::string journal = HostJoin(near, kJournalName);
   std::string text;
   std::vector<Step> steps;
@@ -288,7 +348,7 @@ PutBack SettleNear(const std::string& stageHost, const std::string& near, std::s
     if (why->empty()) *why = CheckJournal(steps, stageHost, true);
     accounted = why->empty();
     if (why->empty() && !stood) {
-      const PutBack r = PutBackSteps(steps, steps, stageHost, failed);
+      const PutBack r = PutBackSteps(steps, steps, stageHost, failed, {}, reason);
       *putBack = r == PutBack::Done;
       return r;
     }
@@ -324,10 +384,13 @@ PutBack SettleNear(const std::string& stageHost, const std::string& near, std::s
 // Settles what a swap of the staging folder left when it was cut short: puts back its
 // journal (or, when that went with the staging folder's file system, the one in its folder
 // of copies), removes its folder of copies (one of ours only, and only when no journal there
-// says it still holds what is to be put back) and takes its entry off the list.
-// Called with the staging folder's lock held; entry, when given, is the folder's entry on
-// the list, opened and locked. *putBack tells whether a journal was put back.
-PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack) {
+// says it still holds what is to be put back) and takes its entry off the list. A folder of
+// copies the entry names that is no longer ours (another's in its place) leaves the entry and
+// the journals as they are. Called with the staging folder's lock held; entry, when given, is
+// the folder's entry on the list, opened and locked. *putBack tells whether a journal was put
+// back; *reason (when given) what stood in the way of a put-back, in the user's words.
+PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack,
+               std::string* reason) {
   PutBackPoints points;
   *putBack = false;
   std::string loose;
@@ -337,31 +400,156 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
     *why = "the staging folder is not the user's alone (" + loose + ")";
     return PutBack::Refused;
   }
+  // The entry first: the folder of copies it names is the one the journals' renames go through.
+  const std::string list = SwapListHost();
+  const std::string path = list.empty() ? std::string() : EntryPath(list, stageHost);
+  if (!entry.ok() && !path.empty()) {
+    entry.Reset(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (entry.ok() && flock(entry.get(), LOCK_EX | LOCK_NB) != 0) entry.Reset();
+  }
+  const bool listed = entry.ok() && SameEntry(entry.get(), path);
+  EntryText e;
+  if (!listed || !ReadEntry(entry.get(), e) || e.stage != stageHost) e.near.clear();
+  const std::string& near = e.near;
+  std::vector<std::string> named;
+  if (!near.empty()) named.push_back(near);
   if (HostExists(HostJoin(stageHost, kJournalName))) {
-    const PutBack r = PutBackJournal(stageHost, failed, why);
+    const PutBack r = PutBackJournal(stageHost, failed, why, named, reason);
     if (r != PutBack::Done) return r;
     *putBack = true;
   }
-  const std::string list = SwapListHost();
-  if (list.empty()) return PutBack::Done;
-  const std::string path = EntryPath(list, stageHost);
-  if (!entry.ok()) {
-    entry.Reset(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-    if (!entry.ok() || flock(entry.get(), LOCK_EX | LOCK_NB) != 0) return PutBack::Done;
-  }
-  const Fd& fd = entry;
-  if (!SameEntry(fd.get(), path)) return PutBack::Done;
-  EntryText e;
-  if (!ReadEntry(fd.get(), e) || e.stage != stageHost) e.near.clear();
-  const std::string& near = e.near;
-  if (!near.empty() && CheckNear(near, stageHost) == Near::Ours) {
-    bool nearPutBack = false;
-    const PutBack r = SettleNear(stageHost, near, failed, why, &nearPutBack);
-    if (r != PutBack::Done) return r;
-    *putBack = *putBack || nearPutBack;
+  if (!listed) return PutBack::Done;
+  if (!near.empty()) {
+    const Near n = CheckNear(near, stageHost);
+    if (n == Near::NotOurs) {
+      *failed = near;
+      *why = "its folder of copies is not ours any more";
+      return PutBack::Refused;
+    }
+    if (n == Near::Ours) {
+      bool nearPutBack = false;
+      const PutBack r = SettleNear(stageHost, near, failed, why, &nearPutBack, reason);
+      if (r != PutBack::Done) return r;
+      *putBack = *putBack || nearPutBack;
+    }
   }
   unlink(path.c_str());
   return PutBack::Done;
+}
+
+// ---- Which locks a put-back takes -------------------------------------------------------------
+// The folders the files of a swap lie in, as its journal (in the staging folder, else in its
+// folder of copies) and its folder of copies tell: the folders of its targets and of the
+// folders it made for them. Empty when nothing tells (then nothing of the data is moved: a
+// journal that cannot be read is refused whole, and there is no folder of copies).
+std::vector<std::string> SwappedFolders(const EntryText& e) {
+  std::vector<Step> steps;
+  auto read = [&](const std::string& journal) {
+    std::string text;
+    bool notOwn = false;
+    if (ReadHostFile(journal, text, &notOwn) && ParseJournal(text, steps).empty()) return true;
+    steps.clear();
+    return false;
+  };
+  if (!read(HostJoin(e.stage, kJournalName)) && !e.near.empty()) read(HostJoin(e.near, kJournalName));
+  std::vector<std::string> areas{e.stage}, folders;
+  if (!e.near.empty()) areas.push_back(e.near);
+  for (const Step& s : steps)
+    if (s.kind == 'N') areas.push_back(s.from);
+  auto inArea = [&](const std::string& p) {
+    for (const std::string& a : areas)
+      if (HostWithin(p, a)) return true;
+    return false;
+  };
+  auto add = [&](const std::string& f) {
+    if (!f.empty() && std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+  };
+  for (const Step& s : steps) {
+    if (s.kind == 'R' && inArea(s.from) != inArea(s.to)) add(HostParent(inArea(s.from) ? s.to : s.from));
+    if (s.kind == 'D' && !inArea(s.from)) add(HostParent(s.from));
+  }
+  if (!e.near.empty() && HostExists(e.near)) add(HostParent(e.near));
+  return folders;
+}
+
+// ASCII letters folded: lock files are found without regard to their case, as the suite
+// names them.
+std::string Folded(std::string p) {
+  for (char& c : p)
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  return p;
+}
+
+// The lock files a start takes before it puts the swap of entry back: those of the one table
+// (DataLockTable) beside the data the swap's files lie in (a target's folder or the one above
+// it). An entry that names lock files is held to them: each must be one of those, else
+// *refused names the first that is not, and none is taken or made. An entry that names none
+// (written by an earlier version, or its lines lost) gets those of every such folder that is a
+// data folder (a lock file of the table is there), in the table's order; a swap outside the
+// data (masters, layouts) gets none, and so does one whose put-back moves nothing.
+std::vector<EntryLock> PutBackLocks(const EntryText& entry, const std::vector<std::string>& roots,
+                                    std::string* refused) {
+  refused->clear();
+  // Nothing tells where the swap's files lie: its put-back moves nothing (a journal that cannot
+  // be read is refused whole), and no lock is taken for it.
+  const std::vector<std::string> folders = SwappedFolders(entry);
+  if (folders.empty()) return {};
+  // The data folders: a target's folder or the one above it, with a lock file of the table.
+  std::vector<std::string> datas;
+  for (const std::string& f : folders)
+    for (const std::string& d : {f, HostParent(f)}) {
+      if (d.empty() || std::find(datas.begin(), datas.end(), d) != datas.end() || !InSuiteFolders(d, roots)) continue;
+      bool data = false;
+      for (const std::string& host : DataLockHostsIn(d)) {
+        struct stat st;
+        data = data || (lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+      }
+      if (data) datas.push_back(d);
+    }
+  if (!entry.locks.empty()) {
+    for (const EntryLock& lock : entry.locks) {
+      bool beside = false;
+      for (const std::string& d : datas)
+        for (const std::string& own : DataLockHostsIn(d)) beside = beside || Folded(own) == Folded(lock.host);
+      if (!beside || ResolvedHost(lock.host) != lock.host) {
+        *refused = lock.host;
+        return {};
+      }
+    }
+    return entry.locks;
+  }
+  const size_t kinds = DataLockTable().size();
+  std::vector<EntryLock> locks;
+  for (size_t k = 0; k < kinds; ++k)
+    for (const std::string& d : datas) locks.push_back({DataLockHostsIn(d)[k], std::string()});
+  return locks;
+}
+
+// A suite path for the user where the drives name it, else the host path.
+std::string ForUser(const std::string& host) {
+  const std::string suite = SuitePath(host);
+  return suite.empty() ? host : DiskSpelling(suite);
+}
+
+// The box of a put-back that was not done: what stands in the way, where the user's files
+// wait, and that a later start puts it back.
+std::string NotPutBackText(PutBack r, const std::string& failed, const std::string& reason, const EntryText& e) {
+  std::string why = reason;
+  if (why.empty()) {
+    switch (r) {
+      case PutBack::Unreadable: why = "入れ替えの記録を読めません"; break;
+      case PutBack::Refused: why = "入れ替えの記録が壊れているか、ほかの人が手を加えられる状態です"; break;
+      case PutBack::NotRemoved: why = "入れ替えの記録を削除できません"; break;
+      case PutBack::Unaccounted: why = "記録のない元のファイルが残っています"; break;
+      default: why = "元に戻せません"; break;
+    }
+    why = Utf8ToSjis(why);
+  }
+  const std::string hold = HostJoin(e.near.empty() ? e.stage : e.near, kHoldName);
+  return Utf8ToSjis("前回中断したデータの入れ替えを元に戻せませんでした。データは入れ替えの途中のままです。\n\n"
+                    "妨げているもの:\n") +
+         ForUser(failed) + "\n(" + why + ")\n\n" + Utf8ToSjis("元のファイルの場所:\n") + ForUser(hold) + "\n\n" +
+         Utf8ToSjis("妨げているものを取り除いてから、もう一度起動してください。次に起動したときに元に戻します。");
 }
 
 // The lock files a swap's entry names, taken for its put-back in the entry's order with the
@@ -430,6 +618,11 @@ using namespace plat::detail::staged;
 
 int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
   if (left) *left = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    g_windowThread = std::this_thread::get_id();
+    g_windowThreadKnown.store(true);
+  });
   const std::string list = SwapListHost();
   if (list.empty()) return 0;
   DIR* d = opendir(list.c_str());
@@ -469,12 +662,9 @@ int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
         unlink(path.c_str());
       continue;
     }
-    // The folder the entry names must be one a replace may use, and its lock files lie there
-    // too: inside the suite's folders, reached without links.
-    bool inside = ResolvedHost(stage) == stage && InSuiteFolders(stage, roots);
-    for (const EntryLock& lock : entry.locks)
-      inside = inside && ResolvedHost(lock.host) == lock.host && InSuiteFolders(lock.host, roots);
-    if (!inside) {
+    // The folder the entry names must be one a replace may use: inside the suite's folders,
+    // reached without links.
+    if (ResolvedHost(stage) != stage || !InSuiteFolders(stage, roots)) {
       fprintf(stderr, "staged replace: the list of swaps names a folder outside the suite's folders: %s\n",
               stage.c_str());
       continue;
@@ -487,12 +677,26 @@ int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
     // put-back, taken first, as a replace takes them before its staging folder: the wait may
     // ask the user, and no lock of the swap's is held while it does, so that another program
     // that starts meanwhile puts it back rather than pass it over.
+    // Only the data's own lock files beside the files it swaps: a lock file named anywhere
+    // else is neither made nor taken, and the swap is left as it is.
+    std::string refused;
+    const std::vector<EntryLock> locks = PutBackLocks(entry, roots, &refused);
+    if (!refused.empty()) {
+      fprintf(stderr, "staged replace: the interrupted replace in %s names a lock file that is not the data's: %s\n",
+              stage.c_str(), refused.c_str());
+      QueueNotice(Utf8ToSjis("前回中断したデータの入れ替えの記録が、データのロックファイルではないファイルを"
+                             "ロックファイルとして挙げているため、元に戻しませんでした。\n\n") +
+                  ForUser(refused) + Utf8ToSjis("\n\n入れ替えの記録:\n") + path + "\n\n" +
+                  Utf8ToSjis("記録が正しいか確かめてください。元のファイルの場所:\n") +
+                  ForUser(HostJoin(entry.near.empty() ? stage : entry.near, kHoldName)));
+      continue;
+    }
     if (view && !viewBegun) {
       view->Begin();
       viewBegun = true;
     }
     std::vector<std::unique_ptr<FileLock>> held;
-    const EntryLocks locked = TakeEntryLocks(entry.locks, &held, view);
+    const EntryLocks locked = TakeEntryLocks(locks, &held, view);
     if (locked != EntryLocks::Held) {
       fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: %s\n", stage.c_str(),
               locked == EntryLocks::Left ? "its files are in use" : "a lock of its files cannot be taken");
@@ -503,17 +707,32 @@ int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
     // back; either settles it. Settled meanwhile: its entry is gone.
     Fd lock(TakeStagingLock(stage, false));
     if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd.get(), path)) continue;
-    std::string failed, why;
+    std::string failed, why, reason;
     bool putBack = false;
     g_putBackView = view;
-    const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack);
+    const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack, &reason);
     g_putBackView = nullptr;
-    if (r != PutBack::Done)
+    if (r != PutBack::Done) {
       fprintf(stderr, "staged replace: the interrupted replace in %s was not put back%s%s (%s)\n", stage.c_str(),
               why.empty() ? "" : ": ", why.c_str(), failed.c_str());
+      QueueNotice(NotPutBackText(r, failed, reason, entry));
+    }
     recovered += putBack;
   }
+  // Every lock of the put-backs is let go: what they have to say comes now.
+  ShowPutBackNotices(nullptr);
   return recovered;
+}
+
+void ShowPutBackNotices(HWND owner) {
+  if (g_windowThreadKnown.load() && std::this_thread::get_id() != g_windowThread) return;
+  if (!LocksHeld().empty()) return;
+  std::vector<std::string> now;
+  {
+    std::lock_guard<std::mutex> guard(g_noticeMutex);
+    now.swap(g_notices);
+  }
+  for (const std::string& text : now) MessageBox(owner, text.c_str(), Utf8ToSjis("確認").c_str(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace plat

@@ -1,11 +1,11 @@
 // The entry of a swap on the user's list of swaps under way, as the next program start reads
-// it: the staging folder, the folder of copies and the lock files that protect the swap, which
-// the start takes before it puts the swap back. Each input stands for the entry of a swap cut
-// short after its first rename, with "@S" for its staging folder, "@L" for a folder of the
-// installation that holds lock files and "@O" for a folder outside every folder of the suite.
-// Whatever the entry says, no file is made outside the suite's folders (a lock file is opened
-// only where the suite keeps its files), nothing of the user's moves, and a put-back is made
-// only with every lock the entry names held.
+// it: the line of its format, the staging folder, the folder of copies and the lock files that
+// protect the swap, which the start takes before it puts the swap back. Each input stands for
+// the entry of a swap cut short after its first rename, with "@S" for its staging folder, "@L"
+// for the data folder it swaps (which holds the data's lock files) and "@O" for a folder
+// outside every folder of the suite. Whatever the entry says, no file is made outside the
+// suite's folders, nothing is made in the data folder but the data's own lock files, nothing of
+// the user's moves, and the swapped files are either left as they were or put back whole.
 #include <sys/file.h>
 
 #include <cstdio>
@@ -21,7 +21,6 @@ namespace {
 
 const char kStage[] = "C:\\FUZZ\\stage";
 const char kTarget[] = "C:\\FUZZ\\target";
-const char kLocks[] = "C:\\FUZZ\\locks";
 const char kKeep[] = "C:\\FUZZ\\keep\\k.txt";
 
 std::string Sub(const std::string& dir, const char* name) { return dir + "\\" + name; }
@@ -50,13 +49,21 @@ void CutShort() {
 
 void Seeds(const std::string& dir) {
   const std::string texts[] = {
-      "@S\n\nlock @L/stems.lck\tC:\\FUZZ\\locks\\stems.lck\nlock @L/daichou.lck\tC:\\FUZZ\\locks\\daichou.lck\n",
+      // This version's, and the landed version's without the line of its format.
+      "SWAP-ENTRY 2\n@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\nlock @L/\xe5\x8d\x98\xe7\xa5\xa8/daichou.lck\tC:\\FUZZ\\target\\\x92\x50\x95\x5b\\daichou.lck\n",
+      "@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\n",
+      // The earliest: no lock named.
       "@S\n",
       "@S\n\n",
-      "@S\n@S/../target/.staged-Near01\nlock @L/stems.lck\n",
-      "@S\n\nlock @O/stems.lck\n",
-      "@S\n\nlock @L/../../outside/x.lck\n",
-      "@S\n\nlock relative.lck\n",
+      "SWAP-ENTRY 2\n@S\n\n",
+      "SWAP-ENTRY 3\n@S\n\n",
+      "SWAP-ENTRY 2\n@S\n@S/../target/.staged-Near01\nlock @L/stems.lck\n",
+      // Lock files that are not the data's: outside, at a drive's root, inside the data, a data file.
+      "SWAP-ENTRY 2\n@S\n\nlock @O/stems.lck\n",
+      "SWAP-ENTRY 2\n@S\n\nlock @L/../../outside/x.lck\n",
+      "SWAP-ENTRY 2\n@S\n\nlock @L/x/y/stems.lck\n",
+      "SWAP-ENTRY 2\n@S\n\nlock @L/a.txt\n",
+      "SWAP-ENTRY 2\n@S\n\nlock relative.lck\n",
   };
   int k = 0;
   for (const std::string& t : texts) uldra::fuzz::SaveSeed(dir, "entry" + std::to_string(++k), t);
@@ -69,16 +76,17 @@ ULDRA_FUZZ_SEEDS(Seeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   uldra::fuzz::WriteSuiteFile(kKeep, "keep", 4);
-  plat::MakeDirs(kLocks);
   std::error_code ec;
   fs::remove_all(Outside(), ec);
   fs::create_directories(Outside(), ec);
   CutShort();
+  // The swapped folder is a data folder: its stem lock is there, as every holder of it made it.
+  uldra::fuzz::WriteSuiteFile(Sub(kTarget, "stems.lck"), "", 0);
   const std::string half =
       uldra::fuzz::ReadSuiteFile(Sub(kTarget, "a.txt")) + "|" + uldra::fuzz::ReadSuiteFile(Sub(kTarget, "b.txt"));
   const std::string stage = plat::HostPath(kStage);
   std::string text(reinterpret_cast<const char*>(data), size);
-  text = Recode(Recode(Recode(text, "@S", stage), "@L", plat::HostPath(kLocks)), "@O", Outside());
+  text = Recode(Recode(Recode(text, "@S", stage), "@L", plat::HostPath(kTarget)), "@O", Outside());
   const std::string entry = plat::test::SwapListEntryOf(stage);
   if (FILE* f = fopen(entry.c_str(), "wb")) {
     fwrite(text.data(), 1, text.size(), f);
@@ -89,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Nothing made outside the suite's folders, nothing of the user's moved.
   if (!fs::is_empty(Outside(), ec)) __builtin_trap();
   if (uldra::fuzz::ReadSuiteFile(kKeep) != "keep") __builtin_trap();
+  // In the data folder nothing but the data and its own lock files.
+  for (const auto& e : fs::recursive_directory_iterator(plat::HostPath(kTarget), ec)) {
+    const std::string rel = e.path().lexically_relative(plat::HostPath(kTarget)).string();
+    if (rel != "a.txt" && rel != "b.txt" && rel != "stems.lck" && rel != "\xe5\x8d\x98\xe7\xa5\xa8" &&
+        rel != "\xe5\x8d\x98\xe7\xa5\xa8/daichou.lck")
+      __builtin_trap();
+  }
   // The half-swapped files are either as they were left or put back whole.
   const std::string now =
       uldra::fuzz::ReadSuiteFile(Sub(kTarget, "a.txt")) + "|" + uldra::fuzz::ReadSuiteFile(Sub(kTarget, "b.txt"));

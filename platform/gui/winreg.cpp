@@ -36,6 +36,7 @@
 #include <thread>
 #include <tuple>
 #include "internal.h"
+#include "plat/appdata.h"
 #include "plat/process.h"
 #include "plat/cp932.h"
 #include "plat/msgbox.h"
@@ -89,9 +90,17 @@ const Place& ThePlace() {
   // Never destroyed: windows and drawings going away at exit still ask for it.
   static const Place& place = *new Place([] {
     Place p;
+    std::string runtime, none;
     if (const char* e = getenv("ULDRA_WINDOW_REGISTRY"); e && *e) p.folder = QString::fromLocal8Bit(e);
-    else if (const char* r = getenv("XDG_RUNTIME_DIR"); r && *r) p.folder = QString::fromLocal8Bit(r) + "/uldra-windows";
-    else p.folder = QDir::tempPath() + QString("/uldra-windows-%1").arg((qulonglong)getuid());
+    else if (!(runtime = plat::RuntimeFolderHost(&none)).empty()) p.folder = QString::fromLocal8Bit(runtime.c_str()) + "/uldra-windows";
+    if (p.folder.isEmpty()) {
+      // No folder of the user's alone for it: the windows are not registered.
+      p.refusal = "has no private place (" + none + ")";
+      p.said = "ほかのユーザーが使えない、このユーザー専用のフォルダを用意できません (" + none + ")";
+      fprintf(stderr, "window registry: no private folder of the user's for it (%s): no window of this program is registered\n",
+              none.c_str());
+      return p;
+    }
     const QByteArray path = p.folder.toLocal8Bit();
     const QString parent = QFileInfo(p.folder).absolutePath();
     if (!QFileInfo::exists(parent)) QDir().mkpath(parent);

@@ -203,7 +203,7 @@ int ProgramOwner::Start(const std::vector<std::string>& argv, const std::vector<
   posix_spawn_file_actions_init(&fa);
   int outFd = -1;
   if (const char* out = getenv("ULDRA_CHILD_OUTPUT"); out && *out) {
-    outFd = open(out, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    outFd = open(out, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (outFd < 0) outFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
   }
   if (outFd >= 0) {

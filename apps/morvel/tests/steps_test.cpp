@@ -129,6 +129,23 @@ TEST_F(StepsTest, TheSwapRunsUnderTheTargetsDataLocksAndKeepsTheLockFiles) {
   }
 }
 
+// The converter's wait for the target's stem lock, which another program holds, says so in the
+// suite's one lock wording and names the lock file as the disk spells it (the target's data
+// folder is DATA, the lock file's holders name it by "data").
+TEST_F(StepsTest, TheWaitForTheTargetsLockNamesItAsTheDiskSpellsIt) {
+  Put("C:\\NEW\\data\\stems.lck", "");
+  plat::test::LockHeldElsewhere other(plat::HostPath("C:\\NEW\\data\\stems.lck"));
+  ASSERT_TRUE(other.held());
+  boxes.Clear();
+  boxes.Answer(IDCANCEL);  // the user does not wait
+  auto run = NewRun();
+  EXPECT_FALSE(EmptyTargetHolders(*run));
+  ASSERT_FALSE(boxes.boxes().empty());
+  const std::string& text = boxes.boxes()[0].text;
+  EXPECT_EQ(text.rfind("他のプログラムが得意先・見積のファイルを変更しています。", 0), 0u) << text;
+  EXPECT_NE(text.find("(C:\\NEW\\DATA\\stems.lck)"), std::string::npos) << text;
+}
+
 TEST_F(StepsTest, SheetBlocksLandAtTheirOffsets) {
   std::vector<char> a(kSheetBlockSize, 'a'), b(kSheetBlockSize, 'b');
   auto run = Run();

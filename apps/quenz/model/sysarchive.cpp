@@ -21,6 +21,7 @@
 #include "plat/files.h"
 #include "plat/heldfolder.h"
 #include "plat/msgbox.h"
+#include "plat/lockwait.h"
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "plat/stagedreplace.h"
@@ -746,11 +747,9 @@ struct SysWorkLock::Impl {
 SysWorkLock::SysWorkLock(const SysContext& c) : impl_(std::make_unique<Impl>()) {
   if (!impl_->lock.TryLock()) {
     const plat::FileLock& l = impl_->lock;
-    const std::string why = l.NotRegular()     ? "通常のファイルではありません"
-                            : l.LinkOnTheWay() ? "他のユーザーが置けるリンクを通る場所にあります"
-                                               : strerror(l.Unopened() ? l.OpenError() : l.LockError());
     c.Ask(l.Busy() ? "ほかのｼｽﾃﾑ保管またはｼｽﾃﾑ復元が実行中です。\n終わってから、もう一度実行してください。"
-                   : "作業フォルダのロックファイルを開けません。\n(" + SysWorkLockFile() + ")\n(" + why + ")",
+                   : "作業フォルダのロックファイルを開けません。\n(" + plat::DiskSpelling(SysWorkLockFile()) + ")\n(" +
+                         plat::LockFailureReason(l) + ")",
           "確認", MB_OK | MB_ICONEXCLAMATION);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,12 +22,15 @@
 
 namespace {
 
-// The locks this program holds, by host path, with the number of their holders.
+// The locks this program holds, by host path, with the number of their holders. The holders
+// take and let go on the window thread, but a box asked on any thread looks here whether it
+// has to wait (HoldBoxUntilUnlocked), as does DataLocksHeld: every look goes under g_holdsMutex.
 struct Shared {
   std::unique_ptr<plat::FileLock> lock;
   int depth = 0;
   std::string file;  // the suite path it was taken by
 };
+std::mutex g_holdsMutex;
 std::map<std::string, Shared>& Holds() {
   static std::map<std::string, Shared> held;
   return held;
@@ -36,29 +40,36 @@ std::vector<std::function<void()>>& AfterLocks() {
   static std::vector<std::function<void()>> after;
   return after;
 }
-
-void RunAfterLocks() {
-  while (Holds().empty() && !AfterLocks().empty()) {
-    std::vector<std::function<void()>> now;
-    now.swap(AfterLocks());
-    for (std::function<void()>& f : now) f();
-  }
-}
-
 // The thread that took the locks held now: its boxes wait for them to go.
 std::thread::id& HolderThread() {
   static std::thread::id holder;
   return holder;
 }
 
+// Runs what waits for the locks once none is held; called without g_holdsMutex (what runs may
+// ask a box, which looks at the holds).
+void RunAfterLocks() {
+  for (;;) {
+    std::vector<std::function<void()>> now;
+    {
+      std::lock_guard<std::mutex> guard(g_holdsMutex);
+      if (!Holds().empty() || AfterLocks().empty()) return;
+      now.swap(AfterLocks());
+    }
+    for (std::function<void()>& f : now) f();
+  }
+}
+
 // A box that only tells, asked by the holder while it holds a data lock, shows once the last
 // one is let go: nobody waits on its reader. Installed with the first lock taken.
 bool HoldBoxUntilUnlocked(const plat::MessageBoxRecord& box) {
+  std::lock_guard<std::mutex> guard(g_holdsMutex);
   if (Holds().empty() || std::this_thread::get_id() != HolderThread()) return false;
   AfterLocks().push_back([box] { MessageBox(box.owner, box.text.c_str(), box.caption.c_str(), box.type); });
   return true;
 }
 
+// Called with g_holdsMutex held, once the lock is in Holds().
 void NoteHeld() {
   static bool installed = false;
   if (!installed) plat::SetMessageBoxHold(&HoldBoxUntilUnlocked);
@@ -83,13 +94,16 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
   // The wait runs the program's messages: another holder of this program may have come and
   // gone meanwhile. The map is looked at anew here, never through a reference taken before.
   if (held) {
-    Shared& s = Holds()[key_];
-    s.lock = std::move(lock);
-    s.depth = 1;
-    s.file = lockFile;
+    {
+      std::lock_guard<std::mutex> guard(g_holdsMutex);
+      Shared& s = Holds()[key_];
+      s.lock = std::move(lock);
+      s.depth = 1;
+      s.file = lockFile;
+      NoteHeld();
+    }
     plat::NoteLockHeld(lockFile, true);
     outcome_ = Outcome::Held;
-    NoteHeld();
     return;
   }
   if (lock->Unopened() || lock->LockError() != 0) {
@@ -99,6 +113,7 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
 }
 
 bool DataLock::JoinHolders() {
+  std::lock_guard<std::mutex> guard(g_holdsMutex);
   auto it = Holds().find(key_);
   if (it == Holds().end() || it->second.depth <= 0) return false;
   ++it->second.depth;
@@ -111,18 +126,32 @@ DataLock::~DataLock() { Release(); }
 void DataLock::Release() {
   if (outcome_ != Outcome::Held) return;
   outcome_ = Outcome::Left;
-  auto it = Holds().find(key_);
-  if (it != Holds().end() && --it->second.depth <= 0) {
-    plat::NoteLockHeld(it->second.file, false);
-    Holds().erase(it);
+  std::string gone;
+  std::unique_ptr<plat::FileLock> lock;  // let go after the map no longer names it
+  {
+    std::lock_guard<std::mutex> guard(g_holdsMutex);
+    auto it = Holds().find(key_);
+    if (it != Holds().end() && --it->second.depth <= 0) {
+      gone = it->second.file;
+      lock = std::move(it->second.lock);
+      Holds().erase(it);
+    }
   }
+  lock.reset();
+  if (!gone.empty()) plat::NoteLockHeld(gone, false);
   RunAfterLocks();
 }
 
-bool DataLocksHeld() { return !Holds().empty(); }
+bool DataLocksHeld() {
+  std::lock_guard<std::mutex> guard(g_holdsMutex);
+  return !Holds().empty();
+}
 
 void AfterDataLocks(std::function<void()> then) {
-  AfterLocks().push_back(std::move(then));
+  {
+    std::lock_guard<std::mutex> guard(g_holdsMutex);
+    AfterLocks().push_back(std::move(then));
+  }
   RunAfterLocks();
 }
 

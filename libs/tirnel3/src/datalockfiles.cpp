@@ -1,28 +1,17 @@
 #include "tirnel3/datalockfiles.h"
 
 #include "plat/cp932.h"
+#include "plat/lockwait.h"
 #include "tirnel3/startup.h"
 
-namespace {
-
-// Each lock as the installation's folder leads to it: the spelling of the data folder its
-// holders have always used (the stems by the group folder's name, the ledgers by the data
-// folder's), the folder below the data folder and the file's name. Every other shape of the
-// lock files is made from this table.
-struct Place {
-  const char* dataFolder;
-  const char* below;
-  const char* name;
-};
-constexpr Place kLocks[] = {{"data\\", "", "stems.lck"}, {"DATA\\", "単票\\", "daichou.lck"}};
-constexpr const Place& kLedgerLock = kLocks[1];
-
-}  // namespace
+// Every shape of the lock files is made from the one table (plat::DataLockTable: the
+// spelling of the data folder their holders have always used, the folder below the data folder
+// and the file's name).
 
 const std::vector<std::string>& DataLockNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (const Place& p : kLocks) n.push_back(std::string(p.below) + p.name);
+    for (const plat::DataLockPlace& p : plat::DataLockTable()) n.push_back(std::string(p.below) + p.name);
     return n;
   }();
   return names;
@@ -38,7 +27,7 @@ std::vector<std::string> DataLockFilesOf(const std::string& system) {
   }
   if (!s.empty() && !sep) s += '\\';
   std::vector<std::string> files;
-  for (const Place& p : kLocks) files.push_back(s + p.dataFolder + p.below + p.name);
+  for (const plat::DataLockPlace& p : plat::DataLockTable()) files.push_back(s + p.dataFolder + p.below + p.name);
   return files;
 }
 
@@ -46,4 +35,4 @@ std::vector<std::string> DataLockFiles() { return DataLockFilesOf(""); }
 
 std::string StemLockFile() { return DataLockFiles()[0]; }
 
-std::string LedgerLockFileIn(const std::string& ledgerFolder) { return ledgerFolder + kLedgerLock.name; }
+std::string LedgerLockFileIn(const std::string& ledgerFolder) { return ledgerFolder + plat::DataLockTable()[1].name; }

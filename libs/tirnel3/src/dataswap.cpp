@@ -84,5 +84,11 @@ void DataSwap::Release() {
   // A replace that did not stand leaves nothing staged behind the locks.
   if (begun_ && !committed_) replace_->Abandon();
   begun_ = false;
+  const bool held = locks_.has_value();
   locks_.reset();
+  // What a put-back of Begin() had to say (said with no lock held, on the window thread).
+  if (held) {
+    HWND owner = owner_;
+    AfterDataLocks([owner] { plat::ShowPutBackNotices(owner); });
+  }
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/stemlock.h"
 #include "tirnel3/testing/installation.h"
@@ -217,7 +220,8 @@ TEST_F(DataLockTest, TheStartWaitsForTheDataLocksWithTheBoxOrEnds) {
     plat::SetMessageBoxAnswerer(nullptr);
     EXPECT_EQ(left, !waitOn);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(StemLockFile()), std::string::npos) << boxes[0];
+    // Named as the disk spells it: the installation's folder is DATA.
+    EXPECT_NE(boxes[0].find("C:\\ULDRA\\DATA\\stems.lck"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("[キャンセル]"), std::string::npos) << boxes[0];
     EXPECT_EQ(seen, std::vector<std::string>{half});
     EXPECT_EQ(State(), waitOn ? "old a|old b" : half);
@@ -241,6 +245,7 @@ TEST_F(DataLockTest, ALockThatCannotBeTakenLeavesThePutBackAndSaysSo) {
   const Case cases[] = {
       {"a FIFO at its name", [&] { ASSERT_EQ(mkfifo(stems.c_str(), 0600), 0); }},
       {"a link at its name", [&] { ASSERT_EQ(symlink((stems + ".elsewhere").c_str(), stems.c_str()), 0); }},
+      {"a folder at its name", [&] { ASSERT_EQ(mkdir(stems.c_str(), 0700), 0); }},
       {"a lock the system refuses", [&] { fault = std::make_unique<plat::test::LockFault>(ENOLCK, stems); }},
   };
   for (const Case& c : cases) {
@@ -254,9 +259,12 @@ TEST_F(DataLockTest, ALockThatCannotBeTakenLeavesThePutBackAndSaysSo) {
     EXPECT_TRUE(left);
     EXPECT_EQ(State(), half);
     ASSERT_EQ(boxes_->boxes().size(), 1u);
-    EXPECT_NE(boxes_->boxes()[0].text.find(StemLockFile()), std::string::npos) << boxes_->boxes()[0].text;
+    EXPECT_NE(boxes_->boxes()[0].text.find("C:\\ULDRA\\DATA\\stems.lck"), std::string::npos)
+        << boxes_->boxes()[0].text;
+    // In the suite's words, not the system's.
+    EXPECT_EQ(boxes_->boxes()[0].text.find("symbolic links"), std::string::npos) << boxes_->boxes()[0].text;
     fault.reset();
-    unlink(stems.c_str());
+    if (unlink(stems.c_str()) != 0) rmdir(stems.c_str());
     EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 1);
     EXPECT_FALSE(left);
     EXPECT_EQ(State(), "old a|old b");
@@ -296,6 +304,66 @@ TEST_F(DataLockTest, ASwapStillRunningIsPassedOverWithoutAWait) {
   EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 1);
   EXPECT_EQ(State(), "old a|old b");
   for (const plat::MessageBoxRecord& box : boxes_->boxes()) ADD_FAILURE() << box.text;
+}
+
+// Old files a swap cut short left that no journal accounts for (its staging folder on another
+// file system, both journals lost) are told in a box when the next swap of the data begins, as
+// quenz's clean-up at its start does it on a thread beside the window's: the box comes on the
+// window thread, once the swap let the data locks go, never from the work thread under them.
+TEST_F(DataLockTest, TheBoxOfABeginOnAWorkThreadComesOnTheWindowThreadAfterTheLocks) {
+  struct stat shmSt, dataSt;
+  if (stat("/dev/shm", &shmSt) != 0 || stat(plat::HostPath("C:\\ULDRA\\DATA").c_str(), &dataSt) != 0 ||
+      shmSt.st_dev == dataSt.st_dev)
+    GTEST_SKIP() << "no second file system";
+  char tmpl[] = "/dev/shm/uldra-stage-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  plat::SetDrive('S', tmpl);
+  const std::string stage = "S:\\STAGE";
+  plat::RecoverInterruptedSwaps();  // the window thread's start
+  Put(a, "old a");
+  Put(b, "old b");
+  plat::test::StopStagedSwapAfter(1);
+  {
+    AllDataLocks locks(nullptr);
+    ASSERT_TRUE(locks);
+    plat::StagedReplace swap(stage);
+    ASSERT_TRUE(swap.Begin());
+    ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
+    ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
+    EXPECT_FALSE(swap.Commit());
+  }
+  plat::test::StopStagedSwapAfter(0);
+  // Both journals lost.
+  std::error_code ec;
+  std::filesystem::remove(std::string(tmpl) + "/STAGE/journal", ec);
+  std::vector<std::filesystem::path> journals;
+  for (auto& e : std::filesystem::recursive_directory_iterator(plat::HostPath("C:\\ULDRA\\DATA")))
+    if (e.path().filename() == "journal") journals.push_back(e.path());
+  ASSERT_EQ(journals.size(), 1u) << "no folder of copies beside the data";
+  std::filesystem::remove(journals[0]);
+  const std::thread::id window = std::this_thread::get_id();
+  struct Asked {
+    bool onWindowThread, locksFree;
+  };
+  std::vector<Asked> asked;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+    plat::test::LockHeldElsewhere probe(plat::HostPath(StemLockFile()));
+    asked.push_back({std::this_thread::get_id() == window, probe.held()});
+    return plat::DefaultButton(box.type);
+  });
+  {
+    DataSwap swap(nullptr, stage);
+    ASSERT_TRUE(swap.Lock());
+    std::thread work([&] { swap.Begin(); });
+    work.join();
+    EXPECT_TRUE(asked.empty()) << "a box while the swap holds the data locks";
+  }
+  plat::SetMessageBoxAnswerer(nullptr);
+  ASSERT_EQ(asked.size(), 1u) << "the kept files were not told";
+  EXPECT_TRUE(asked[0].onWindowThread);
+  EXPECT_TRUE(asked[0].locksFree);
+  plat::SetDrive('S', "");
+  std::filesystem::remove_all(tmpl, ec);
 }
 
 }  // namespace

@@ -304,14 +304,15 @@ TEST(FileLock, SomethingElseThanAFileAtTheNameIsRefusedAtOnce) {
   const std::vector<Case> cases = {
       {"a FIFO", "C:\\x.lck", [&] { return mkfifo(host.c_str(), 0444); }, true, false},
       {"a socket", "C:\\x.lck", [&] { return BindSocket(host); }, true, false},
-      {"a link", "C:\\x.lck", [&] { return symlink((elsewhere + "/x.lck").c_str(), host.c_str()); }, false, false},
+      {"a link", "C:\\x.lck", [&] { return symlink((elsewhere + "/x.lck").c_str(), host.c_str()); }, true, false},
+      {"a folder", "C:\\x.lck", [&] { return mkdir(host.c_str(), 0777); }, true, false},
       {"a folder link", "C:\\sub\\x.lck", [&] { return symlink(elsewhere.c_str(), (suite.root() + "/C/sub").c_str()); },
        false, true},
   };
   for (const Case& c : cases) {
     for (auto among : {plat::FileLock::Among::OwnPrograms, plat::FileLock::Among::Users}) {
       SCOPED_TRACE(std::string(c.what) + (among == plat::FileLock::Among::Users ? " shared" : " own"));
-      unlink(host.c_str());
+      if (unlink(host.c_str()) != 0) rmdir(host.c_str());
       unlink((suite.root() + "/C/sub").c_str());
       ASSERT_EQ(c.plant(), 0);
       const int got = InChildWithin(
@@ -330,7 +331,7 @@ TEST(FileLock, SomethingElseThanAFileAtTheNameIsRefusedAtOnce) {
       EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     }
   }
-  unlink(host.c_str());
+  if (unlink(host.c_str()) != 0) rmdir(host.c_str());
 }
 
 // Two programs of the user finding an old lock file readable by others at the same moment:

@@ -249,16 +249,21 @@ TEST_F(ProcessTest, WinExecChildIsReapedWithoutAWaiter) {
   EXPECT_TRUE(gone) << "child " << pid << " left as a zombie";
 }
 
-TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
-  const std::string log = suite_->root() + "/children.log";
+// Starts the child saying a line, with $ULDRA_CHILD_OUTPUT naming log; its record (empty when
+// it did not start).
+Record SayWithOutputTo(const std::string& log, const std::string& record) {
   const char* saved = getenv("ULDRA_CHILD_OUTPUT");
   const std::string savedValue = saved ? saved : "";
   setenv("ULDRA_CHILD_OUTPUT", log.c_str(), 1);
-  UINT code = WinExec("..\\kid\\uldrakid say hello-from-the-child", SW_SHOW);
+  const UINT code = WinExec("..\\kid\\uldrakid say hello-from-the-child", SW_SHOW);
   if (saved) setenv("ULDRA_CHILD_OUTPUT", savedValue.c_str(), 1);
   else unsetenv("ULDRA_CHILD_OUTPUT");
-  ASSERT_GT(code, 31u);
-  Record r = WaitForChildRecord(record_);
+  return code > 31u ? WaitForChildRecord(record) : Record();
+}
+
+TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
+  const std::string log = suite_->root() + "/children.log";
+  Record r = SayWithOutputTo(log, record_);
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r["pgid"], r["pid"]) << "a process group of its own";
   EXPECT_NE(r["pgid"], std::to_string((long)getpgid(0)));
@@ -268,6 +273,33 @@ TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return text == "hello-from-the-child\nhello-from-the-child\n";
   }, 60000)) << text;
+}
+
+// The output file named in a folder others may write: another user's link at its name (to a
+// private file of the user's, or to a FIFO) never gets a started program's output.
+TEST_F(ProcessTest, TheOutputFileIsNeverReachedThroughAnotherUsersLink) {
+  if (!plat::test::OtherUserWhyNot().empty()) GTEST_SKIP() << plat::test::OtherUserWhyNot();
+  char tmpl[] = "/tmp/uldra-shared-XXXXXX";  // a folder every user may write, as /tmp
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string shared = tmpl, priv = suite_->root() + "/private.txt";
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::ofstream(priv) << "private";
+  ASSERT_EQ(chmod(priv.c_str(), 0600), 0);
+  const std::string log = shared + "/children.log";
+  ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(priv.c_str(), log.c_str()) == 0 ? 0 : 1; }), 0);
+  Record r = SayWithOutputTo(log, record_);
+  ASSERT_FALSE(r.empty());
+  // The child has said its line once it has ended.
+  const long pid = std::stol(r["pid"]);
+  bool gone = false;
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    IsGoneOrRunning(pid, &gone);
+    return gone;
+  }, 60000));
+  std::ifstream in(priv);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "private") << "the output went through the link";
+  std::filesystem::remove_all(shared);
 }
 
 TEST_F(ProcessTest, AProgramOwnerEndsWhatWasStartedInItsTime) {

@@ -518,6 +518,7 @@ TEST_F(StagedReplaceTest, TheNextProgramStartPutsBackASwapCutShort) {
 TEST_F(StagedReplaceTest, AnEntryNamingALockFileTwiceIsPutBackUnderItOnce) {
   const Change c = Mixed();
   MakeOld();
+  suite.Write("C:\\DATA\\stems.lck", "");
   const Tree old = State();
   plat::test::StopStagedSwapAfter(3);
   EXPECT_FALSE(Run(c));
@@ -529,9 +530,8 @@ TEST_F(StagedReplaceTest, AnEntryNamingALockFileTwiceIsPutBackUnderItOnce) {
     std::ifstream in(entries[0], std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  suite.Write("C:\\LOCKS\\stems.lck", "");
-  const std::string lock = fs::canonical(suite.host("C:\\LOCKS\\stems.lck")).string();
-  for (int twice = 0; twice < 2; ++twice) text += "lock " + lock + "\tC:\\LOCKS\\stems.lck\n";
+  const std::string lock = fs::canonical(suite.host("C:\\DATA\\stems.lck")).string();
+  for (int twice = 0; twice < 2; ++twice) text += "lock " + lock + "\tC:\\DATA\\stems.lck\n";
   std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << text;
   const int status = InChild([] {
     alarm(30);

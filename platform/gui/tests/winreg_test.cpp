@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include "plat/appdata.h"
 #include "plat/app.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
@@ -83,7 +84,7 @@ int RunTry(const char* record) {
   auto* frame = new CFrameWnd;
   if (!frame->Create(nullptr, "try window", WS_OVERLAPPEDWINDOW)) return 3;
   const bool foundOwn = FindWindow(nullptr, "try window") == frame->m_hWnd;
-  const std::string folder = std::string(getenv("TMPDIR")) + "/uldra-windows-" + std::to_string(getuid());
+  const std::string runtime = plat::RuntimeFolderHost(), folder = runtime + "/uldra-windows";
   int entries = 0;
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) ++entries;
@@ -91,7 +92,8 @@ int RunTry(const char* record) {
   {
     std::ofstream out(tmp);
     out << "boxes=" << boxes << "\nentries=" << entries << "\nfolder=" << ModeOf(folder)
-        << "\nsocket=" << ModeOf(folder + "/" + std::to_string(getpid()) + ".sock") << "\nown=" << foundOwn << "\n";
+        << "\nsocket=" << ModeOf(folder + "/" + std::to_string(getpid()) + ".sock") << "\nown=" << foundOwn
+        << "\nruntime=" << runtime << "\n";
   }
   fs::rename(tmp, record);
   frame->DestroyWindow();
@@ -212,57 +214,65 @@ TEST(WindowRegistry, AListedWindowIsReachedAfterItsTitleChanged) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// The registry folder when the session has no runtime folder: $TMPDIR/uldra-windows-<uid>,
-// made for the user alone, and refused when someone else could enter it.
-TEST(WindowRegistry, AFolderOthersCouldEnterIsRefusedAndNothingRegisters) {
-  struct Case {
-    const char* what;
-    bool make;
-    unsigned mode;
-    uid_t owner;  // 0: the user running the test
-  } cases[] = {
-      {"made by the program", false, 0, 0},
-      {"open to the group and others", true, 0755, 0},
-      {"open to others for writing", true, 0703, 0},
-      {"made first by user nobody", true, 0700, 65534},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.owner && geteuid() != 0) {
-      std::cout << "not root: \"" << c.what << "\" is not tried\n";
-      continue;
-    }
-    std::string tmpl = (fs::temp_directory_path() / "uldra-regtry-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const std::string folder = tmpl + "/uldra-windows-" + std::to_string(getuid());
-    if (c.make) {
-      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-      ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
-      if (c.owner) ASSERT_EQ(chown(folder.c_str(), c.owner, (gid_t)-1), 0);
-    }
+// The registry folder when the session has no runtime folder: in a folder the program makes
+// for the user alone under a name no one can guess, found again by the user's record. Another
+// user who made the folders of the fixed names first ($TMPDIR/uldra-windows-<uid>) takes
+// nothing; a folder the record names that others could enter is replaced by a new one; when no
+// folder can be made the user is told and nothing registers.
+TEST(WindowRegistry, WithoutARuntimeFolderTheRegistryIsAPrivateFolderNoOneCanTakeFirst) {
+  std::string tmpl = (fs::temp_directory_path() / "uldra-regtry-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  auto run = [&](const std::string& tmpdir) {
     const std::string record = tmpl + "/record";
+    fs::remove(record);
     plat::test::ProgramOwner owner;
-    const int pid = owner.StartSelf({std::string(kTryVar) + "=" + record, "TMPDIR=" + tmpl,
-                                     "ULDRA_WINDOW_REGISTRY=", "XDG_RUNTIME_DIR="});
-    ASSERT_GT(pid, 0);
+    const int pid = owner.StartSelf({std::string(kTryVar) + "=" + record, "TMPDIR=" + tmpdir,
+                                     "XDG_STATE_HOME=" + tmpl + "/state", "ULDRA_WINDOW_REGISTRY=", "XDG_RUNTIME_DIR="});
+    EXPECT_GT(pid, 0);
     const int status = owner.WaitForExit(pid, 60000);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    auto r = plat::test::WaitForChildRecord(record, 1000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return plat::test::WaitForChildRecord(record, 1000);
+  };
+  auto registered = [](std::map<std::string, std::string>& r) {
     EXPECT_EQ(r["own"], "1") << "its own windows are found by the program itself";
-    if (c.make) {
-      EXPECT_EQ(r["boxes"], "1") << "the user is told";
-      EXPECT_EQ(r["entries"], "0") << "nothing registered";
-      EXPECT_EQ(r["socket"], "none");
-    } else {
-      EXPECT_EQ(r["boxes"], "0");
-      EXPECT_EQ(r["folder"], "700");
-      EXPECT_EQ(r["socket"], "600");
-      EXPECT_EQ(r["entries"], "3") << "its mark, its socket and its window";
+    EXPECT_EQ(r["boxes"], "0");
+    EXPECT_EQ(r["folder"], "700");
+    EXPECT_EQ(r["socket"], "600");
+    EXPECT_EQ(r["entries"], "3") << "its mark, its socket and its window";
+  };
+  const std::string uid = std::to_string(getuid());
+  if (geteuid() == 0)
+    for (const char* name : {"/uldra-windows-", "/uldra-atoms-"}) {
+      const std::string taken = tmpl + name + uid;
+      ASSERT_EQ(mkdir(taken.c_str(), 0777), 0);
+      ASSERT_EQ(chown(taken.c_str(), 65534, (gid_t)-1), 0);
     }
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
+  auto first = run(tmpl);
+  registered(first);
+  EXPECT_EQ(first["runtime"].rfind(tmpl + "/", 0), 0u) << first["runtime"];
+  // The next program finds the same folder by the record.
+  auto again = run(tmpl);
+  registered(again);
+  EXPECT_EQ(again["runtime"], first["runtime"]);
+  // A folder the record names that others could enter, or another user's, is not used.
+  ASSERT_EQ(chmod(first["runtime"].c_str(), 0755), 0);
+  auto opened = run(tmpl);
+  registered(opened);
+  EXPECT_NE(opened["runtime"], first["runtime"]);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(opened["runtime"].c_str(), 65534, (gid_t)-1), 0);
+    auto theirs = run(tmpl);
+    registered(theirs);
+    EXPECT_NE(theirs["runtime"], opened["runtime"]);
   }
+  // No folder can be made: said, and nothing registered.
+  fs::remove_all(tmpl + "/state");
+  auto none = run(tmpl + "/missing");
+  EXPECT_EQ(none["own"], "1");
+  EXPECT_EQ(none["boxes"], "1") << "the user is told";
+  EXPECT_EQ(none["runtime"], "");
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
 }
 
 // A window listed with a socket that is not the user's own, or that others may use, is not

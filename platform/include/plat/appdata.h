@@ -10,6 +10,11 @@ std::string RoamingAppDataFolder();
 std::string LocalAppDataFolder();
 std::string ConfigFolderHost();  // $XDG_CONFIG_HOME/uldra (host path)
 std::string StateFolderHost();   // $XDG_STATE_HOME/uldra (host path)
+// The user's folder for what lives only while the user's programs run (host path):
+// $XDG_RUNTIME_DIR, else a private folder the program made in the temporary folder under a
+// name no one could take first, noted in the user's state folder so that every program of the
+// user finds the same one. "" when none can be had (why, when given, says why).
+std::string RuntimeFolderHost(std::string* why = nullptr);
 // $XDG_DATA_HOME (host path): without HOME, under the home folder of the user's password
 // entry, never a folder anyone could have made first; "" when there is none.
 std::string DataFolderHost();

@@ -1,7 +1,7 @@
 // Global atoms and registered window messages, shared by all programs of the user.
 //
 // Both tables live in the user's runtime folder ($ULDRA_ATOM_DIR when set, else
-// $XDG_RUNTIME_DIR/uldra-atoms, else /tmp/uldra-atoms-<uid>), so that a text turned into
+// "uldra-atoms" in plat::RuntimeFolderHost()), so that a text turned into
 // an atom by one program can be read by another, and a message name registered by two
 // programs gives both the same number.
 //

@@ -44,9 +44,11 @@ class FileLock {
   // The lock file could not be opened, even for reading (errno of the open in OpenError()).
   bool Unopened() const { return openError_ != 0; }
   int OpenError() const { return openError_; }
-  // Of an unopened lock: what is at the lock file's name is no regular file (a FIFO, a
-  // device, a socket): it is not opened and nothing waits on it.
+  // Of an unopened lock: what is at the lock file's name is no regular file (a folder, a
+  // link, a FIFO, a device, a socket): it is not opened and nothing waits on it.
   bool NotRegular() const { return notRegular_; }
+  enum class Odd { None, Folder, Link, Other };
+  Odd OddFile() const { return odd_; }
   // Of an unopened lock: the way to it passes a link another user could have put there.
   bool LinkOnTheWay() const { return linkOnTheWay_; }
   // The last flock failed otherwise than on another holder (a share without locks answers
@@ -66,6 +68,7 @@ class FileLock {
   bool held_ = false;
   bool busy_ = false;
   bool notRegular_ = false;
+  Odd odd_ = Odd::None;
   bool linkOnTheWay_ = false;
 };
 

@@ -13,8 +13,8 @@ namespace plat {
 
 // Waits for `lock`, which another program holds (the caller's TryLock found it busy): quietly
 // for a few seconds, then a box owned by owner that says `doing` (one line), names `file` (the
-// suite path the user knows) and offers 再試行 and キャンセル, `leave` saying what キャンセル
-// does ("この操作をやめる"). True once held. False when the user left the wait (lock.Busy()
+// suite path the user knows, shown as the disk spells it) and offers 再試行 and キャンセル,
+// `leave` saying what キャンセル does ("この操作をやめる"). True once held. False when the user left the wait (lock.Busy()
 // then) or the lock failed otherwise (nothing said: SayLockFailure). Asked from the window
 // thread only: the box is the window thread's.
 // meanwhile (when given) is called every tenth of a second of the quiet wait (a progress box
@@ -26,6 +26,9 @@ bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doi
 // way, no right) or locked (a share without locks), naming the file and the reason; `result`
 // says what did not happen ("この操作は行いませんでした。").
 void SayLockFailure(const FileLock& lock, const std::string& file, const std::string& result, HWND owner);
+// Why the lock failed (Shift-JIS): what stands at its name or the link on the way in the
+// suite's words, else the system's text of the refusal.
+std::string LockFailureReason(const FileLock& lock);
 
 // Called with the lock file whenever a wait for a lock another program holds begins
 // (nullptr: none).
@@ -37,5 +40,20 @@ void NoteLockWait(const std::string& lockFile);
 // locks note each file when it is taken and when its last holder lets go.
 void NoteLockHeld(const std::string& lockFile, bool held);
 std::vector<std::string> LocksHeld();
+
+// The lock files of a data folder: the one table every road that takes, swaps, saves,
+// restores, converts or walks the data asks, and what a start takes before it puts back a
+// swap of a data folder. Each is the spelling of the data folder its holders use, the folder
+// below it ("" the data folder itself) and the file's name, Shift-JIS, in the order they are
+// taken (the stems, then the ledgers).
+struct DataLockPlace {
+  const char* dataFolder;
+  const char* below;
+  const char* name;
+};
+const std::vector<DataLockPlace>& DataLockTable();
+// The lock files of the data folder at host path dataHost, host paths in the table's order
+// (the names below it as the table spells them).
+std::vector<std::string> DataLockHostsIn(const std::string& dataHost);
 
 }  // namespace plat

@@ -38,6 +38,11 @@ std::string HostPath(const std::string& suitePath);
 // Suite path (Shift-JIS) for a host path, through the drive whose folder holds it
 // (the longest match); "" when none does.
 std::string SuitePath(const std::string& hostPath);
+// The full suite path of suitePath with every name that exists spelled as the disk has it
+// ("C:\\ULDRA\\data\\stems.lck" names "C:\\ULDRA\\DATA\\stems.lck" where the folder is DATA):
+// what a box shows of a path. The names that do not exist keep their spelling; a path on an
+// unmapped drive comes back as it is.
+std::string DiskSpelling(const std::string& suitePath);
 // The absolute, normalised suite form of a path ("C:\A\B"), without host lookup.
 std::string FullSuitePath(const char* suitePath);
 

@@ -63,6 +63,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "plat/wintypes.h"
+
 namespace plat {
 
 namespace detail {
@@ -176,11 +178,14 @@ class StagedReplace {
 // (AppMain), on the window thread, before the program reads anything. Returns how many
 // journals were put back. With no swap cut short it reads one folder and nothing else. A swap
 // whose entry a living program holds is running, not cut short: it is passed over without a
-// word. Before a put-back it takes the lock files the swap's entry names, in their order, with
+// word. Before a put-back it takes the data's lock files beside the files the swap's entry
+// names (an entry that names none, from an earlier version: those of the data folders its
+// files lie in; one that names another file is refused with a box), in their order, with
 // the wait of every lock of the data (quietly for a few seconds, then a box, holding none of
 // them meanwhile); it holds them until that swap is settled. A journal that cannot be read, is
 // refused or cannot be put back stays, with its entry, for the next start and for the next
-// replace on its staging folder; the refusal is written to the standard error.
+// replace on its staging folder; a box says so (ShowPutBackNotices) and the standard error why.
+// A journal goes only once every file it names is back in its place.
 // *left (when given) says whether a put-back was left for later (the user would not wait for
 // its locks, or a lock file could not be opened or locked, said in a box): the files of that
 // swap stand half swapped, and a program that starts goes no further (it ends).
@@ -194,6 +199,15 @@ class PutBackView {
   virtual void Step(size_t done, size_t total) = 0;
 };
 int RecoverInterruptedSwaps(bool* left = nullptr, PutBackView* view = nullptr);
+// What the put-backs of this program have to tell the user is said in boxes, never while a
+// put-back runs (it holds the data's locks, and Begin() may run beside the window thread):
+// a swap that could not be put back (what stands in the way, where the old files wait, that a
+// later start tries again), an entry that names a lock file that is not the data's (nothing
+// is then taken, made or moved), old files kept that no journal accounts for. They are shown
+// here, owned by owner, when called on the window thread (the thread of the start's put-back)
+// while this program holds no lock of the data; otherwise they wait for the next call.
+// RecoverInterruptedSwaps calls it at its end, the swap of the data once its locks are let go.
+void ShowPutBackNotices(HWND owner);
 // Waits until every cleanup this program's replaces left to a thread of their own is done
 // (the folders they set aside are gone). The program's end does not wait for them.
 void FinishStagedCleanups();

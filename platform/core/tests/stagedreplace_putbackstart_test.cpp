@@ -1,0 +1,253 @@
+// The put-back a program's start makes of a swap cut short, as its entry on the user's list
+// and its journal lead it: under the data's own lock files whatever version wrote the entry,
+// never under a file the entry names elsewhere, and never counted as done while a file it
+// names is not back; what it has to say comes in a box once its locks are let go.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "plat/cp932.h"
+#include "plat/lockwait.h"
+#include "plat/msgbox.h"
+#include "stagedreplace_fixture.h"
+
+using namespace stagedreplace_test;
+
+namespace {
+
+// The folder of copies a swap made beside its targets in C:\DATA ("" none).
+std::string NearFolder(plat::test::TempSuite& suite) {
+  for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\DATA")))
+    if (e.path().filename().string().rfind(".staged-", 0) == 0) return e.path().string();
+  return "";
+}
+
+class PutBackStartTest : public StagedReplaceTest {
+ public:
+  // The data of C:\DATA with its stem lock, as every holder of the lock made it, and a swap of
+  // it cut short after three renames: one file new, one old file aside with nothing in its place.
+  void CutShort() {
+    MakeOld();
+    suite.Write(kStems, "");
+    suite.Write(kLedgers, "");
+    old_ = State();
+    plat::test::StopStagedSwapAfter(3);
+    EXPECT_FALSE(Run(Mixed()));
+    plat::test::StopStagedSwapAfter(0);
+    ASSERT_TRUE(JournalLeft());
+    half_ = State();
+    ASSERT_NE(half_, old_);
+    const std::vector<std::string> entries = SwapEntries(suite);
+    ASSERT_EQ(entries.size(), 1u);
+    entry_ = entries[0];
+    // An old file set aside with nothing in its place yet (not of the tree replaced whole).
+    for (const auto& [name, data] : old_)
+      if (name.back() != '/' && !half_.count(name) && name.rfind("TREE/", 0) != 0) aside_ = name;
+    ASSERT_FALSE(aside_.empty());
+  }
+  // The entry as the version that wrote it had it.
+  void WriteEntry(const std::string& text) { std::ofstream(entry_, std::ios::binary | std::ios::trunc) << text; }
+  std::string StageHost() { return fs::canonical(suite.host(stage)).string(); }
+  std::string StemsHost() { return fs::canonical(suite.host(kStems)).string(); }
+
+  static constexpr const char* kStems = "C:\\DATA\\stems.lck";
+  // The ledgers' lock in the data's 単票 (Shift-JIS).
+  static constexpr const char* kLedgers = "C:\\DATA\\\x92\x50\x95\x5b\\daichou.lck";
+  Tree old_, half_;
+  std::string entry_, aside_;
+};
+
+// Whatever version wrote the entry, the start puts the swap back only while it holds the stem
+// lock of the data the swap's files lie in: one from before entries named their locks (which
+// the earlier start put back holding none), the landed one that names them without a line of
+// its format, and this one's.
+TEST_F(PutBackStartTest, AnEntryOfEveryFormatIsPutBackUnderTheDataLocks) {
+  struct Format {
+    const char* name;
+    std::function<std::string(PutBackStartTest&)> text;
+  };
+  const Format formats[] = {
+      {"earliest, no lock named", [](PutBackStartTest& t) { return t.StageHost() + "\n\n"; }},
+      {"landed, locks without a format line",
+       [](PutBackStartTest& t) { return t.StageHost() + "\n\nlock " + t.StemsHost() + "\tC:\\DATA\\stems.lck\n"; }},
+      {"this version's, no lock named", [](PutBackStartTest& t) { return "SWAP-ENTRY 2\n" + t.StageHost() + "\n\n"; }},
+  };
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NO_FATAL_FAILURE(CutShort());
+    WriteEntry(f.text(*this));
+    {
+      plat::test::LockHeldElsewhere other(suite.host(kStems));
+      ASSERT_TRUE(other.held());
+      plat::MessageBoxScript boxes;
+      boxes.Answer(IDCANCEL);  // the user does not wait for the other program
+      bool left = false;
+      EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 0);
+      EXPECT_TRUE(left) << "put back without waiting for the stem lock";
+      EXPECT_EQ(State(), half_) << "put back while another program held the stem lock";
+      EXPECT_TRUE(JournalLeft());
+    }
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+    EXPECT_EQ(State(), old_);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+  }
+}
+
+// An entry that names a lock file other than the data's own beside the swapped files (damaged
+// or written by another hand) is refused with a box that names it: no folder or lock file is
+// made, no file of the user's is held open as a lock, nothing moves, and the entry stays.
+TEST_F(PutBackStartTest, AnEntryNamingAnotherFileAsALockIsRefused) {
+  const char* const names[] = {
+      "C:\\DATA\\A\\x\\y\\stems.lck",  // made inside the user's data, with two folders
+      "C:\\DATA\\A\\stems.lck",        // inside a folder of the data, not beside the data
+      "C:\\stems.lck",                 // at the drive's root
+      "C:\\DATA\\A\\one.grp",          // one of the user's files
+      "C:\\OTHER\\DATA\\stems.lck",    // another data folder's
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(CutShort());
+    const std::string host = suite.host(name);
+    const bool existed = fs::exists(host);
+    WriteEntry("SWAP-ENTRY 2\n" + StageHost() + "\n\nlock " + StemsHost() + "\tC:\\DATA\\stems.lck\nlock " + host +
+               "\t" + name + "\n");
+    plat::MessageBoxScript boxes;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_EQ(State(), half_);
+    EXPECT_EQ(fs::exists(host), existed) << "the lock file was made";
+    EXPECT_FALSE(fs::exists(suite.host("C:\\DATA\\A\\x"))) << "a folder was made in the user's data";
+    EXPECT_TRUE(JournalLeft());
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    ASSERT_EQ(boxes.boxes().size(), 1u) << "no box said why";
+    EXPECT_NE(boxes.boxes()[0].text.find(name), std::string::npos) << plat::SjisToUtf8(boxes.boxes()[0].text);
+    // Once the entry is set right the next start puts the swap back.
+    WriteEntry("SWAP-ENTRY 2\n" + StageHost() + "\n\nlock " + StemsHost() + "\tC:\\DATA\\stems.lck\n");
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+    EXPECT_EQ(State(), old_);
+  }
+}
+
+// A put-back that cannot be done (another hand put a link in place of a folder of the data,
+// or a file where an old file set aside is to come back) says so in a box that names what
+// stands in the way and where the user's old files wait, keeps the journal and the entry, and
+// is done by a later start once the way is clear. The journal never goes while a file it
+// names is not back.
+TEST_F(PutBackStartTest, APutBackThatCannotBeDoneSaysWhatStandsInTheWayAndKeepsItsJournal) {
+  struct Obstacle {
+    const char* name;
+    std::function<std::string(PutBackStartTest&)> put;  // the suite path in the way
+    std::function<void(PutBackStartTest&)> clear;
+  };
+  auto folderOf = [](PutBackStartTest& t) { return "C:\\DATA\\" + t.aside_.substr(0, t.aside_.find('/')); };
+  const Obstacle obstacles[] = {
+      {"a link in place of a folder",
+       [&](PutBackStartTest& t) {
+         const std::string folder = t.suite.host(folderOf(t));
+         fs::rename(folder, folder + ".aside");
+         fs::create_directory_symlink(folder + ".aside", folder);
+         return folderOf(t);
+       },
+       [&](PutBackStartTest& t) {
+         const std::string folder = t.suite.host(folderOf(t));
+         fs::remove(folder);
+         fs::rename(folder + ".aside", folder);
+       }},
+      {"a file where an old one comes back",
+       [](PutBackStartTest& t) {
+         std::ofstream(t.suite.host("C:\\DATA\\" + t.aside_)) << "written since";
+         std::string p = "C:\\DATA\\" + t.aside_;
+         for (char& c : p)
+           if (c == '/') c = '\\';
+         return p;
+       },
+       [](PutBackStartTest& t) { fs::remove(t.suite.host("C:\\DATA\\" + t.aside_)); }},
+  };
+  for (const Obstacle& o : obstacles) {
+    SCOPED_TRACE(o.name);
+    ASSERT_NO_FATAL_FAILURE(CutShort());
+    const std::string inTheWay = o.put(*this);
+    plat::MessageBoxScript boxes;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_TRUE(JournalLeft()) << "the journal went with an old file not back";
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    ASSERT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+    const std::string said = plat::SjisToUtf8(boxes.boxes()[0].text);
+    EXPECT_NE(said.find(plat::SjisToUtf8(inTheWay)), std::string::npos) << said;
+    EXPECT_NE(said.find("hold"), std::string::npos) << "where the old files wait is not said: " << said;
+    // Asked again at the next start; done once the way is clear.
+    boxes.Clear();
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    o.clear(*this);
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+    EXPECT_EQ(State(), old_);
+    EXPECT_FALSE(JournalLeft());
+  }
+}
+
+// With the staging folder on another file system, the swap's old files wait in a folder of
+// copies beside the targets. Another hand that renames that folder aside, or puts a folder of
+// its own in its place, never makes the start count the swap as put back: it says so, and the
+// journal and the entry stay.
+TEST_F(StagedReplaceOtherFs, AFolderOfCopiesTakenAwayIsNeverCountedAsPutBack) {
+  for (const bool theirs : {false, true}) {
+    SCOPED_TRACE(theirs ? "their folder in its place" : "renamed aside");
+    MakeOld();
+    const Tree old = State();
+    plat::test::StopStagedSwapAfter(3);
+    EXPECT_FALSE(Run(Mixed()));
+    plat::test::StopStagedSwapAfter(0);
+    const std::string near = NearFolder(suite);
+    ASSERT_FALSE(near.empty());
+    fs::rename(near, near + "-aside");
+    if (theirs) {
+      fs::create_directory(near);
+      std::ofstream(near + "/theirs.txt") << "theirs";
+    }
+    plat::MessageBoxScript boxes;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_TRUE(JournalLeft()) << "the journal went while the old files are away";
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    EXPECT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+    // Once the folder is back, a later start puts the swap back.
+    if (theirs) fs::remove_all(near);
+    fs::rename(near + "-aside", near);
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+    EXPECT_EQ(State(), old);
+    EXPECT_EQ(NearFolders(), 0);
+  }
+}
+
+// Old files kept that no journal accounts for are told in a box once the put-back let the data
+// locks go: never while another program waits on them.
+TEST_F(StagedReplaceOtherFs, TheBoxOfKeptFilesComesAfterTheLocksAreLetGo) {
+  MakeOld();
+  suite.Write("C:\\DATA\\stems.lck", "");
+  // The swap runs under the stem lock, as every swap of the data: its entry names it.
+  plat::NoteLockHeld("C:\\DATA\\stems.lck", true);
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(Mixed()));
+  plat::test::StopStagedSwapAfter(0);
+  plat::NoteLockHeld("C:\\DATA\\stems.lck", false);
+  const std::string near = NearFolder(suite);
+  ASSERT_FALSE(near.empty());
+  // Both journals lost: the folder of copies holds old files that nothing accounts for.
+  fs::remove(near + "/journal");
+  fs::remove(suite.host(stage) + "/journal");
+  const std::string stems = fs::canonical(suite.host("C:\\DATA\\stems.lck")).string();
+  std::vector<bool> freeAtTheBox;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+    const int fd = open(stems.c_str(), O_RDONLY);
+    freeAtTheBox.push_back(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0);
+    if (fd >= 0) close(fd);
+    return plat::DefaultButton(box.type);
+  });
+  plat::RecoverInterruptedSwaps();
+  plat::SetMessageBoxAnswerer({});
+  ASSERT_EQ(freeAtTheBox.size(), 1u);
+  EXPECT_TRUE(freeAtTheBox[0]) << "the box was asked with the stem lock held";
+}
+
+}  // namespace
