@@ -298,11 +298,21 @@ class XdoTool {
     if (window == 0) return {"mousemove", std::to_string(x), std::to_string(y)};
     return {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)};
   }
+  // A search walks every window on the screen; one that goes while it walks (a box closed,
+  // another program starting) ends xdotool with an X error and no answer, which is not "no
+  // such window": such a search is made again.
   std::vector<unsigned long> Ids(const std::string& args) const {
     std::vector<unsigned long> ids;
     if (tool_.empty()) return ids;
-    std::stringstream out(CommandOutput(tool_ + " " + args + " 2>/dev/null"));
-    for (std::string id; out >> id;) ids.push_back(std::strtoul(id.c_str(), nullptr, 10));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const std::string out = CommandOutput(tool_ + " " + args + " 2>&1");
+      ids.clear();
+      std::stringstream lines(out);
+      for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+          ids.push_back(std::strtoul(line.c_str(), nullptr, 10));
+      if (out.find("X Error of failed request") == std::string::npos) break;
+    }
     return ids;
   }
 
