@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cabinet/identity.h"
+#include "cabinet/testing/markdraws.h"
 #include "cabinetfixture.h"
 #include "cabinetgrpcopy.h"
 #include "cabinettree.h"
@@ -21,21 +22,8 @@
 using namespace cabinet;
 
 namespace {
-// What the marks of this program are drawn from: the draws a test queued, then random ones.
-std::deque<uint16_t> g_draws;
+std::deque<uint16_t>& g_draws = cabinet::testing::QueuedMarkDraws();
 }  // namespace
-
-namespace cabinet {
-uint16_t DrawHikMarkBits() {
-  if (g_draws.empty()) {
-    static std::random_device device;
-    return (uint16_t)device();
-  }
-  const uint16_t m = g_draws.front();
-  g_draws.pop_front();
-  return m;
-}
-}  // namespace cabinet
 
 namespace {
 

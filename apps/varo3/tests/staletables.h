@@ -12,6 +12,7 @@
 
 #include "cabinet/cabinetfile.h"
 #include "cabinet/identity.h"
+#include "cabinet/testing/markdraws.h"
 #include "cabinettree.h"
 #include "ledgerops.h"
 #include "leftovers.h"
@@ -35,23 +36,7 @@ using Files = std::map<std::string, std::string>;
 
 const char kPeerVar[] = "VARO3_CMD_PEER";  // "<action>:<gate folder>"
 
-// The mark the next draws of this program meet first (0: none), as many times as asked: a
-// record the other cabinet makes can be made to draw the mark of the record this one shows.
-uint16_t g_meetMark = 0;
-int g_meetDraws = 0;
-
 }  // namespace
-
-namespace cabinet {
-uint16_t DrawHikMarkBits() {
-  if (g_meetDraws > 0) {
-    --g_meetDraws;
-    return g_meetMark;
-  }
-  static std::random_device device;
-  return (uint16_t)device();
-}
-}  // namespace cabinet
 
 namespace {
 
@@ -113,7 +98,7 @@ int PeerAction(const std::string& action) {
       cabinet::HikRecord rec{};
       cabinet::PutText(rec.kouji, k);
       cabinet::PutText(rec.mituNo, std::string("M-") + k);
-      if (std::string(k) == "Ｙ") g_meetMark = y, g_meetDraws = 16;
+      if (std::string(k) == "Ｙ") cabinet::testing::QueuedMarkDraws().assign(16, y);
       if (CreateHikRecordOnTop(nullptr, rec, 1).empty()) return 0;
     }
     return 1;

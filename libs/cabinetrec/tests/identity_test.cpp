@@ -14,26 +14,14 @@
 
 #include "cabinet/cabinetfile.h"
 #include "cabinet/identity.h"
+#include "cabinet/testing/markdraws.h"
 #include "tirnel3/testing/installation.h"
 
 using namespace cabinet;
 
 namespace {
-// What the marks are drawn from: the draws a test queued, then random ones.
-std::deque<uint16_t> g_draws;
+std::deque<uint16_t>& g_draws = cabinet::testing::QueuedMarkDraws();
 }  // namespace
-
-namespace cabinet {
-uint16_t DrawHikMarkBits() {
-  if (g_draws.empty()) {
-    static std::random_device device;
-    return (uint16_t)device();
-  }
-  const uint16_t m = g_draws.front();
-  g_draws.pop_front();
-  return m;
-}
-}  // namespace cabinet
 
 namespace {
 
