@@ -549,6 +549,25 @@ TEST_F(OwnRecordTest, ARecordWithoutFilesOpensWithItsFilesMadeWholeOrNone) {
       if (!fired) break;
     }
   }
+  // Another cabinet deleted it and made a new estimate, which took its number, before varo4
+  // opened it: that one is not the record handed over, and nothing of it is touched.
+  {
+    SCOPED_TRACE("replaced");
+    ASSERT_NO_FATAL_FAILURE(removeFiles());
+    RunPeer("cabinet:replaced");
+    const std::string recordsNow = Records(false), filesNow = Files();
+    ASSERT_EQ(filesNow.find("=none"), std::string::npos) << "the new estimate's files";
+    boxes.Clear();
+    plat::test::DialogDriver driver;
+    OpenFrame(driver);
+    EXPECT_TRUE(WindowGone()) << "the estimate is not opened";
+    EXPECT_TRUE(Told("受け渡された見積ではない")) << LastBox();
+    EXPECT_EQ(Records(false), recordsNow);
+    EXPECT_EQ(Files(), filesNow);
+    CloseWindow();
+    view_ = nullptr;
+    suite.Write(data + "H0001.hik", records);
+  }
   // Without a fault the estimate opens at its first level and saves into its own files.
   ASSERT_NO_FATAL_FAILURE(removeFiles());
   boxes.Clear();
