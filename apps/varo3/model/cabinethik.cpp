@@ -269,31 +269,6 @@ bool CustomerOpen() {
 // message) when the customer shown is no longer on its shelf.
 std::string OpenDrawerPath() { return CustomerOpen() ? DrawerOfShown(Cabinet().tanSlot) : ""; }
 
-// The number and stem of a new estimate of the open customer's drawer for rec (a number that
-// no used record of drawer carries and no file uses) and the files of a new estimate under
-// the stem, the stem lock held: made lists them, for the caller to remove when its write of
-// the drawer fails. NoNumber (held: the number files hold) when none is free; Failed said.
-NewHik NameNewEstimate(const HikBlock& drawer, HikRecord* rec, std::vector<std::string>* made, HeldNumber* held) {
-  const CabinetState& s = Cabinet();
-  const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
-  const int no = FreeEstimateNo(drawer, DataFolder(s.dataKind), s.yearIndex, g, c);
-  if (no < 1) {
-    *held = HeldEstimateNo(drawer, s.dataKind, s.yearIndex, g, c);
-    return NewHik::NoNumber;
-  }
-  char name[16];
-  MakeMituStem(name, s.yearIndex, g, c, no);
-  const std::string base = DataFolder(s.dataKind) + name;
-  if (MakeNewEstimateFiles(base.c_str(), 4, made) != 1) {
-    std::string text = base + " の見積ファイルを作成できませんでした。";
-    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
-    return NewHik::Failed;
-  }
-  rec->mituIdx = (uint16_t)no;
-  PutField(rec->stem, name);
-  return NewHik::Made;
-}
-
 // Puts the filled record on top of the drawer as its file holds it now, the stem lock
 // held: another cabinet may have put estimates there since this one read it. The drawer
 // table becomes the file's drawer, with the new estimate when it was made.
@@ -304,14 +279,27 @@ NewHik AddHikOnTop(const HikRecord& filled, int flag, std::string* stem, HeldNum
   auto drawer = std::make_unique<HikBlock>();
   if (ReadDrawerNow(path, drawer.get()) != kRead) return NewHik::Failed;
   if (drawer->rec[kHikSlots - 1].flag != 0) return NewHik::Full;
+  const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
+  const int no = FreeEstimateNo(*drawer, DataFolder(s.dataKind), s.yearIndex, g, c);
+  if (no < 1) {
+    *held = HeldEstimateNo(*drawer, s.dataKind, s.yearIndex, g, c);
+    return NewHik::NoNumber;
+  }
+  char name[16];
+  MakeMituStem(name, s.yearIndex, g, c, no);
+  const std::string base = DataFolder(s.dataKind) + name;
   HikRecord rec = filled;
   rec.flag = 0;
   rec.mituIdx = 0;
   std::memset(rec.stem, 0, sizeof rec.stem);
-  std::vector<std::string> made;
-  const NewHik named = NameNewEstimate(*drawer, &rec, &made, held);
-  if (named != NewHik::Made) return named;
-  const std::string name = FieldText(rec.stem);
+  std::vector<std::string> made;   // the number's stem has no file
+  if (MakeNewEstimateFiles(base.c_str(), 4, &made) != 1) {
+    std::string text = base + " の見積ファイルを作成できませんでした。";
+    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    return NewHik::Failed;
+  }
+  rec.mituIdx = (uint16_t)no;
+  PutField(rec.stem, name);
   rec.flag = (uint8_t)flag;
   MarkNewHikRecord(rec, drawer.get(), path);
   InsertHikSlot(*drawer, 0, rec);
@@ -353,32 +341,6 @@ std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) 
     const HeldNumber now = HeldEstimateNo(*drawer, s.dataKind, s.yearIndex, g, c);
     if (now.no == held.no && now.files == held.files && !MoveHeldAside(held)) return "";
   }
-}
-
-int NameUnnamedHikRecord(const std::string& path, HikBlock* drawer, int at) {
-  CabinetState& s = Cabinet();
-  if (!CustomerOpen() || s.grpSlot < 0 || s.grpSlot >= kGrpSlots || at < 0 || at >= kHikSlots) return 0;
-  HikRecord& rec = drawer->rec[at];
-  // Its own number counts as free: the smallest free one may well be it.
-  auto others = std::make_unique<HikBlock>(*drawer);
-  others->rec[at].flag = 0;
-  HikRecord named = rec;
-  std::vector<std::string> made;
-  HeldNumber held;
-  const NewHik r = NameNewEstimate(*others, &named, &made, &held);
-  if (r == NewHik::NoNumber)
-    CabinetNotice(UnnamedHikRecordText(FieldText(s.tan.rec[s.tanSlot].name), rec, s.dataKind == 2), "確認",
-                  MB_OK | MB_ICONINFORMATION);
-  if (r != NewHik::Made) return 0;
-  const HikRecord before = rec;
-  rec = named;
-  if (!ReportWhole(WriteHikBlock(path.c_str(), *drawer), path)) {
-    rec = before;
-    RemoveMade(made);
-    return 0;
-  }
-  s.hik = *drawer;
-  return 1;
 }
 
 int ChangeOpenDrawer(const std::function<bool(HikBlock&)>& change) {

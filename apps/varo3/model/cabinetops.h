@@ -126,13 +126,6 @@ int RemoveShownEstimateDocument(int tanSlot, int hikSlot, const char* ext);
 // the last free number, the user is shown them and may move them aside and go on.
 // Returns the stem, "" on failure (the drawer file is then as it was).
 std::string CreateHikRecordOnTop(HWND owner, const cabinet::HikRecord& filled, int flag);
-// The used record without a stem (older data may hold one) in slot at of the open customer's
-// drawer of the current kind, as its file at path holds it now (read by the caller, who holds
-// the stem lock), is given what 新規 gives a new estimate: a number no other record and no
-// file uses, its stem and the files of a new estimate under it. The drawer is written whole
-// and becomes the drawer table. 1 named; 0 not, said (no number free, or a file step
-// failed), with nothing of it left and the drawer file as it was.
-int NameUnnamedHikRecord(const std::string& path, cabinet::HikBlock* drawer, int at);
 // Changes the open customer's drawer of the current kind as its file holds it now (the
 // customer found as for CreateHikRecordOnTop), under the stem lock: change gets the file's drawer and returns false to leave it; the drawer
 // is written whole and becomes the drawer table. 1 written.

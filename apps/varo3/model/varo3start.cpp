@@ -229,11 +229,8 @@ int HandOffToVaro4() {
     if (!stems) return 0;   // the user was told, or left the wait
     std::string drawer;
     auto d = std::make_unique<HikBlock>();
-    at = ShownEstimateNow(s.tanSlot, shown, &drawer, d.get(), "");
+    at = ShownEstimateFilesNow(s.tanSlot, shown, &drawer, d.get(), "");
     if (at < 0) return 0;
-    // A record without a stem names no files yet: it gets them as a new estimate does, and
-    // opens as one.
-    if (IsUnnamedHikRecord(d->rec[at]) && NameUnnamedHikRecord(drawer, d.get(), at) != 1) return 0;
     now = d->rec[at];
   }
   if (!WriteParamOf(at, s.grp.rec[s.grpSlot], s.tan.rec[s.tanSlot], now)) return 0;

@@ -6,8 +6,6 @@
 #include "cabinet/identity.h"
 #include "cabinetfixture.h"
 #include "leftovers.h"
-#include "plat/faultinject.h"
-#include "plat/files.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
@@ -255,88 +253,22 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
   }
 }
 
-// A used record without a stem (older data may hold one) names no estimate files yet: the
-// hand-off gives it what 新規 gives a new estimate (a number no file uses, its stem, the files
-// of a new estimate) and starts varo4 on it. A file step that fails meanwhile leaves the
-// drawer and the data folder as they were, says so and starts nothing.
-TEST_F(Varo3StartTest, HandOffNamesARecordWithoutANameAsANewEstimate) {
+// A used record without a stem (older data may hold one) names no estimate files: the
+// hand-off says so with the customer and the number and starts nothing.
+TEST_F(Varo3StartTest, HandOffRefusesARecordWithoutAName) {
   plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
   MakeCabinet(0);
   S().hikSlot = 0;
-  const std::string old = FieldText(S().hik.rec[0].stem);   // its files stay: not its number now
   std::memset(S().hik.rec[0].stem, 0, sizeof S().hik.rec[0].stem);
-  const std::string path = HikFilePathOfStem("030201", 1);
-  ASSERT_EQ(WriteHikBlock(path.c_str(), S().hik), 1);
-  const HikBlock unnamed = S().hik;
-  const auto cabinet = std::make_unique<CabinetState>(S());   // the window's tables
-  const std::string drawer = Get(path);
-  auto folder = [&] {
-    std::string names;
-    for (const plat::ListedName& f : plat::ListNames(DataFolder(1) + "*")) names += f.name + ";";
-    return names;
-  };
-  const std::string files = folder();
-  // The data folder put back as it was, byte for byte (the drawer's list of marks too).
-  std::vector<std::pair<std::string, std::string>> bytes;
-  for (const plat::ListedName& f : plat::ListNames(DataFolder(1) + "*")) bytes.push_back({f.name, Get(DataFolder(1) + f.name)});
-  auto restore = [&] {
-    for (const plat::ListedName& f : plat::ListNames(DataFolder(1) + "*"))
-      if (files.find(f.name + ";") == std::string::npos) DeleteFile((DataFolder(1) + f.name).c_str());
-    for (const auto& [name, content] : bytes) Put(DataFolder(1) + name, content);
-  };
-  for (plat::test::FileStep step : {plat::test::FileStep::Open, plat::test::FileStep::Write,
-                                    plat::test::FileStep::Rename}) {
-    for (int n = 1; n < 30; ++n) {
-      SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
-      S() = *cabinet;
-      WriteParam({"1"});
-      boxes_.Clear();
-      int handed = 0;
-      bool fired = false;
-      {
-        plat::test::FileFault fault(step, n);
-        handed = HandOffToVaro4();
-        fired = fault.Fired();
-      }
-      if (handed == 1) plat::test::WaitForChildRecord(record_);
-      if (!fired) {   // every step of the hand-off was taken
-        EXPECT_EQ(handed, 1);
-        restore();
-        break;
-      }
-      auto now = std::make_unique<HikBlock>();
-      ASSERT_EQ(ReadHikBlock(path.c_str(), now.get()), kRead);
-      const std::string stem = FieldText(now->rec[0].stem);
-      if (stem.empty()) {
-        EXPECT_TRUE(Get(path) == drawer) << "the drawer as it was";
-        EXPECT_EQ(folder(), files) << "nothing of the estimate is left";
-        EXPECT_EQ(handed, 0);
-        EXPECT_FALSE(boxes_.boxes().empty()) << "a failure is said";
-      } else {
-        // A step after the record was named failed (the start parameters, the start): what
-        // was named is whole.
-        for (const char* ext : {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"})
-          EXPECT_TRUE(plat::FileExists(DataFolder(1) + stem + ext)) << ext;
-        restore();
-      }
-    }
-  }
-  S() = *cabinet;
+  ASSERT_EQ(WriteHikBlock(HikFilePathOfStem("030201", 1).c_str(), S().hik), 1);
   WriteParam({"1"});
   boxes_.Clear();
-  ASSERT_EQ(HandOffToVaro4(), 1) << (boxes_.boxes().empty() ? "" : boxes_.boxes()[0].text);
-  plat::test::WaitForChildRecord(record_);
-  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
-  auto now = std::make_unique<HikBlock>();
-  ASSERT_EQ(ReadHikBlock(path.c_str(), now.get()), kRead);
-  const std::string stem = FieldText(now->rec[0].stem);
-  ASSERT_FALSE(stem.empty());
-  EXPECT_NE(stem, old);
-  EXPECT_EQ(FieldText(now->rec[0].kouji), "工事名");
-  EXPECT_EQ(ParamLines()[2].substr(ParamLines()[2].rfind(',') + 1), stem);
-  for (const char* ext : {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"})
-    EXPECT_TRUE(plat::FileExists(DataFolder(1) + stem + ext)) << ext;
-  EXPECT_EQ(FieldText(S().hik.rec[0].stem), stem) << "the window shows it named";
+  EXPECT_EQ(HandOffToVaro4(), 0);
+  EXPECT_EQ(ParamLines()[2], "") << "no start parameters written";
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  const std::string said = boxes_.boxes()[0].text;
+  EXPECT_EQ(said.rfind("取引先 の見積 No." + std::to_string(S().hik.rec[0].mituIdx), 0), 0u) << said;
+  EXPECT_NE(said.find("「工事名」は見積ファイルの名前がないため、開けません。"), std::string::npos) << said;
 }
 
 class Varo3NoEnvironmentTest : public Varo3StartTest {
