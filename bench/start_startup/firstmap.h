@@ -113,7 +113,8 @@ struct Screen {
     return pid;
   }
 
-  // Milliseconds from now until a window of process pid is mapped; -1 after limitMs.
+  // Milliseconds from now until a window of process pid (any process: -1) is mapped; -1 after
+  // limitMs.
   double WaitForMap(int pid, double start, double limitMs) {
     while (NowMs() - start < limitMs) {
       xcb_generic_event_t* e = xcb_poll_for_event(conn);
@@ -126,7 +127,7 @@ struct Screen {
       const double at = NowMs();
       xcb_window_t w = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(e)->window : 0;
       free(e);
-      if (mapped && PidOf(w) == pid) return at - start;
+      if (mapped && (pid == -1 || PidOf(w) == pid)) return at - start;
     }
     return -1;
   }

@@ -6,9 +6,18 @@
 // the load of the machine weighs on both alike. With --busy-disk a writer beside them rewrites
 // files of 64 MB on the installation's disk, as a copy or an archive being written: a start
 // that waits for the disk before its window shows waits behind them. Prints min, median and max per
-// build; one start of each first is not counted.
-//   newestimate_window_bench [ROUNDS] [OTHER_SUITE_DIR] [--busy-disk]   (12 rounds by default)
+// build; one start of each first is not counted. With --cut-short each start follows a swap of
+// the data cut short (a restore killed between its renames), which the start puts back before
+// anything else, under its box: the time is then to that box, the first window the user sees.
+// With --killed-extracting a restore killed while it extracted leaves its staging folder (quenz
+// clears it under its box before its window). With --busy-cpu N, N busy loops run beside them (the load of a machine that builds).
+// With --program NAME another program of the suite is started in varo4's place, as the
+// launcher starts it (start, varo3, quenz): its first window. NEWESTIMATE_BENCH_STRACE=<file>
+// runs each start under strace -f -tt into <file>.<round>, to see where a start spends its time.
+//   newestimate_window_bench [ROUNDS] [OTHER_SUITE_DIR] [--busy-disk] [--cut-short] [--busy-cpu N]
+//                            [--killed-extracting] [--program NAME]   (12 rounds by default)
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +35,13 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "firstmap.h"
+#include "plat/cp932.h"
 #include "plat/paths.h"
+#include "plat/stagedreplace.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/param.h"
 #include "tirnel3/startup.h"
+#include "uldratest/stagedkill.h"
 #include "uldratest/testsupport.h"
 #include "varo3start.h"
 
@@ -78,15 +91,72 @@ bool NewEstimateHandedOver(int number) {
   return WriteVaro4Param() == 1;
 }
 
+// A swap of the data cut short, as a restore killed between its renames leaves it: a child
+// replaces a file of the data folder and is killed once the file is renamed aside. True when
+// it was left so.
+bool SwapCutShort(int number) {
+  static int point = 0;   // the kill point "renamed", found once
+  for (int n = point ? point : 1; n < 40; ++n) {
+    std::string at;
+    const int status = plat::test::RunInChild(
+        [&] {
+          plat::test::KillStagedSwapAt(n);
+          plat::StagedReplace swap(DataRestoreStaging());
+          if (!swap.Begin()) return false;
+          const std::string staged = swap.Stage(plat::Utf8ToSjis("C:\\ULDRA\\DATA\\単票\\restored.txt"));
+          FILE* f = std::fopen(plat::HostPath(staged).c_str(), "wb");
+          if (!f) return false;
+          std::fprintf(f, "restored %d\n", number);
+          std::fclose(f);
+          return swap.Commit();
+        },
+        &at);
+    if (at == "renamed") {
+      point = n;
+      return true;
+    }
+    if (status == 0 || point) return false;   // the swap ran through: no such point
+  }
+  return false;
+}
+
+// A restore killed while it extracted: its staging folder holds the files extracted so far (a
+// few thousand), no swap began. The quenz started next clears them before its window.
+bool RestoreKilledWhileExtracting(int number) {
+  std::string at;
+  const int status = plat::test::RunInChild(
+      [&] {
+        plat::StagedReplace swap(DataRestoreStaging());
+        if (!swap.Begin()) return false;
+        for (int i = 0; i < 3000; ++i) {
+          const std::string staged = swap.Stage(plat::Utf8ToSjis("C:\\ULDRA\\DATA\\単票\\s") + std::to_string(i) + ".dt3");
+          FILE* f = std::fopen(plat::HostPath(staged).c_str(), "wb");
+          if (!f) return false;
+          std::fprintf(f, "extracted %d %d\n", number, i);
+          std::fclose(f);
+        }
+        raise(SIGKILL);
+        return false;
+      },
+      &at);
+  return status == 128 + SIGKILL;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int rounds = 12;
   std::string other;
-  bool busyDisk = false;
+  bool busyDisk = false, cutShort = false, killedExtracting = false;
+  std::string program = "varo4";
+  int busyCpu = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--busy-disk") busyDisk = true;
+    else if (a == "--cut-short") cutShort = true;
+    else if (a == "--killed-extracting") killedExtracting = true;
+    else if (a == "--busy-cpu" && i + 1 < argc) busyCpu = std::atoi(argv[++i]);
+    else if (a == "--program" && i + 1 < argc) program = argv[++i];
     else if (std::atoi(a.c_str()) > 0) rounds = std::atoi(a.c_str());
     else other = a;
   }
@@ -115,9 +185,11 @@ int main(int argc, char** argv) {
   std::vector<Build> builds;
   auto install = [&](const std::string& name, const fs::path& from) {
     const fs::path dir = fs::path(suite.root()) / ("installed-" + std::to_string(builds.size()));
-    for (const char* folder : {"lib", "varo4"}) firstmap::LinkTree(from / folder, dir / folder);
+    // The program's folder and those of the programs it starts beside it.
+    for (const std::string& folder : {std::string("lib"), program, std::string("sound")})
+      if (fs::exists(from / folder)) firstmap::LinkTree(from / folder, dir / folder);
     firstmap::LinkTree(fs::path(ULDRA_SOURCE_DIR) / "data" / "cfg", dir / "lib" / "cfg");
-    builds.push_back({name, (dir / "varo4" / "varo4").string(), {}});
+    builds.push_back({name, (dir / program / program).string(), {}});
   };
   install("this build", ULDRA_SUITE_PATH);
   if (!other.empty()) install(other, other);
@@ -140,6 +212,18 @@ int main(int argc, char** argv) {
       for (int n = 0; n < 2; ++n) ::unlink((suite.root() + "/busy-disk" + std::to_string(n) + ".bin").c_str());
     });
 
+  // Busy loops in processes of their own, as the compilers of a build: the starts share the
+  // cores with them.
+  std::vector<pid_t> spinners;
+  for (int i = 0; i < busyCpu; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (volatile unsigned long n = 0;; ++n) {
+      }
+    }
+    if (pid > 0) spinners.push_back(pid);
+  }
+
   const std::vector<std::string> env = {"DISPLAY=" + screen.display, "QT_QPA_PLATFORM=xcb",
                                         "ULDRA_CWD=C:\\ULDRA\\start",
                                         "ULDRA_WINDOW_REGISTRY=" + suite.root() + "/windows",
@@ -148,11 +232,19 @@ int main(int argc, char** argv) {
   // Milliseconds to varo4's first mapped window on a new estimate; -1 when none came.
   auto once = [&](const Build& b) {
     if (!NewEstimateHandedOver(++number)) return -1.0;
+    if (cutShort && !SwapCutShort(number)) return -1.0;
+    if (killedExtracting && !RestoreKilledWhileExtracting(number)) return -1.0;
     plat::test::ProgramOwner owner;
     screen.Drain();
     const double start = firstmap::NowMs();
-    const int pid = owner.Start({b.varo4}, env);
-    const double ms = pid < 0 ? -1 : screen.WaitForMap(pid, start, 60000);
+    std::vector<std::string> command = {b.varo4};
+    if (program == "start") command.push_back("1");
+    const char* trace = std::getenv("NEWESTIMATE_BENCH_STRACE");
+    if (trace && *trace)
+      command.insert(command.begin(), {"/usr/bin/strace", "-f", "-tt", "-o", trace + ("." + std::to_string(number))});
+    const int pid = owner.Start(command, env);
+    // Traced, the window is the traced program's, not strace's.
+    const double ms = pid < 0 ? -1 : screen.WaitForMap(trace && *trace ? -1 : pid, start, 60000);
     // NEWESTIMATE_BENCH_SHOT=<png>: the screen two seconds after the first window, to look at.
     if (const char* shot = std::getenv("NEWESTIMATE_BENCH_SHOT"); shot && ms >= 0) {
       usleep(2000000);
@@ -175,9 +267,16 @@ int main(int argc, char** argv) {
     }
   stop = true;
   if (writer.joinable()) writer.join();
+  for (pid_t pid : spinners) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
 
-  std::printf("varo4 on a new estimate, first window (ms, %d rounds%s)      min  median     max\n", rounds,
-              busyDisk ? ", busy disk" : "");
+  const std::string how = std::string(busyDisk ? ", busy disk" : "") + (cutShort ? ", after a swap cut short" : "") +
+                         (killedExtracting ? ", after a restore killed while it extracted" : "") +
+                         (busyCpu ? ", " + std::to_string(busyCpu) + " busy loops" : "");
+  std::printf("%s on a new estimate, first window (ms, %d rounds%s)      min  median     max\n",
+              program.c_str(), rounds, how.c_str());
   for (const Build& b : builds) {
     if (b.ms.empty()) continue;
     std::printf("%-56s %7.1f %7.1f %7.1f\n", b.name.c_str(), *std::min_element(b.ms.begin(), b.ms.end()),

@@ -371,6 +371,8 @@ TEST_F(SysRestoreKillTest, OnTheScreenTheCleanUpsBoxIsUpThroughTheWaitForTheLock
   const std::string name = xdo.NameOf(first.front());   // as the window system has it: UTF-8
   ASSERT_NE(name, plat::SjisToUtf8("確認")) << "nothing was shown before the box of the wait for the lock";
   EXPECT_NE(name, plat::SjisToUtf8("基本構成設定")) << "quenz came up before its clean-up";
+  // The box has no title bar; the window manager still names it, as the program's boxes are.
+  EXPECT_EQ(name, "quenz") << "the progress box's name as the window manager has it";
   EXPECT_TRUE(fs::exists(work + "/QRESTORE")) << "cleared under the other program's lock";
   other->Release();
   EXPECT_TRUE(plat::test::WaitUntil([&] { return !xdo.Shown("基本構成設定").empty(); }, 60000))

@@ -229,15 +229,15 @@ class SysStopTest : public QuenzWindow {
     return ClickWhenIdle(dialog, {size.x * 231 / 322, size.y * 141 / 154}, "了解 of the dialog");
   }
   // The progress box once it is on the screen with its bar drawn (white or blue): the
-  // window of quenz without a title other than those given.
+  // window of quenz named by the program, other than those given.
   std::string DrawnProgressBox(const std::vector<std::string>& others) {
     std::string box;
     plat::test::WaitUntil([&] {
       for (const std::string& id : VisibleWindowsOfQuenz()) {
         if (std::find(others.begin(), others.end(), id) != others.end()) continue;
         const std::string name = NameOf(id);
-        // A window without a caption is titled with a zero-width space.
-        if (name.empty() || name == "\xe2\x80\x8b") box = id;
+        // The box has no caption of its own: it is named by the program.
+        if (name == "quenz") box = id;
       }
       return !box.empty();
     }, 60000);

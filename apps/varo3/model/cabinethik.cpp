@@ -259,8 +259,6 @@ namespace {
 
 enum class NewHik { Made, Full, NoNumber, Failed };
 
-const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
-
 // True when the tables show an open customer.
 bool CustomerOpen() {
   const CabinetState& s = Cabinet();
@@ -274,7 +272,7 @@ std::string OpenDrawerPath() { return CustomerOpen() ? DrawerOfShown(Cabinet().t
 // Puts the filled record on top of the drawer as its file holds it now, the stem lock
 // held: another cabinet may have put estimates there since this one read it. The drawer
 // table becomes the file's drawer, with the new estimate when it was made.
-NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* stem, HeldNumber* held) {
+NewHik AddHikOnTop(const HikRecord& filled, int flag, std::string* stem, HeldNumber* held) {
   CabinetState& s = Cabinet();
   const std::string path = OpenDrawerPath();
   if (path.empty()) return NewHik::Failed;
@@ -294,11 +292,8 @@ NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* s
   rec.flag = 0;
   rec.mituIdx = 0;
   std::memset(rec.stem, 0, sizeof rec.stem);
-  std::vector<std::string> made;
-  for (const char* ext : kSheetFiles)
-    if (!IsFile(base + ext)) made.push_back(base + ext);  // the number's stem has no file
-  if (MakeNewBigKoumoku(owner, base.c_str(), &rec, 4) != 1) {
-    RemoveMade(made);
+  std::vector<std::string> made;   // the number's stem has no file
+  if (MakeNewEstimateFiles(base.c_str(), 4, &made) != 1) {
     std::string text = base + " の見積ファイルを作成できませんでした。";
     CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
     return NewHik::Failed;
@@ -328,7 +323,7 @@ std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) 
     NewHik made;
     {
       StemLock stems;  // the other cabinet gives or frees no stem meanwhile
-      made = stems.Held() ? AddHikOnTop(owner, filled, flag, &stem, &held) : NewHik::Failed;
+      made = stems.Held() ? AddHikOnTop(filled, flag, &stem, &held) : NewHik::Failed;
     }
     if (made == NewHik::Made) return stem;
     if (made == NewHik::Failed) return "";

@@ -8,6 +8,7 @@
 
 #include "cabinet/identity.h"
 #include "gavrin3/estimate.h"
+#include "gavrin3/sheetfile.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "startparam.h"
@@ -223,4 +224,20 @@ int OwnRecordWrite(HWND owner, const char* notDone, const std::function<int()>& 
   }
   MessageBox(owner, OwnRecordRefusal(now, notDone).c_str(), "確認", MB_OK | MB_ICONEXCLAMATION);
   return kOwnRecordRefused;
+}
+
+int MakeOwnRecordFiles(HWND owner, const char* notDone) {
+  if (!g_kept.hik) return 1;
+  const std::string base = Folder() + Varo4StartParam.mituStem;
+  // Looked at again in the hold: another program may make or move them meanwhile.
+  if (!HasNoEstimateFiles(base.c_str())) return 1;
+  const int made = OwnRecordWrite(owner, notDone, [&] {
+    std::vector<std::string> files;
+    return HasNoEstimateFiles(base.c_str()) ? MakeNewEstimateFiles(base.c_str(), 4, &files) : 1;
+  });
+  if (made == 0) {
+    const std::string text = base + " の見積ファイルを作成できませんでした。";
+    MessageBox(owner, text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+  }
+  return made;
 }

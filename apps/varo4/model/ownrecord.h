@@ -51,5 +51,11 @@ std::string OwnRecordRefusal(int result, const char* notDone);
 // caller to ask about; why is 1 when write ran and kOwnRecordRefused when the rest was said.
 constexpr int kOwnRecordRefused = -9;
 int OwnRecordWrite(HWND owner, const char* notDone, const std::function<int()>& write, int* why = nullptr);
+// The kept drawer record names its stem but no file of the estimate is there yet (none was
+// made, or they went): the files of a new estimate are made under the stem, as the cabinet
+// makes them with a new estimate, through OwnRecordWrite, so the estimate opens as a new one
+// does. 1 made, or nothing to make (a file of the estimate is there, no drawer record kept);
+// kOwnRecordRefused refused (said, ending with notDone); 0 the files could not be made (said).
+int MakeOwnRecordFiles(HWND owner, const char* notDone);
 // For tests: run between the check and the write, inside the hold (null: nothing).
 void SetOwnRecordCheckedHook(std::function<void()> hook);

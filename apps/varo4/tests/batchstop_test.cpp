@@ -191,13 +191,13 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
       << "varo4 stayed busy" << (xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "busy"), "");
   ASSERT_TRUE(xdo_.ClickAt(std::stoul(dialog), print_.x, print_.y));
 
-  // The progress box: varo4's window without a caption (a zero-width space), with its bar
-  // drawn (white or blue).
+  // The progress box: varo4's window without a caption of its own, named by the program, with
+  // its bar drawn (white or blue).
   std::string box;
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     for (const std::string& id : VisibleWindowsOfVaro4()) {
       const std::string name = NameOf(id);
-      if (id != dialog && (name.empty() || name == "\xe2\x80\x8b")) box = id;
+      if (id != dialog && name == "varo4") box = id;
     }
     return !box.empty();
   }, 60000)) << "no progress box" << (xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "no-box"), "");

@@ -21,6 +21,7 @@
 #include "extimport.h"
 #include "koumokuitems.h"
 #include "ownrecord.h"
+#include "plat/faultinject.h"
 #include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/window.h"
@@ -497,6 +498,88 @@ TEST_F(OwnRecordTest, ARecordHandedWithoutANameIsSaidNotOpened) {
   EXPECT_EQ(LastBox(), "山田設備 の見積 1「工事」 は見積ファイルの名前がないため、開けませんでした。");
   EXPECT_EQ(Records(false), recordsBefore);
   for (const char* ext : kSheetExts) EXPECT_FALSE(plat::FileExists(data + ext)) << ext;
+}
+
+// The record handed over names its stem, but no file of the estimate is there yet: it opens
+// as a new estimate does, its files made under the stem as the cabinet makes a new
+// estimate's. A file step that fails while they are made leaves none of them, the drawer as
+// it was, and one message; the estimate is then not opened.
+TEST_F(OwnRecordTest, ARecordWithoutFilesOpensWithItsFilesMadeWholeOrNone) {
+  InstallSiblingPrograms({"varo3", "varo5"});
+  StartOnDrawer();
+  Hand(false);
+  const std::string records = Records(false);
+  const std::string none = ".atr=none;.dt1=none;.dt2=none;.dt3=none;.loc1=none;.loc2=none;";
+  auto removeFiles = [&] {
+    for (const char* ext : kSheetExts)
+      if (plat::FileExists(base + ext)) DeleteFile((base + ext).c_str());
+    ASSERT_EQ(Files(), none);
+  };
+  // Failed from the making on: the fault starts where the files are made, in the hold.
+  std::unique_ptr<plat::test::FileFault> fault;
+  for (plat::test::FileStep step : {plat::test::FileStep::Open, plat::test::FileStep::Write,
+                                    plat::test::FileStep::Sync, plat::test::FileStep::Rename}) {
+    for (int n = 1; n < 40; ++n) {
+      SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
+      ASSERT_NO_FATAL_FAILURE(removeFiles());
+      bool armed = false;
+      SetOwnRecordCheckedHook([&] {
+        if (!armed) fault = std::make_unique<plat::test::FileFault>(step, n);
+        armed = true;
+      });
+      boxes.Clear();
+      plat::test::DialogDriver driver;
+      OpenFrame(driver);
+      SetOwnRecordCheckedHook(nullptr);
+      const bool fired = fault && fault->Fired();
+      fault.reset();
+      ASSERT_TRUE(armed) << "the files were not made in the hold";
+      if (Told("の見積ファイルを作成できませんでした。")) {
+        EXPECT_TRUE(WindowGone()) << "the estimate is not opened";
+        EXPECT_EQ(Files(), none) << "nothing of the estimate is left";
+        ASSERT_EQ(boxes.boxes().size(), 1u) << boxes.boxes()[0].text;
+        EXPECT_NE(LastBox().find("A0001 の見積ファイル"), std::string::npos) << LastBox();
+      } else {
+        // The files were made whole; a step that failed later was a read's, said by it.
+        EXPECT_EQ(Files().find("=none"), std::string::npos) << Files();
+      }
+      EXPECT_EQ(Records(false), records);
+      CloseWindow();
+      view_ = nullptr;
+      if (!fired) break;
+    }
+  }
+  // Another cabinet deleted it and made a new estimate, which took its number, before varo4
+  // opened it: that one is not the record handed over, and nothing of it is touched.
+  {
+    SCOPED_TRACE("replaced");
+    ASSERT_NO_FATAL_FAILURE(removeFiles());
+    RunPeer("cabinet:replaced");
+    const std::string recordsNow = Records(false), filesNow = Files();
+    ASSERT_EQ(filesNow.find("=none"), std::string::npos) << "the new estimate's files";
+    boxes.Clear();
+    plat::test::DialogDriver driver;
+    OpenFrame(driver);
+    EXPECT_TRUE(WindowGone()) << "the estimate is not opened";
+    EXPECT_TRUE(Told("受け渡された見積ではない")) << LastBox();
+    EXPECT_EQ(Records(false), recordsNow);
+    EXPECT_EQ(Files(), filesNow);
+    CloseWindow();
+    view_ = nullptr;
+    suite.Write(data + "H0001.hik", records);
+  }
+  // Without a fault the estimate opens at its first level and saves into its own files.
+  ASSERT_NO_FATAL_FAILURE(removeFiles());
+  boxes.Clear();
+  OpenWindow();
+  ASSERT_NE(view_, nullptr);
+  EXPECT_TRUE(boxes.boxes().empty()) << LastBox();
+  EXPECT_EQ(view_->GetDocument()->m_level, 1);
+  Row(0) = VRow(3, "照明器具", 2, 1500);
+  Cmd(kSave);
+  auto s = Blank();
+  ASSERT_EQ(ReadSheet1(nullptr, base.c_str(), s.get()), 1);
+  EXPECT_STREQ(s->rows[0].name, "照明器具");
 }
 
 // The cabinet hands over a record that carries no mark yet (older data, a restore, a

@@ -2,7 +2,8 @@
 // server under a window manager (scripts/with-wm; headless it is skipped), clicks and keys
 // through xdotool at a typist's pace. Text typed into a cell and not yet left is what 保存,
 // 印刷, 工事項目 and the window's close write; one click on 全項目へ of the item choice
-// that opens with the estimate is taken.
+// that opens with the estimate is taken. An estimate whose record has no sheet yet opens as a
+// new one does.
 #include <sys/wait.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "installedvaro4.h"
+#include "plat/files.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;
@@ -206,6 +208,63 @@ TEST_F(TypedCell, OneClickOnAllItemsAsTheChoiceComesIsTaken) {
     EXPECT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoice).empty(); }, 30000))
         << "the click on 全項目へ was not taken";
     EXPECT_NE(xdo_.WaitShown(kTitle, 30000), 0u);
+    programs_.EndAll(HasFailure());
+  }
+}
+
+// The record the cabinet hands over names its stem, but no sheet of the estimate is on the
+// disk (none was made, or they went): varo4 opens it as a new estimate, with its title and the
+// item choice, its sheets made where the cabinet makes a new estimate's; a row typed and
+// saved is in the file. A record another cabinet made in its place after the hand-over (the
+// old one deleted, its number given again) is refused: nothing is made under the stem.
+TEST_F(TypedCell, ARecordWithoutSheetsOpensAsANewEstimate) {
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  static const char* const kFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+  auto removeSheets = [&] {
+    for (const char* ext : kFiles) std::remove(suite.host(stem + ext).c_str());
+  };
+  auto anySheet = [&] {
+    std::string found;
+    for (const char* ext : kFiles)
+      if (plat::FileExists(stem + ext)) found += std::string(" ") + ext;
+    return found;
+  };
+  {
+    SCOPED_TRACE("the record handed over");
+    removeSheets();
+    const int pid = StartAsTheCabinet();
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(xdo_.WaitShown(kItemChoice, 60000), 0u) << plat::test::RegisteredTitles()
+        << (xdo_.Look(plat::test::RunOutputFolder("varo4-nosheet"), "no-choice"), "");
+    ASSERT_EQ(anySheet(), " .atr .dt1 .dt2 .dt3 .loc1 .loc2") << "made with the choice";
+    ASSERT_TRUE(xdo_.Activate(kItemChoice) && xdo_.Key("Escape"));
+    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
+    ASSERT_NE(frame, 0u) << plat::test::RegisteredTitles();
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoice).empty(); }, 60000));
+    ASSERT_TRUE(xdo_.Activate(kTitle));
+    ASSERT_TRUE(xdo_.ClickWhenIdle(frame, name1_.x, name1_.y, "名称 of row 1"));
+    ASSERT_TRUE(xdo_.Type("zz7"));
+    const size_t before = xdo_.ShownOf(pid).size();
+    ASSERT_TRUE(xdo_.ClickWhenIdle(frame, editMenu_.x, editMenu_.y, "編集"));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > before; }, 30000)) << "編集 did not open";
+    ASSERT_TRUE(xdo_.Run({"key", "--delay", "80", "Up", "Up", "Return"}));
+    ASSERT_NE(xdo_.WaitShown("varo4", 60000), 0u) << plat::test::RegisteredTitles();   // 保存しました。
+    EXPECT_STREQ(SheetOnDisk()->rows[1].name, "zz7");
+    programs_.EndAll(HasFailure());
+  }
+  {
+    SCOPED_TRACE("another record made in its place after the hand-over");
+    removeSheets();
+    HandOverAsTheCabinet(data, 0x4321, 0x1234);
+    const std::string drawer = suite.Read(data + "T0001H.hik");
+    suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+    const int pid = programs_.Start({program_}, {"ULDRA_CWD=C:\\"});
+    ASSERT_GT(pid, 0);
+    // The box that says why: the estimate is not opened.
+    ASSERT_NE(xdo_.WaitShown("varo4", 60000), 0u) << plat::test::RegisteredTitles();
+    EXPECT_TRUE(xdo_.Shown(kItemChoice).empty());
+    EXPECT_EQ(anySheet(), "");
+    EXPECT_EQ(suite.Read(data + "T0001H.hik"), drawer);
     programs_.EndAll(HasFailure());
   }
 }

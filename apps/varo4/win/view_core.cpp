@@ -281,7 +281,9 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     doc->m_takeShown = [this] { TakeCellEdit(); };
   }
   // What the view opens is the record the handing window showed, as the files hold it now.
-  const int own = TakeOwnRecord();
+  int own = TakeOwnRecord();
+  // One whose estimate has no file yet opens as a new estimate does: its files come first.
+  if (own == 1 && MakeOwnRecordFiles(m_hWnd, "開けませんでした") != 1) own = kOwnRecordRefused;
   // A record handed over shows its customer, number and names, also one that has no sheet
   // yet; a start that hands over none shows the program's name, not an empty title.
   const char* app = AfxGetAppName();

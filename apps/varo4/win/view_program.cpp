@@ -232,7 +232,8 @@ void CVaro4View::LeaveRefusedOpen(int own) {
   // A close request that comes while the box is up (the launcher's, the window manager's)
   // does not take the window from under this call: the close posted below ends it.
   s_refusingOpen = true;
-  if (own != -3)
+  // The lock, or the step that refused, said it already.
+  if (own != -3 && own != kOwnRecordRefused)
     MessageBox(m_hWnd, OwnRecordRefusal(own, "開けませんでした").c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
   s_refusingOpen = false;
   BackToCaller(20);

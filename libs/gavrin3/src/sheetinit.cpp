@@ -4,6 +4,7 @@
 #include "fileint.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/crt.h"
+#include "plat/files.h"
 #include "tirnel3/settings_calc.h"
 
 void SheetInitial(SheetBlock* sheet, void*, int) {
@@ -46,4 +47,31 @@ int MakeNewBigKoumoku(void*, const char* stem, void*, int estimateType) {
     ok &= CreateWhole(StemFile(stem, ".loc2"), loc, sizeof loc);
   }
   return ok ? 1 : 0;
+}
+
+namespace {
+const char* const kEstimateFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+}  // namespace
+
+int MakeNewEstimateFiles(const char* stem, int estimateType, std::vector<std::string>* made) {
+  made->clear();
+  for (const char* ext : kEstimateFiles) {
+    const std::string path = gavrin::StemFile(stem, ext);
+    if (!plat::FileExists(path)) made->push_back(path);
+  }
+  if (MakeNewBigKoumoku(nullptr, stem, nullptr, estimateType) == 1) return 1;
+  RemoveMadeFiles(*made);
+  made->clear();
+  return 0;
+}
+
+bool HasNoEstimateFiles(const char* stem) {
+  for (const char* ext : kEstimateFiles)
+    if (plat::FileExists(gavrin::StemFile(stem, ext))) return false;
+  return true;
+}
+
+void RemoveMadeFiles(const std::vector<std::string>& made) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    if (plat::FileExists(*it)) DeleteFile(it->c_str());
 }

@@ -12,6 +12,9 @@ CProgressDlg::CProgressDlg(CWnd* parent, UINT dialogId, int textId, int barId)
     : CDialog(dialogId, parent), textId_(textId), barId_(barId) {
   g_pProgressDlg = this;
   Create(dialogId, parent);
+  // The box has no title bar, but the window manager's lists and switcher name it: without a
+  // caption of its own it is the program's, named as the program's boxes are, before it shows.
+  if (m_hWnd && ::GetWindowTextLength(m_hWnd) == 0) ::SetWindowText(m_hWnd, plat::ProgramTitle().c_str());
   ShowWindow(SW_SHOW);
   UpdateWindow();
 }

@@ -6,12 +6,25 @@
 // or written), -1 a block number out of range. A failed read leaves the buffer cleared,
 // so callers must not save it over the estimate.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "gavrin3/sheetrec.h"
 #include "plat/wintypes.h"
 
 // Creates S.atr and S.dt1 and, for estimateType 4 (three levels), an empty S.dt2 and
 // S.dt3 and all-zero S.loc1 and S.loc2. Silent; 1 when every file was made, else 0.
 int MakeNewBigKoumoku(void* unused, const char* stem, void* record, int estimateType);
+// The file set of a new estimate under stem, as MakeNewBigKoumoku makes it, for an estimate
+// whose record is written next: the files of the set that were not there go into made (the
+// caller removes them when its own next step fails); when a file cannot be made, those go
+// again and the result is 0. 1 made.
+int MakeNewEstimateFiles(const char* stem, int estimateType, std::vector<std::string>* made);
+// True when no file of an estimate's set (S.atr, S.dt1, S.dt2, S.dt3, S.loc1, S.loc2) is
+// under stem: the estimate has no sheet yet.
+bool HasNoEstimateFiles(const char* stem);
+// Removes the files made, last first.
+void RemoveMadeFiles(const std::vector<std::string>& made);
 // Clears the sheet and fills its header with the creation defaults of the suite settings.
 void SheetInitial(SheetBlock* sheet, void* unused1 = nullptr, int unused2 = 0);
 
