@@ -555,7 +555,11 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   }, 300000)) << "the restore did not end";
   Look("restore-done");
   ASSERT_TRUE(Answer("確認"));
-  EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
+  const auto now = Digests(Host(kData));
+  std::string diff;
+  for (const auto& [k, v] : now) if (!saved.count(k) || saved.at(k) != v) diff += " now:" + k;
+  for (const auto& [k, v] : saved) if (!now.count(k)) diff += " gone:" + k;
+  EXPECT_TRUE(now == saved) << "the data is not the save's" << diff;
 }
 
 // ｼｽﾃﾑ復元 of a save of thousands of files, clicked once on 中止 while it extracts (held
@@ -634,7 +638,11 @@ TEST_F(SysStopTest, TheSuiteStartedAgainLeavesARestoreAtWork) {
   ASSERT_FALSE(WaitVisible("確認", 600000).empty()) << "データの復元が終了しました。";
   EXPECT_FALSE(Visible(kQuenzTitle).empty()) << "quenz's window was closed under its restore";
   ASSERT_TRUE(Answer("確認"));
-  EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
+  const auto now = Digests(Host(kData));
+  std::string diff;
+  for (const auto& [k, v] : now) if (!saved.count(k) || saved.at(k) != v) diff += " now:" + k;
+  for (const auto& [k, v] : saved) if (!now.count(k)) diff += " gone:" + k;
+  EXPECT_TRUE(now == saved) << "the data is not the save's" << diff;
 }
 
 }  // namespace
