@@ -24,16 +24,40 @@ std::string NearFolder(plat::test::TempSuite& suite) {
   return "";
 }
 
+// The journal at host with one rename more, of a copy said to be put in place at the user's
+// file target: what a damaged journal, or one another hand wrote, may say.
+void NamePlacedCopy(const std::string& journal, const std::string& copy, const std::string& target) {
+  std::ifstream in(journal, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind("E ");
+  ASSERT_NE(end, std::string::npos);
+  const int steps = std::stoi(text.substr(end + 2));
+  auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
+  text = text.substr(0, end) + "R " + path(copy) + " " + path(target) + "\nE " + std::to_string(steps + 1) + "\n";
+  std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+}
+
+// That a put-back not done moved nothing (the swap stays half done, its entry kept) and said
+// so in a box that names the file it would not take.
+void MovedNothing(plat::test::TempSuite& suite, const Tree& half, const Tree& now, const plat::MessageBoxScript& boxes,
+                  const char* named) {
+  EXPECT_EQ(now, half);
+  EXPECT_EQ(SwapEntries(suite).size(), 1u);
+  ASSERT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+  const std::string said = plat::SjisToUtf8(boxes.boxes()[0].text);
+  EXPECT_NE(said.find(named), std::string::npos) << said;
+}
+
 class PutBackStartTest : public StagedReplaceTest {
  public:
   // The data of C:\DATA with its stem lock, as every holder of the lock made it, and a swap of
   // it cut short after three renames: one file new, one old file aside with nothing in its place.
-  void CutShort() {
+  void CutShort(int renames = 3) {
     MakeOld();
     suite.Write(kStems, "");
     suite.Write(kLedgers, "");
     old_ = State();
-    plat::test::StopStagedSwapAfter(3);
+    plat::test::StopStagedSwapAfter(renames);
     EXPECT_FALSE(Run(Mixed()));
     plat::test::StopStagedSwapAfter(0);
     ASSERT_TRUE(JournalLeft());
@@ -248,6 +272,55 @@ TEST_F(StagedReplaceOtherFs, TheBoxOfKeptFilesComesAfterTheLocksAreLetGo) {
   plat::SetMessageBoxAnswerer({});
   ASSERT_EQ(freeAtTheBox.size(), 1u);
   EXPECT_TRUE(freeAtTheBox[0]) << "the box was asked with the stem lock held";
+}
+
+// A journal that names one of the user's files as a copy its swap put in place (damaged, or
+// written by another hand): the start's put-back never moves that file into the folders it
+// works in, where it would go with them. It says so in a box that names the file and leaves
+// the swap as it is.
+TEST_F(PutBackStartTest, AJournalNamingAFileTheSwapDidNotPlaceMovesNothing) {
+  const char* user = "C:\\DATA\\C\\stays.txt";
+  ASSERT_NO_FATAL_FAILURE(CutShort());
+  ASSERT_NO_FATAL_FAILURE(
+      NamePlacedCopy(StageHost() + "/journal", StageHost() + "/hold\x0f" "1", fs::canonical(suite.host(user)).string()));
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_TRUE(JournalLeft());
+  EXPECT_EQ(suite.Read(user), "stays") << "the user's file was moved";
+  MovedNothing(suite, half_, State(), boxes, "stays.txt");
+}
+
+// A swap cut short once a copy was in place, under a build whose entries noted no copy: the
+// start cannot tell the copy from a file another hand put there, so it takes nothing from the
+// targets and says so, naming the file, for the user to settle.
+TEST_F(PutBackStartTest, AnEntryOfAnEarlierFormatTakesNoFileFromTheTargets) {
+  ASSERT_NO_FATAL_FAILURE(CutShort(5));
+  ASSERT_EQ(half_.at("A/one.grp"), std::string(100, 'N')) << "no copy in place yet";
+  WriteEntry("SWAP-ENTRY 2\n" + StageHost() + "\n\nlock " + StemsHost() + "\tC:\\DATA\\stems.lck\n");
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_TRUE(JournalLeft());
+  MovedNothing(suite, half_, State(), boxes, "one.grp");
+}
+
+// The same in a folder of copies beside the targets, whose journal the start reads when the
+// staging folder's went with its file system.
+TEST_F(StagedReplaceOtherFs, AJournalNamingAFileTheSwapDidNotPlaceMovesNothing) {
+  const char* user = "C:\\DATA\\C\\stays.txt";
+  MakeOld();
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(Mixed()));
+  plat::test::StopStagedSwapAfter(0);
+  const std::string near = NearFolder(suite);
+  ASSERT_FALSE(near.empty());
+  fs::remove(suite.host(stage) + "/journal");
+  ASSERT_NO_FATAL_FAILURE(NamePlacedCopy(near + "/journal", near + "/hold\x0f" "1", fs::canonical(suite.host(user)).string()));
+  const Tree half = State();
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_TRUE(NearJournalLeft());
+  EXPECT_EQ(suite.Read(user), "stays") << "the user's file was moved";
+  MovedNothing(suite, half, State(), boxes, "stays.txt");
 }
 
 }  // namespace
