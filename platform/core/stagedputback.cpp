@@ -265,7 +265,7 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
       return r == NearRemoved::HoldsOldFiles ? PutBack::Unaccounted : PutBack::NotUndone;
     }
   }
-  if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+  if ((FileFaultHit(FileStep::Remove) || unlink(journal.c_str()) != 0) && errno != ENOENT) {
     *failed = journal;
     return PutBack::NotRemoved;
   }

@@ -8,7 +8,9 @@
 
 #include <fstream>
 
+#include "plat/allocfail.h"
 #include "plat/cp932.h"
+#include "plat/faultinject.h"
 #include "plat/lockwait.h"
 #include "plat/msgbox.h"
 #include "stagedreplace_fixture.h"
@@ -46,6 +48,82 @@ void MovedNothing(plat::test::TempSuite& suite, const Tree& half, const Tree& no
   ASSERT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
   const std::string said = plat::SjisToUtf8(boxes.boxes()[0].text);
   EXPECT_NE(said.find(named), std::string::npos) << said;
+}
+
+// The start's put-back of a swap cut short once copies were in place, with each of its file
+// steps, then each of its allocations, failing in turn: a start either puts the swap back whole
+// and counts it, or keeps its journal and entry and says so, and the next start finishes it;
+// nothing of the user's is lost on the way.
+void CheckEveryPutBackFault(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+  // A file replaced, one new in a new folder, one cleared: cut short after the two old files
+  // went aside and the first copy was put in place.
+  Change c;
+  c.files["C:\\DATA\\A\\one.grp"] = "one-new";
+  c.files["C:\\DATA\\NEW\\four.dt2"] = "four-new";
+  c.cleared = {"C:\\DATA\\C\\gone.dt1"};
+  t.MakeOld();
+  const Tree old = t.State();
+  auto cutShort = [&] {
+    t.MakeOld();
+    plat::test::StopStagedSwapAfter(3);
+    EXPECT_FALSE(t.Run(c));
+    plat::test::StopStagedSwapAfter(0);
+    ASSERT_EQ(SwapEntries(t.suite).size(), 1u);
+  };
+  auto finished = [&](int recovered) {
+    if (recovered == 1) {
+      EXPECT_EQ(t.State(), old);
+      EXPECT_TRUE(SwapEntries(t.suite).empty());
+      EXPECT_FALSE(t.JournalLeft());
+    } else {
+      // The next start finishes what is left: one that ended once all was back finds nothing
+      // to put back but the entry.
+      EXPECT_EQ(SwapEntries(t.suite).size(), 1u) << "not put back, and nothing left to finish it";
+      plat::RecoverInterruptedSwaps();
+      EXPECT_TRUE(SwapEntries(t.suite).empty());
+      EXPECT_FALSE(t.JournalLeft());
+    }
+    EXPECT_EQ(t.State(), old);
+    EXPECT_EQ(leftovers(), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(cutShort());
+  const auto steps = plat::test::FileStepsOf([] { return plat::RecoverInterruptedSwaps(); });
+  ASSERT_FALSE(steps.empty());
+  int notDone = 0;
+  for (auto [step, n] : steps) {
+    SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n) + " failed");
+    ASSERT_NO_FATAL_FAILURE(cutShort());
+    plat::MessageBoxScript boxes;
+    int recovered;
+    {
+      plat::test::FileFault fault(step, n);
+      recovered = plat::RecoverInterruptedSwaps();
+    }
+    if (recovered != 1) EXPECT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+    notDone += recovered != 1;
+    finished(recovered);
+  }
+  EXPECT_GT(notDone, 0);
+  long failed = 0;
+  for (long nth = 1; nth < 20000 && !::testing::Test::HasFailure(); ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " failed");
+    ASSERT_NO_FATAL_FAILURE(cutShort());
+    plat::MessageBoxScript boxes;
+    int recovered = 0;
+    bool fired;
+    {
+      plat::test::AllocationFailure fail(nth);
+      try {
+        recovered = plat::RecoverInterruptedSwaps();
+      } catch (const std::bad_alloc&) {
+      }
+      fired = fail.Fired();
+    }
+    finished(recovered);
+    if (!fired) break;
+    ++failed;
+  }
+  EXPECT_GT(failed, 10);
 }
 
 class PutBackStartTest : public StagedReplaceTest {
@@ -301,6 +379,14 @@ TEST_F(PutBackStartTest, AnEntryOfAnEarlierFormatTakesNoFileFromTheTargets) {
   EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
   EXPECT_TRUE(JournalLeft());
   MovedNothing(suite, half_, State(), boxes, "one.grp");
+}
+
+TEST_F(PutBackStartTest, EveryFaultOfThePutBackLosesNothing) {
+  CheckEveryPutBackFault(*this, [] { return 0; });
+}
+
+TEST_F(StagedReplaceOtherFs, EveryFaultOfThePutBackLosesNothing) {
+  CheckEveryPutBackFault(*this, [&] { return NearFolders(); });
 }
 
 // The same in a folder of copies beside the targets, whose journal the start reads when the
