@@ -94,17 +94,6 @@ std::string WhyNotReached(int err) {
   }
 }
 
-// Puts back the renames and made folders among the steps taken (all of them, in reverse)
-// of a checked journal. A rename is undone only where its result is there and its source is
-// free, so undoing twice changes nothing as long as no source has been removed; no folder on
-// the way is followed through a link. An old file set aside whose place holds another file
-// (one put there since) is not back: the put-back fails on that place and the journal stays.
-// A folder of copies that is gone was removed after its renames were put back (or after the
-// swap stood): the renames with it are left as they are, as for a journal of a staging folder
-// that was away while the one beside the targets was put back; but one the swap's entry still
-// names was taken away by another hand with what it held, and the put-back fails on it.
-// False when a rename back failed (the journal must then stay for the next try); *failed
-// names the place and *reason (when given) says what stands there.
 // Whether a rename of a journal put a copy in place at a target: from inside the folders the
 // swap works in (areas) to outside them. Its undoing moves the file at the target into them.
 bool PutInPlace(const Step& s, const std::vector<std::string>& areas) {
@@ -147,6 +136,18 @@ bool OnlyPlacedCopiesTaken(const std::vector<Step>& steps, const std::vector<std
   return true;
 }
 
+// Puts back the renames and made folders among the steps taken (all of them, in reverse)
+// of a checked journal. A rename is undone only where its result is there and its source is
+// free, so undoing twice changes nothing as long as no source has been removed; no folder on
+// the way is followed through a link. An old file set aside whose place holds another file
+// (one put there since) is not back: the put-back fails on that place and the journal stays.
+// A folder of copies that is gone was removed after its renames were put back (or after the
+// swap stood): the renames with it are left as they are, as for a journal of a staging folder
+// that was away while the one beside the targets was put back; but one the swap's entry still
+// names was taken away by another hand with what it held, and the put-back fails on it. A
+// file is taken from a target only when placed notes it as the swap's copy.
+// False when a rename back failed (the journal must then stay for the next try); *failed
+// names the place and *reason (when given) says what stands there.
 bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, const Placed& placed,
                std::string* failed, const std::vector<std::string>& named, std::string* reason) {
   bool ok = true;
