@@ -99,7 +99,9 @@ void CheckEveryPutBackFault(StagedReplaceTest& t, const std::function<int()>& le
       plat::test::FileFault fault(step, n);
       recovered = plat::RecoverInterruptedSwaps();
     }
-    if (recovered != 1) EXPECT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+    if (recovered != 1) {
+      EXPECT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+    }
     notDone += recovered != 1;
     finished(recovered);
   }
