@@ -82,6 +82,8 @@ void Seeds(const std::string& dir) {
       "N " + Path("@N") + "\nR " + Path("@N/hold/1") + " " + Path("@K/k.txt") + "\nE 2\n",
       "N " + Path("@K") + "\nR " + Path("@T/a.txt") + " " + Path("@K/k.txt") + "\nE 2\n",
       "N " + Path("@N") + "\nD " + Path("@K") + "\nR " + Path("@N/1") + " " + Path("@K/x.txt") + "\nE 3\n",
+      // The user's file named as a copy the swap put in place.
+      "N " + Path("@N") + "\nR " + Path("@N/hold\x0f" "1") + " " + Path("@K/k.txt") + "\nE 2\n",
   };
   int k = 0;
   for (const std::string& t : texts) uldra::fuzz::SaveSeed(dir, "near" + std::to_string(++k), "STAGED-REPLACE 2\n" + t);
