@@ -54,12 +54,15 @@ inline constexpr size_t kNearRandom = 6;
 inline constexpr char kNearMark[] = ".staged-owner";
 inline constexpr char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
 // The first line of a swap's entry on the user's list, which says its format: entries of
-// earlier formats have none (their first line is the staging folder), and the earliest name no
-// lock file.
+// earlier formats have none (their first line is the staging folder), the earliest name no
+// lock file, and those before format 3 note no copy the swap put in place.
 inline constexpr char kEntryHead[] = "SWAP-ENTRY ";
-inline constexpr int kEntryFormat = 2;
+inline constexpr int kEntryFormat = 3;
 // The head of a line of a swap's entry on the user's list that names a lock file.
 inline constexpr char kEntryLock[] = "lock ";
+// The head of a line of a swap's entry that notes a copy it puts in place at a target, by its
+// identity (MadeName): a put-back takes back from a target only a file noted so.
+inline constexpr char kEntryPlaced[] = "placed ";
 // The folder, inside the folder a swap works in, that holds the old files moved aside.
 inline constexpr char kHoldName[] = "hold";
 // The folder, inside the folder a swap works in, that names the folders it made for targets.
@@ -205,6 +208,15 @@ bool ReadHostFile(const std::string& host, std::string& out, bool* notOwn, size_
 
 // The folders a swap made for targets, named by their identity in the folder it works in.
 std::string MadeName(const struct stat& st);
+// The identities (MadeName) of the copies a swap puts in place at its targets, as its entry on
+// the user's list notes them before its journal is written. known is false where nothing
+// notes them (an entry of an earlier format, or none): then no file at a target is known to be
+// the swap's.
+struct Placed {
+  bool known = false;
+  std::vector<std::string> ids;  // sorted
+  bool Has(const struct stat& st) const;
+};
 bool NoteMade(const std::string& work, const std::string& dir, const std::string& placedAt);
 bool WasMade(const std::vector<std::string>& areas, const struct stat& st);
 
@@ -229,6 +241,7 @@ struct EntryText {
   int format = kEntryFormat;  // 1: an entry of an earlier format, without a line of its format
   std::string stage, near;
   std::vector<EntryLock> locks;
+  Placed placed;  // known from format 3 on
 };
 std::string EntryTextOf(const EntryText& e);
 // Reads an entry. False when it is none of ours.
@@ -240,6 +253,9 @@ class SwapEntry {
   SwapEntry(const std::string& stageHost, const std::vector<EntryLock>& locks);
   // Names the folder of copies before it is made, so that a start after a kill finds it.
   bool SetNear(const std::string& near);
+  // Notes the copies the swap puts in place, before its journal names them (synced). False
+  // when the entry is not on the list or could not be written: the swap must not go on.
+  bool SetPlaced(const std::vector<std::string>& ids);
   ~SwapEntry();
   SwapEntry(const SwapEntry&) = delete;
   SwapEntry& operator=(const SwapEntry&) = delete;
@@ -262,8 +278,12 @@ enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved, Unaccount
 // the journal. named: the folders of copies the swap's entry names (one of them gone was taken
 // away by another hand: nothing of it is counted as back). *reason (when given) says what
 // stood in the way, in the user's words.
+// placed: the copies the swap put in place, as its entry notes them; a rename that put a copy
+// at a target is undone only for a file noted there, anything else at a target stays where it
+// is and the put-back fails on it before anything is moved.
 PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
-                     std::string* failed, const std::vector<std::string>& named = {}, std::string* reason = nullptr);
+                     const Placed& placed, std::string* failed, const std::vector<std::string>& named = {},
+                     std::string* reason = nullptr);
 // Settles what a swap of the staging folder left when it was cut short. Called with the
 // staging folder's lock held; entry, when given, is the folder's entry on the list, opened
 // and locked. *putBack tells whether a journal was put back.

@@ -219,6 +219,9 @@ bool NoteMade(const std::string& work, const std::string& dir, const std::string
   Fd fd(open(HostJoin(made, MadeName(st)).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   return fd.ok() && write(fd.get(), placedAt.data(), placedAt.size()) == (ssize_t)placedAt.size();
 }
+bool Placed::Has(const struct stat& st) const {
+  return known && std::binary_search(ids.begin(), ids.end(), MadeName(st));
+}
 bool WasMade(const std::vector<std::string>& areas, const struct stat& st) {
   const std::string name = MadeName(st);
   for (const std::string& a : areas) {
@@ -319,21 +322,37 @@ bool SameEntry(int fd, const std::string& path) {
 std::string EntryTextOf(const EntryText& e) {
   std::string text = kEntryHead + std::to_string(kEntryFormat) + "\n" + e.stage + "\n" + e.near + "\n";
   for (const EntryLock& lock : e.locks) text += kEntryLock + lock.host + "\t" + lock.shown + "\n";
+  for (const std::string& id : e.placed.ids) text += kEntryPlaced + id + "\n";
   return text;
+}
+
+// Whether an identity read back is one MadeName writes: digits, a dash, digits.
+static bool IsIdentity(const std::string& id) {
+  const size_t dash = id.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == id.size() || id.size() > 41) return false;
+  for (size_t i = 0; i < id.size(); ++i)
+    if (i != dash && (id[i] < '0' || id[i] > '9')) return false;
+  return true;
 }
 
 // Reads an entry: the line of its format, its staging folder, the folder of copies (empty
 // when none), then one line per lock file (its host path, a tab and the suite path it is known
-// by). Entries of earlier formats have no line of their format, and the earliest name no lock
-// file. False
-// when it is none of ours (a path that is not absolute, a line of another kind, more than a
-// few lock files, a format of a later version).
+// by) and one per copy the swap puts in place (its identity). Entries of earlier formats have
+// no line of their format, or one of format 2, and note no copy; the earliest name no lock
+// file. False when it is none of ours (a path that is not absolute, a line of another kind,
+// more than a few lock files, a format of a later version, more than a swap of a few hundred
+// thousand files notes).
 bool ReadEntry(int fd, EntryText& e) {
   e = EntryText();
   std::string text;
   char buf[8192];
   ssize_t n;
-  while ((n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0 && text.size() < (64u << 10)) text.append(buf, (size_t)n);
+  constexpr size_t kMostBytes = 16u << 20;
+  while ((n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0) {
+    if (text.size() + (size_t)n > kMostBytes) return false;
+    text.append(buf, (size_t)n);
+  }
+  if (n < 0) return false;
   std::vector<std::string> lines;
   for (size_t at = 0; at < text.size();) {
     size_t nl = text.find('\n', at);
@@ -343,11 +362,14 @@ bool ReadEntry(int fd, EntryText& e) {
   }
   size_t first = 0;
   if (!lines.empty() && lines[0].compare(0, sizeof kEntryHead - 1, kEntryHead) == 0) {
-    if (lines[0] != kEntryHead + std::to_string(kEntryFormat)) return false;
+    const std::string format = lines[0].substr(sizeof kEntryHead - 1);
+    if (format != "2" && format != std::to_string(kEntryFormat)) return false;
+    e.format = format[0] - '0';
     first = 1;
   } else {
     e.format = 1;
   }
+  e.placed.known = e.format >= 3;
   if (lines.size() <= first || lines[first].empty() || lines[first][0] != '/' ||
       lines[first].find('\0') != std::string::npos)
     return false;
@@ -357,6 +379,12 @@ bool ReadEntry(int fd, EntryText& e) {
   constexpr size_t kMostLocks = 8;
   for (size_t i = first + 2; i < lines.size(); ++i) {
     const std::string& line = lines[i];
+    if (e.placed.known && line.compare(0, sizeof kEntryPlaced - 1, kEntryPlaced) == 0) {
+      std::string id = line.substr(sizeof kEntryPlaced - 1);
+      if (!IsIdentity(id)) return false;
+      e.placed.ids.push_back(std::move(id));
+      continue;
+    }
     if (line.compare(0, sizeof kEntryLock - 1, kEntryLock) != 0 || e.locks.size() >= kMostLocks) return false;
     EntryLock lock;
     lock.host = line.substr(sizeof kEntryLock - 1);
@@ -371,6 +399,7 @@ bool ReadEntry(int fd, EntryText& e) {
     if (std::any_of(e.locks.begin(), e.locks.end(), [&](const EntryLock& l) { return l.host == lock.host; })) continue;
     e.locks.push_back(std::move(lock));
   }
+  std::sort(e.placed.ids.begin(), e.placed.ids.end());
   return true;
 }
 
@@ -405,6 +434,18 @@ bool SwapEntry::SetNear(const std::string& near) {
   const std::string text = EntryTextOf(text_);
   return pwrite(fd_, text.data(), text.size(), 0) == (ssize_t)text.size() && ftruncate(fd_, (off_t)text.size()) == 0 &&
          fsync(fd_) == 0;
+}
+
+// Notes the copies the swap puts in place. Written as the folder of copies is named, and
+// synced before the journal that names the renames is written.
+bool SwapEntry::SetPlaced(const std::vector<std::string>& ids) {
+  text_.placed.known = true;
+  text_.placed.ids = ids;
+  std::sort(text_.placed.ids.begin(), text_.placed.ids.end());
+  if (fd_ < 0) return false;
+  const std::string text = EntryTextOf(text_);
+  return !FileFaultHit(FileStep::Write) && pwrite(fd_, text.data(), text.size(), 0) == (ssize_t)text.size() &&
+         ftruncate(fd_, (off_t)text.size()) == 0 && !FileFaultHit(FileStep::Sync) && fsync(fd_) == 0;
 }
 
 SwapEntry::~SwapEntry() {

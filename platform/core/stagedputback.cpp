@@ -94,6 +94,48 @@ std::string WhyNotReached(int err) {
   }
 }
 
+// Whether a rename of a journal put a copy in place at a target: from inside the folders the
+// swap works in (areas) to outside them. Its undoing moves the file at the target into them.
+bool PutInPlace(const Step& s, const std::vector<std::string>& areas) {
+  auto within = [&](const std::string& p) {
+    return std::any_of(areas.begin(), areas.end(), [&](const std::string& a) { return HostWithin(p, a); });
+  };
+  return s.kind == 'R' && within(s.from) && !within(s.to);
+}
+
+// Why the file at a target (to, found there as st) may not be taken back into the folders a
+// swap works in, in the user's words; "" when the swap's entry notes it as a copy the swap put
+// there. Whatever a journal says, only such a file is taken from a target.
+std::string NotPlacedBySwap(const struct stat& st, const Placed& placed) {
+  if (placed.Has(st)) return "";
+  return Utf8ToSjis(placed.known ? "入れ替えで置いたファイルではありません"
+                                 : "以前の版の記録のため、入れ替えで置いたファイルか確かめられません");
+}
+
+// The first rename of a journal whose undoing would take from a target a file the swap did not
+// put there, as the targets are now: false, with the target in *failed and why in *reason.
+// Checked before anything of a put-back is moved; UndoMoves checks each such rename again as it
+// comes to it.
+bool OnlyPlacedCopiesTaken(const std::vector<Step>& steps, const std::vector<std::string>& areas,
+                           const Placed& placed, std::string* failed, std::string* reason) {
+  for (const Step& s : steps) {
+    if (!PutInPlace(s, areas)) continue;
+    At to, from;
+    struct stat st, fst;
+    // Nothing there to take, or no folder to take it to (a folder of copies gone): the rename
+    // is not undone, or UndoMoves says why not.
+    if (!OpenAt(s.to, to) || !LstatAt(to, st) || !OpenAt(s.from, from)) continue;
+    // The copy still in the folder the swap works in (not the same file): not undone either.
+    if (LstatAt(from, fst) && !(fst.st_dev == st.st_dev && fst.st_ino == st.st_ino)) continue;
+    const std::string why = NotPlacedBySwap(st, placed);
+    if (why.empty()) continue;
+    if (failed) *failed = s.to;
+    if (reason) *reason = why;
+    return false;
+  }
+  return true;
+}
+
 // Puts back the renames and made folders among the steps taken (all of them, in reverse)
 // of a checked journal. A rename is undone only where its result is there and its source is
 // free, so undoing twice changes nothing as long as no source has been removed; no folder on
@@ -102,11 +144,12 @@ std::string WhyNotReached(int err) {
 // A folder of copies that is gone was removed after its renames were put back (or after the
 // swap stood): the renames with it are left as they are, as for a journal of a staging folder
 // that was away while the one beside the targets was put back; but one the swap's entry still
-// names was taken away by another hand with what it held, and the put-back fails on it.
+// names was taken away by another hand with what it held, and the put-back fails on it. A
+// file is taken from a target only when placed notes it as the swap's copy.
 // False when a rename back failed (the journal must then stay for the next try); *failed
 // names the place and *reason (when given) says what stands there.
-bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed,
-               const std::vector<std::string>& named, std::string* reason) {
+bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, const Placed& placed,
+               std::string* failed, const std::vector<std::string>& named, std::string* reason) {
   bool ok = true;
   std::vector<std::string> areas{stageHost}, gone, missing;
   for (const Step& s : steps)
@@ -148,18 +191,25 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
         fail(it->from, errno);
         continue;
       }
+      // Only a copy the swap put at a target is taken from there.
+      const bool placedCopy = PutInPlace(*it, areas);
       struct stat fst;
       if (LstatAt(from, fst)) {
         // A rename cut short between the two names of the fallback: one file under both.
         if (!S_ISDIR(st.st_mode) && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino) {
-          if (unlinkat(to.dir.get(), to.name.c_str(), 0) == 0) KillPoint("renamed back");
+          if (placedCopy && !NotPlacedBySwap(st, placed).empty())
+            failSaying(it->to, NotPlacedBySwap(st, placed));
+          else if (unlinkat(to.dir.get(), to.name.c_str(), 0) == 0)
+            KillPoint("renamed back");
         } else if (within(areas, it->to) && !within(areas, it->from)) {
           // The old file still waits aside while another stands in its place.
           fail(it->from, EEXIST);
         }
         continue;
       }
-      if (RenameNoReplaceAt(to.dir.get(), to.name, from.dir.get(), from.name) != 0)
+      if (placedCopy && !NotPlacedBySwap(st, placed).empty())
+        failSaying(it->to, NotPlacedBySwap(st, placed));
+      else if (FileFaultHit(FileStep::Rename) || RenameNoReplaceAt(to.dir.get(), to.name, from.dir.get(), from.name) != 0)
         fail(it->from, errno);
       else
         KillPoint("renamed back");
@@ -183,9 +233,14 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
 // times, is taken up again without moving anything a second time. An old file that could not
 // be put back keeps the journal that names it, and its folder of copies.
 PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
-                     std::string* failed, const std::vector<std::string>& named, std::string* reason) {
+                     const Placed& placed, std::string* failed, const std::vector<std::string>& named,
+                     std::string* reason) {
   PutBackPoints points;
-  if (!UndoMoves(steps, stageHost, failed, named, reason)) return PutBack::NotUndone;
+  std::vector<std::string> areas{stageHost};
+  for (const Step& s : steps)
+    if (s.kind == 'N') areas.push_back(s.from);
+  if (!OnlyPlacedCopiesTaken(steps, areas, placed, failed, reason)) return PutBack::NotUndone;
+  if (!UndoMoves(steps, stageHost, placed, failed, named, reason)) return PutBack::NotUndone;
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::vector<Step> nears;
   for (const Step& s : steps)
@@ -211,7 +266,7 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
       return r == NearRemoved::HoldsOldFiles ? PutBack::Unaccounted : PutBack::NotUndone;
     }
   }
-  if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+  if ((FileFaultHit(FileStep::Remove) || unlink(journal.c_str()) != 0) && errno != ENOENT) {
     *failed = journal;
     return PutBack::NotRemoved;
   }
@@ -221,7 +276,7 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
 
 // Puts back the swap journaled in a staging folder (host path) and removes its journal.
 // Called with the staging folder's lock held.
-PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::string* why,
+PutBack PutBackJournal(const std::string& stageHost, const Placed& placed, std::string* failed, std::string* why,
                        const std::vector<std::string>& named, std::string* reason) {
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::string text;
@@ -250,7 +305,7 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
     return PutBack::Refused;
   }
   failed->clear();
-  return PutBackSteps(steps, steps, stageHost, failed, named, reason);
+  return PutBackSteps(steps, steps, stageHost, placed, failed, named, reason);
 }
 
 // Takes away the folders a swap placed for new targets, as the notes in the open folder it
@@ -327,8 +382,8 @@ bool KeepHeldFiles(const std::string& near) {
 // swap stood, the folder goes; without a journal the folder goes only when it holds no old
 // file. A journal that is cut short or refused leaves the folder as it is when it holds old
 // files. Called with the staging folder's lock held.
-PutBack SettleNear(const std::string& stageHost, const std::string& near, std::string* failed, std::string* why,
-                   bool* putBack, std::string* reason) {
+PutBack SettleNear(const std::string& stageHost, const std::string& near, const Placed& placed, std::string* failed,
+                   std::string* why, bool* putBack, std::string* reason) {
   const std::string journal = HostJoin(near, kJournalName);
   std::string text;
   std::vector<Step> steps;
@@ -348,7 +403,7 @@ PutBack SettleNear(const std::string& stageHost, const std::string& near, std::s
     if (why->empty()) *why = CheckJournal(steps, stageHost, true);
     accounted = why->empty();
     if (why->empty() && !stood) {
-      const PutBack r = PutBackSteps(steps, steps, stageHost, failed, {}, reason);
+      const PutBack r = PutBackSteps(steps, steps, stageHost, placed, failed, {}, reason);
       *putBack = r == PutBack::Done;
       return r;
     }
@@ -409,12 +464,13 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
   }
   const bool listed = entry.ok() && SameEntry(entry.get(), path);
   EntryText e;
-  if (!listed || !ReadEntry(entry.get(), e) || e.stage != stageHost) e.near.clear();
+  // Without an entry of this swap nothing notes the copies it put in place: none is taken back.
+  if (!listed || !ReadEntry(entry.get(), e) || e.stage != stageHost) e = EntryText{};
   const std::string& near = e.near;
   std::vector<std::string> named;
   if (!near.empty()) named.push_back(near);
   if (HostExists(HostJoin(stageHost, kJournalName))) {
-    const PutBack r = PutBackJournal(stageHost, failed, why, named, reason);
+    const PutBack r = PutBackJournal(stageHost, e.placed, failed, why, named, reason);
     if (r != PutBack::Done) return r;
     *putBack = true;
   }
@@ -428,7 +484,7 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
     }
     if (n == Near::Ours) {
       bool nearPutBack = false;
-      const PutBack r = SettleNear(stageHost, near, failed, why, &nearPutBack, reason);
+      const PutBack r = SettleNear(stageHost, near, e.placed, failed, why, &nearPutBack, reason);
       if (r != PutBack::Done) return r;
       *putBack = *putBack || nearPutBack;
     }

@@ -788,6 +788,30 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
+  // The copies it puts in place, by identity, on its entry before the journal names them: a
+  // put-back takes back from a target only a file noted there, whatever a journal says.
+  Placed placed;
+  placed.known = true;
+  for (const Item& it : items) {
+    if (it.staged.empty()) continue;
+    struct stat cst;
+    if (lstat(it.staged.c_str(), &cst) != 0) {
+      const int err = errno;
+      if (!near.empty()) DropNear(near);
+      errno = err;
+      return Fail("a staged file is missing", SuitePath(it.staged));
+    }
+    placed.ids.push_back(MadeName(cst));
+  }
+  std::sort(placed.ids.begin(), placed.ids.end());
+  if (!entry.SetPlaced(placed.ids)) {
+    const int err = errno;
+    if (!near.empty()) DropNear(near);
+    errno = err;
+    return Fail("the swap cannot be noted on the list of swaps under way", SuitePath(SwapListHost()));
+  }
+  point("copies noted");
+
   const double start = NowMs();
   const std::string journalSuite = JoinSuitePath(staging_, kJournalName);
   const std::string journal = HostJoin(stageHost, kJournalName);
@@ -833,7 +857,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // or replace puts them back): LeftOver() names the folder that holds them.
   auto putBack = [&] {
     std::string back;
-    if (PutBackSteps(taken(), steps, stageHost, &back) == PutBack::Done) return;
+    if (PutBackSteps(taken(), steps, stageHost, placed, &back) == PutBack::Done) return;
     leftOver_ = SuitePath(work);
     if (leftOver_.empty()) leftOver_ = work;
   };

@@ -54,7 +54,15 @@ void CutShort() {
   std::filesystem::create_directories(list, ec);
   chmod(plat::StateFolderHost().c_str(), 0700);
   chmod(list.c_str(), 0700);
-  const std::string entry = stage + "\n" + near + "\n";
+  // The entry notes the copies the swap puts in place by their identities: the new a.txt not
+  // yet placed, and c.txt.
+  auto identity = [](const std::string& host) {
+    struct stat st {};
+    lstat(host.c_str(), &st);
+    return std::to_string((unsigned long long)st.st_dev) + "-" + std::to_string((unsigned long long)st.st_ino);
+  };
+  const std::string entry = "SWAP-ENTRY 3\n" + stage + "\n" + near + "\nplaced " + identity(near + "/1") +
+                            "\nplaced " + identity(Host(kTarget) + "/c.txt") + "\n";
   if (FILE* f = fopen(plat::test::SwapListEntryOf(stage).c_str(), "wb")) {
     fwrite(entry.data(), 1, entry.size(), f);
     fclose(f);
@@ -74,6 +82,8 @@ void Seeds(const std::string& dir) {
       "N " + Path("@N") + "\nR " + Path("@N/hold/1") + " " + Path("@K/k.txt") + "\nE 2\n",
       "N " + Path("@K") + "\nR " + Path("@T/a.txt") + " " + Path("@K/k.txt") + "\nE 2\n",
       "N " + Path("@N") + "\nD " + Path("@K") + "\nR " + Path("@N/1") + " " + Path("@K/x.txt") + "\nE 3\n",
+      // The user's file named as a copy the swap put in place.
+      "N " + Path("@N") + "\nR " + Path("@N/hold\x0f" "1") + " " + Path("@K/k.txt") + "\nE 2\n",
   };
   int k = 0;
   for (const std::string& t : texts) uldra::fuzz::SaveSeed(dir, "near" + std::to_string(++k), "STAGED-REPLACE 2\n" + t);

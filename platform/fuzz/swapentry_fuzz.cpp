@@ -1,9 +1,9 @@
 // The entry of a swap on the user's list of swaps under way, as the next program start reads
-// it: the line of its format, the staging folder, the folder of copies and the lock files that
-// protect the swap, which the start takes before it puts the swap back. Each input stands for
-// the entry of a swap cut short after its first rename, with "@S" for its staging folder, "@L"
-// for the data folder it swaps (which holds the data's lock files) and "@O" for a folder
-// outside every folder of the suite. Whatever the entry says, no file is made outside the
+// it: the line of its format, the staging folder, the folder of copies, the lock files that
+// protect the swap, which the start takes before it puts the swap back, and the copies the swap
+// puts in place. Each input stands for the entry of a swap cut short after its first rename,
+// with "@S" for its staging folder, "@L" for the data folder it swaps (which holds the data's
+// lock files) and "@O" for a folder outside every folder of the suite. Whatever the entry says, no file is made outside the
 // suite's folders, nothing is made in the data folder but the data's own lock files, nothing of
 // the user's moves, and the swapped files are either left as they were or put back whole.
 #include <sys/file.h>
@@ -49,7 +49,11 @@ void CutShort() {
 
 void Seeds(const std::string& dir) {
   const std::string texts[] = {
-      // This version's, and the landed version's without the line of its format.
+      // This version's, with the copies it puts in place, one without them, the previous one
+      // (format 2) and the landed version's without the line of its format.
+      "SWAP-ENTRY 3\n@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\nplaced 2049-131075\nplaced 64768-12\n",
+      "SWAP-ENTRY 3\n@S\n\nplaced 1-\nplaced -2\nplaced 1-2-3\n",
+      "SWAP-ENTRY 4\n@S\n\n",
       "SWAP-ENTRY 2\n@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\nlock @L/\xe5\x8d\x98\xe7\xa5\xa8/daichou.lck\tC:\\FUZZ\\target\\\x92\x50\x95\x5b\\daichou.lck\n",
       "@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\n",
       // The earliest: no lock named.

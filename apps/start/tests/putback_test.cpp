@@ -209,16 +209,62 @@ TEST_F(PutBackTest, TheBoxStaysUntilTheProgramsNextWindowIsUp) {
   }
 }
 
-// A swap cut short under an earlier build, whose entry names no lock file, then the suite
-// updated: the first start of the launcher or of varo5 puts it back only under the stem lock of
-// the data it swaps, never over what another program writes under that lock meanwhile.
-TEST_F(PutBackTest, AnEntryOfAnEarlierBuildIsPutBackUnderTheDataLocks) {
+// A swap cut short under an earlier build, whose entry names no lock file and notes no copy it
+// put in place, then the suite updated: the first start of the launcher or of varo5 waits for
+// the stem lock of the data it swaps; then, as it cannot tell the swap's new a.dt1 from a file another hand put there, it takes
+// nothing from the data and says so in a box that names the file.
+TEST_F(PutBackTest, AnEntryOfAnEarlierBuildTakesNothingFromTheData) {
   for (const Installed& p : {kPrograms[0], kPrograms[3]}) {
     SCOPED_TRACE(p.exe);
     ASSERT_NO_FATAL_FAILURE(HalfSwap());
     WriteEntry(StageHost() + "\n\n");
-    ASSERT_NO_FATAL_FAILURE(PutsBackOnlyOnceTheStemLockIsFree(p));
+    {
+      plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
+      ASSERT_TRUE(other.held());
+      const int pid = StartRecorded(p);
+      ASSERT_GT(pid, 0);
+      EXPECT_TRUE(plat::test::WaitUntil([&] { return ShownOf(pid, kPutBackTitle); }, 60000)) << "no box of the put-back";
+      EXPECT_EQ(State(), "new a|-");
+    }
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return !Boxes().empty(); }, 60000)) << "no box";
+    EXPECT_NE(Boxes()[0].find("a.dt1"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(State(), "new a|-");
+    EXPECT_TRUE(JournalLeft());
+    programs_.EndAll();
+    // The user settles it by hand.
+    fs::remove_all(StageHost());
+    fs::remove(EntryFile());
   }
+}
+
+// A journal that names another of the user's estimates as a copy its swap put in place
+// (damaged, or written by another hand): the launcher's start never takes that estimate into
+// the staging folder, where it would go with the folder's next use; it says so in a box that
+// names it and leaves the swap as it is.
+TEST_F(PutBackTest, AJournalNamingAnEstimateTheSwapDidNotPlaceTakesNothing) {
+  ASSERT_NO_FATAL_FAILURE(HalfSwap());
+  const std::string c = "C:\\ULDRA\\DATA\\見積\\c.dt1";
+  Put(c, "the user's c");
+  const std::string journal = StageHost() + "/journal";
+  std::string text;
+  {
+    std::ifstream in(journal, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t end = text.rfind("E ");
+  ASSERT_NE(end, std::string::npos);
+  auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
+  const std::string from = StageHost() + "/hold\x0f" "1", to = fs::canonical(plat::HostPath(c)).string();
+  text = text.substr(0, end) + "R " + path(from) + " " + path(to) + "\nE " +
+         std::to_string(std::stoi(text.substr(end + 2)) + 1) + "\n";
+  std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+  const int pid = StartRecorded(kPrograms[0]);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return !Boxes().empty(); }, 60000)) << "no box";
+  EXPECT_NE(Boxes()[0].find("c.dt1"), std::string::npos) << Boxes()[0];
+  EXPECT_TRUE(Has(c) && Get(c) == "the user's c") << "the estimate was taken";
+  EXPECT_EQ(State(), "new a|-");
+  EXPECT_TRUE(JournalLeft());
 }
 
 // An entry that names as a lock file anything but the data's own lock files beside the data
@@ -231,6 +277,11 @@ TEST_F(PutBackTest, AnEntryNamingAnotherFileAsALockIsRefusedWithABox) {
     SCOPED_TRACE(plat::SjisToUtf8(name));
     ASSERT_NO_FATAL_FAILURE(HalfSwap());
     const std::string half = State();
+    std::string written;  // the entry as the swap wrote it
+    {
+      std::ifstream in(EntryFile(), std::ios::binary);
+      written.assign(std::istreambuf_iterator<char>(in), {});
+    }
     const std::string host = plat::HostPath(name);
     const bool existed = fs::exists(host);
     const std::string stems = fs::canonical(plat::HostPath(StemLockFile())).string();
@@ -246,7 +297,7 @@ TEST_F(PutBackTest, AnEntryNamingAnotherFileAsALockIsRefusedWithABox) {
     EXPECT_TRUE(JournalLeft());
     programs_.EndAll();
     // Set right, the swap is put back by the next replace through its staging folder.
-    fs::remove(EntryFile());
+    WriteEntry(written);
     DataSwap settle(nullptr);
     ASSERT_TRUE(settle.Lock() && settle.Begin());
     EXPECT_EQ(State(), "old a|old b");

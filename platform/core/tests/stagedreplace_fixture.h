@@ -196,7 +196,7 @@ class StagedReplaceOtherFs : public StagedReplaceTest {
 };
 
 // The points of a swap of the mixed change that every sweep meets.
-inline const std::set<std::string> kSwapPoints{"listed",      "journal written", "made folder noted", "folder placed",
+inline const std::set<std::string> kSwapPoints{"listed",      "copies noted", "journal written", "made folder noted", "folder placed",
                                         "first rename", "renamed",        "journal removed",   "hold removed",
                                         "cleaned up"};
 inline std::set<std::string> NearSwapPoints() {

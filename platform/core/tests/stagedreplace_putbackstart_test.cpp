@@ -8,7 +8,9 @@
 
 #include <fstream>
 
+#include "plat/allocfail.h"
 #include "plat/cp932.h"
+#include "plat/faultinject.h"
 #include "plat/lockwait.h"
 #include "plat/msgbox.h"
 #include "stagedreplace_fixture.h"
@@ -24,16 +26,118 @@ std::string NearFolder(plat::test::TempSuite& suite) {
   return "";
 }
 
+// The journal at host with one rename more, of a copy said to be put in place at the user's
+// file target: what a damaged journal, or one another hand wrote, may say.
+void NamePlacedCopy(const std::string& journal, const std::string& copy, const std::string& target) {
+  std::ifstream in(journal, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind("E ");
+  ASSERT_NE(end, std::string::npos);
+  const int steps = std::stoi(text.substr(end + 2));
+  auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
+  text = text.substr(0, end) + "R " + path(copy) + " " + path(target) + "\nE " + std::to_string(steps + 1) + "\n";
+  std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+}
+
+// That a put-back not done moved nothing (the swap stays half done, its entry kept) and said
+// so in a box that names the file it would not take.
+void MovedNothing(plat::test::TempSuite& suite, const Tree& half, const Tree& now, const plat::MessageBoxScript& boxes,
+                  const char* named) {
+  EXPECT_EQ(now, half);
+  EXPECT_EQ(SwapEntries(suite).size(), 1u);
+  ASSERT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+  const std::string said = plat::SjisToUtf8(boxes.boxes()[0].text);
+  EXPECT_NE(said.find(named), std::string::npos) << said;
+}
+
+// The start's put-back of a swap cut short once copies were in place, with each of its file
+// steps, then each of its allocations, failing in turn: a start either puts the swap back whole
+// and counts it, or keeps its journal and entry and says so, and the next start finishes it;
+// nothing of the user's is lost on the way.
+void CheckEveryPutBackFault(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+  // A file replaced, one new in a new folder, one cleared: cut short after the two old files
+  // went aside and the first copy was put in place.
+  Change c;
+  c.files["C:\\DATA\\A\\one.grp"] = "one-new";
+  c.files["C:\\DATA\\NEW\\four.dt2"] = "four-new";
+  c.cleared = {"C:\\DATA\\C\\gone.dt1"};
+  t.MakeOld();
+  const Tree old = t.State();
+  auto cutShort = [&] {
+    t.MakeOld();
+    plat::test::StopStagedSwapAfter(3);
+    EXPECT_FALSE(t.Run(c));
+    plat::test::StopStagedSwapAfter(0);
+    ASSERT_EQ(SwapEntries(t.suite).size(), 1u);
+  };
+  auto finished = [&](int recovered) {
+    if (recovered == 1) {
+      EXPECT_EQ(t.State(), old);
+      EXPECT_TRUE(SwapEntries(t.suite).empty());
+      EXPECT_FALSE(t.JournalLeft());
+    } else {
+      // The next start finishes what is left: one that ended once all was back finds nothing
+      // to put back but the entry.
+      EXPECT_EQ(SwapEntries(t.suite).size(), 1u) << "not put back, and nothing left to finish it";
+      plat::RecoverInterruptedSwaps();
+      EXPECT_TRUE(SwapEntries(t.suite).empty());
+      EXPECT_FALSE(t.JournalLeft());
+    }
+    EXPECT_EQ(t.State(), old);
+    EXPECT_EQ(leftovers(), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(cutShort());
+  const auto steps = plat::test::FileStepsOf([] { return plat::RecoverInterruptedSwaps(); });
+  ASSERT_FALSE(steps.empty());
+  int notDone = 0;
+  for (auto [step, n] : steps) {
+    SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n) + " failed");
+    ASSERT_NO_FATAL_FAILURE(cutShort());
+    plat::MessageBoxScript boxes;
+    int recovered;
+    {
+      plat::test::FileFault fault(step, n);
+      recovered = plat::RecoverInterruptedSwaps();
+    }
+    if (recovered != 1) {
+      EXPECT_EQ(boxes.boxes().size(), 1u) << "not put back without a word";
+    }
+    notDone += recovered != 1;
+    finished(recovered);
+  }
+  EXPECT_GT(notDone, 0);
+  long failed = 0;
+  for (long nth = 1; nth < 20000 && !::testing::Test::HasFailure(); ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " failed");
+    ASSERT_NO_FATAL_FAILURE(cutShort());
+    plat::MessageBoxScript boxes;
+    int recovered = 0;
+    bool fired;
+    {
+      plat::test::AllocationFailure fail(nth);
+      try {
+        recovered = plat::RecoverInterruptedSwaps();
+      } catch (const std::bad_alloc&) {
+      }
+      fired = fail.Fired();
+    }
+    finished(recovered);
+    if (!fired) break;
+    ++failed;
+  }
+  EXPECT_GT(failed, 10);
+}
+
 class PutBackStartTest : public StagedReplaceTest {
  public:
   // The data of C:\DATA with its stem lock, as every holder of the lock made it, and a swap of
   // it cut short after three renames: one file new, one old file aside with nothing in its place.
-  void CutShort() {
+  void CutShort(int renames = 3) {
     MakeOld();
     suite.Write(kStems, "");
     suite.Write(kLedgers, "");
     old_ = State();
-    plat::test::StopStagedSwapAfter(3);
+    plat::test::StopStagedSwapAfter(renames);
     EXPECT_FALSE(Run(Mixed()));
     plat::test::StopStagedSwapAfter(0);
     ASSERT_TRUE(JournalLeft());
@@ -248,6 +352,63 @@ TEST_F(StagedReplaceOtherFs, TheBoxOfKeptFilesComesAfterTheLocksAreLetGo) {
   plat::SetMessageBoxAnswerer({});
   ASSERT_EQ(freeAtTheBox.size(), 1u);
   EXPECT_TRUE(freeAtTheBox[0]) << "the box was asked with the stem lock held";
+}
+
+// A journal that names one of the user's files as a copy its swap put in place (damaged, or
+// written by another hand): the start's put-back never moves that file into the folders it
+// works in, where it would go with them. It says so in a box that names the file and leaves
+// the swap as it is.
+TEST_F(PutBackStartTest, AJournalNamingAFileTheSwapDidNotPlaceMovesNothing) {
+  const char* user = "C:\\DATA\\C\\stays.txt";
+  ASSERT_NO_FATAL_FAILURE(CutShort());
+  ASSERT_NO_FATAL_FAILURE(
+      NamePlacedCopy(StageHost() + "/journal", StageHost() + "/hold\x0f" "1", fs::canonical(suite.host(user)).string()));
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_TRUE(JournalLeft());
+  EXPECT_EQ(suite.Read(user), "stays") << "the user's file was moved";
+  MovedNothing(suite, half_, State(), boxes, "stays.txt");
+}
+
+// A swap cut short once a copy was in place, under a build whose entries noted no copy: the
+// start cannot tell the copy from a file another hand put there, so it takes nothing from the
+// targets and says so, naming the file, for the user to settle.
+TEST_F(PutBackStartTest, AnEntryOfAnEarlierFormatTakesNoFileFromTheTargets) {
+  ASSERT_NO_FATAL_FAILURE(CutShort(5));
+  ASSERT_EQ(half_.at("A/one.grp"), std::string(100, 'N')) << "no copy in place yet";
+  WriteEntry("SWAP-ENTRY 2\n" + StageHost() + "\n\nlock " + StemsHost() + "\tC:\\DATA\\stems.lck\n");
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_TRUE(JournalLeft());
+  MovedNothing(suite, half_, State(), boxes, "one.grp");
+}
+
+TEST_F(PutBackStartTest, EveryFaultOfThePutBackLosesNothing) {
+  CheckEveryPutBackFault(*this, [] { return 0; });
+}
+
+TEST_F(StagedReplaceOtherFs, EveryFaultOfThePutBackLosesNothing) {
+  CheckEveryPutBackFault(*this, [&] { return NearFolders(); });
+}
+
+// The same in a folder of copies beside the targets, whose journal the start reads when the
+// staging folder's went with its file system.
+TEST_F(StagedReplaceOtherFs, AJournalNamingAFileTheSwapDidNotPlaceMovesNothing) {
+  const char* user = "C:\\DATA\\C\\stays.txt";
+  MakeOld();
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(Mixed()));
+  plat::test::StopStagedSwapAfter(0);
+  const std::string near = NearFolder(suite);
+  ASSERT_FALSE(near.empty());
+  fs::remove(suite.host(stage) + "/journal");
+  ASSERT_NO_FATAL_FAILURE(NamePlacedCopy(near + "/journal", near + "/hold\x0f" "1", fs::canonical(suite.host(user)).string()));
+  const Tree half = State();
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_TRUE(NearJournalLeft());
+  EXPECT_EQ(suite.Read(user), "stays") << "the user's file was moved";
+  MovedNothing(suite, half, State(), boxes, "stays.txt");
 }
 
 }  // namespace
