@@ -123,6 +123,7 @@ bool Settle(Hold& h);
 // (a click as the core button event, which has a key event's layout).
 struct Behind {
   bool waiting = false;
+  uint64_t wait = 0;   // which wait: one for each key waited for
   uint8_t code = 0;
   uint32_t time = 0;
   bool down = false;   // the key waited for is held: its repeats and its release go on
@@ -176,8 +177,6 @@ bool CommandKey(const xcb_key_press_event_t& k) {
   return sym >= 0xff00;   // function, cursor and editing keys, Return, Tab, Escape
 }
 
-QTimer* GiveUp();
-
 // Keys sent on and not yet back (those that waited, or any). Those sent to a window that went
 // meanwhile never come back.
 bool InFlightNow(bool waitedOnly) {
@@ -216,23 +215,20 @@ void SendBehindLater() {
 // on once this dispatch has run (the dialog the key opens is up by then, and holds them).
 void Answered() {
   g_behind.waiting = false;
-  GiveUp()->stop();
   SendBehindLater();
 }
 
-// A key that reaches no window (the input method took it without a word of its own) lets
-// the keys behind it go after a while.
-QTimer* GiveUp() {
-  static QTimer* t = [] {
-    auto* timer = new QTimer(qApp);
-    timer->setSingleShot(true);
-    timer->setInterval(1000);
-    QObject::connect(timer, &QTimer::timeout, timer, [] {
-      if (g_behind.waiting) Answered();
-    });
-    return timer;
-  }();
-  return t;
+// The input method answers a key while the toolkit handles it (it runs in its synchronous
+// mode: app.cpp), and what it composed with it is posted to the program then. A call posted
+// from the next pass of the event loop comes behind all of it: by then the key has reached
+// the program, or the input method took it (a word committed, a letter composed, or nothing
+// of its own). The wait ends there at the latest; no timer guesses.
+void AnsweredOnceHandled(uint64_t wait) {
+  QMetaObject::invokeMethod(qApp, [wait] {
+    QMetaObject::invokeMethod(qApp, [wait] {
+      if (g_behind.waiting && g_behind.wait == wait) Answered();
+    }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
 }
 
 // A key or click behind the one waited for waits too. Only that key's own repeats and its
@@ -461,7 +457,7 @@ class Remarker : public QAbstractNativeEventFilter {
         g_behind.down = true;
         g_behind.code = k->detail;
         g_behind.time = k->time;
-        GiveUp()->start();
+        AnsweredOnceHandled(++g_behind.wait);
       }
     }
     if (message == g_unmarked && g_unmarked) {
@@ -558,9 +554,6 @@ void KeyArriving(QEvent* e) {
 #if ULDRA_HAVE_XCB
   if (!g_behind.waiting) return;
   switch (e->type()) {
-    case QEvent::InputMethod:
-      Answered();
-      return;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
