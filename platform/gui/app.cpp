@@ -298,7 +298,8 @@ void InitWindowLayer() {
   plat::SetMessageBeeper([](UINT) { MessageBeepDefault(); });
   InstallResourceHooks();
   WatchActivation();
-  KeepTypeaheadForDialogs([] { KeepKeysWithTheirWindow(); });
+  KeepKeysWithTheirWindow();
+  KeepTypeaheadForDialogs();
 }
 
 namespace {

@@ -249,9 +249,9 @@ WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
 void KeysWaitForTheManager(bool wait);
 // Whether a modal window blocks this window of ours (the toolkit drops its keys).
 bool KeyWindowBlocked(WId window);
-// Takes the keys held for a dialog off the window system's connection; `between` installs
-// the filters that are to see the keys handed on as typed at the dialog.
-void KeepTypeaheadForDialogs(const std::function<void()>& between);
+// Where the program runs on an X server: the rules of typeahead.cpp take their part in the
+// order of input (inputorder.h).
+void KeepTypeaheadForDialogs();
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).
