@@ -237,9 +237,9 @@ class KeepTypeahead {
   KeepTypeahead(const KeepTypeahead&) = delete;
   KeepTypeahead& operator=(const KeepTypeahead&) = delete;
 };
-// An event is about to be delivered: the command key waited for has reached the program
-// (straight or back from the input method), or the input method has taken it; the keys typed
-// behind it wait until then.
+// An event is about to be delivered: the command key waited for reaches the program (its
+// press or its shortcut check), and the keys typed behind it go on once its dispatch has run.
+// A key the input method took ends the wait once the toolkit has handled it (typeahead.cpp).
 void KeyArriving(QEvent* e);
 // For a key typed at a top-level window that no longer exists: the window that takes it, the
 // one under it, when the key came after the user's own key that ended it; 0 for none.
