@@ -1,12 +1,12 @@
 // The one owner of the order of the user's input: every key and click the window system
 // gives the program passes it, first as the X server's event (before the toolkit and the
 // input method see it), then as the toolkit's event (before a window takes it). Where it goes
-// is decided there, by the rules in the order of the table below, which is the table of
-// platform/gui/README.md "The order of input". The rules' code lies by subject:
+// is decided there, by the rules in the order of the table in inputorder.cpp, which is the
+// table of platform/gui/README.md "The order of input". The rules' code lies by subject:
 // typeahead.cpp (the queue behind a command key and the dialogs' holds), keyowner.cpp (a
 // key held down, keys at a window that has gone, after a box, after the window manager's
-// key), inputgate.cpp (drops before a question and during long work). Their state is here,
-// the owner's, and nowhere else.
+// key), inputgate.cpp (drops before a question and during long work), imm.cpp (the input
+// method's switch key). Their state is the owner's: here, or in the objects it holds.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
