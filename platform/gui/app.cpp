@@ -78,6 +78,10 @@ void MakeApplication() {
   if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const SessionBusVar bus = HideSessionBusAutolaunch();
+  // The input method answers each key before the toolkit reads the next one: whether it took
+  // the key, and what it composed with it, are known once the key has been handled
+  // (typeahead.cpp waits for a command key so).
+  setenv("IBUS_ENABLE_SYNC_MODE", "1", 1);
   QApplication* app = plat::gui::NewApplication(g_argc, g_argv);
   app->setQuitOnLastWindowClosed(false);
   SettleSessionBus(bus);
@@ -294,7 +298,8 @@ void InitWindowLayer() {
   plat::SetMessageBeeper([](UINT) { MessageBeepDefault(); });
   InstallResourceHooks();
   WatchActivation();
-  KeepTypeaheadForDialogs([] { KeepKeysWithTheirWindow(); });
+  KeepKeysWithTheirWindow();
+  KeepTypeaheadForDialogs();
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
 #include <QWidget>
+#include "inputorder.h"
 #include "internal.h"
 #include "plat/imm.h"
 #include "plat/numberfield.h"
@@ -167,16 +168,14 @@ bool ToggleImeOfFocus() {
 }
 
 #if ULDRA_HAVE_XCB
-namespace {
 // Takes the half-width/full-width key on the X display before the input method sees it,
 // so that the user's switch is the program's switch: the input method would otherwise
-// change its own mode and nobody would tell the program.
-class ImeKeyFilter : public QAbstractNativeEventFilter {
+// change its own mode and nobody would tell the program. One of the rules of the order of
+// input (inputorder.cpp): a switch typed behind a key that is waited for waits too.
+class ImeToggleKeys {
  public:
-  explicit ImeKeyFilter(xcb_connection_t* c) : c_(c) {}
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* ev = static_cast<xcb_generic_event_t*>(message);
+  explicit ImeToggleKeys(xcb_connection_t* c) : c_(c) {}
+  bool See(xcb_generic_event_t* ev) {
     const uint8_t t = ev->response_type & 0x7f;
     if (t == XCB_MAPPING_NOTIFY) {
       known_ = false;
@@ -223,7 +222,8 @@ class ImeKeyFilter : public QAbstractNativeEventFilter {
   std::set<uint8_t> codes_;
   std::set<uint8_t> pressed_;
 };
-}  // namespace
+
+bool TakeImeToggle(xcb_generic_event_t* ev) { return Order().imeToggle && Order().imeToggle->See(ev); }
 #endif
 
 void InstallImeKeyFilter() {
@@ -232,7 +232,7 @@ void InstallImeKeyFilter() {
   done = true;
 #if ULDRA_HAVE_XCB
   if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>())
-    if (xcb_connection_t* c = x->connection()) qApp->installNativeEventFilter(new ImeKeyFilter(c));
+    if (xcb_connection_t* c = x->connection()) Order().imeToggle = new ImeToggleKeys(c);
 #endif
 }
 

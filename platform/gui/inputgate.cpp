@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "inputorder.h"
 #include "internal.h"
 #include "plat/servertime.h"
 #include "plat/uiseams.h"
@@ -108,12 +109,12 @@ class ServerClock {
 #endif
 };
 
-// Test seam: questions are taken as drawn this long before they were.
-int64_t g_drawnEarlierMs = 0;
+}  // namespace
 
 class InputGate : public QObject {
  public:
   int draining = 0;
+  int64_t drawnEarlierMs = 0;   // test seam: questions are taken as drawn this long before they were
   // The windows held off by each long work running, innermost last.
   std::vector<std::vector<QPointer<QWidget>>> heldOff;
   // Questions just shown: the time each was first drawn on the screen, once it was;
@@ -132,7 +133,7 @@ class InputGate : public QObject {
   QElapsedTimer clock;
   ServerClock server;
 
-  bool eventFilter(QObject* o, QEvent* e) override {
+  bool Takes(QObject* o, QEvent* e) {
     // The window manager's close (title-bar button, Alt+F4) of a window the work holds off
     // does nothing, as for a disabled window: the work goes on with its windows.
     if (e->type() == QEvent::Close && e->spontaneous() && !heldOff.empty() && HeldOff(o)) {
@@ -241,7 +242,7 @@ class InputGate : public QObject {
   // events in order; a click read while it is on its way was given before.
   void Drawn(Question& q) {
     q.drawn = true;
-    q.shownAt = clock.elapsed() - g_drawnEarlierMs;
+    q.shownAt = clock.elapsed() - drawnEarlierMs;
     q.onServerClock = false;
 #if ULDRA_HAVE_XCB
     auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -259,7 +260,7 @@ class InputGate : public QObject {
     }
 #endif
     q.onServerClock = server.Now(&q.serverShownAt);
-    q.serverShownAt -= (uint32_t)g_drawnEarlierMs;
+    q.serverShownAt -= (uint32_t)drawnEarlierMs;
   }
 
  public:
@@ -271,7 +272,7 @@ class InputGate : public QObject {
       if (q.stampComing && q.top && (xcb_window_t)q.top->winId() == window) {
         q.stampComing = false;
         q.onServerClock = true;
-        q.serverShownAt = time - (uint32_t)g_drawnEarlierMs;
+        q.serverShownAt = time - (uint32_t)drawnEarlierMs;
       }
   }
 
@@ -315,43 +316,8 @@ class InputGate : public QObject {
   }
 };
 
-#if ULDRA_HAVE_XCB
-// Hands the server's stamps of questions drawn to the gate, before the toolkit reads on.
-class DrawnStamps : public QAbstractNativeEventFilter {
- public:
-  explicit DrawnStamps(InputGate* gate) : gate_(gate) {}
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* ev = static_cast<xcb_generic_event_t*>(message);
-    if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
-    gate_->Stamped(p->window, p->atom, p->time);
-    return false;
-  }
-
- private:
-  InputGate* gate_;
-};
-#endif
-
-InputGate* g_gate = nullptr;
-
-InputGate* Gate() {
-  static InputGate* gate = g_gate = [] {
-    plat::EnsureApplication();
-    auto* g = new InputGate;
-    g->clock.start();
-    qApp->installEventFilter(g);
-#if ULDRA_HAVE_XCB
-    qApp->installNativeEventFilter(new DrawnStamps(g));
-#endif
-    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))
-      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, g, [g] { g->LoopWaits(); });
-    return g;
-  }();
-  return gate;
-}
-
+namespace {
+InputGate* Gate() { return Order().gate; }
 }  // namespace
 
 void TakeInputOnceDrawn(QWidget* box) {
@@ -375,14 +341,35 @@ void TakeNoHastyClicks(QWidget* box) {
   Gate()->Guard(box->window());
 }
 
-bool LongWorkRuns() { return g_gate && !g_gate->heldOff.empty(); }
+bool LongWorkRuns() { return InputOrder::Made() && !Gate()->heldOff.empty(); }
+
+bool GateTakes(QObject* o, QEvent* e) { return Gate()->Takes(o, e); }
+
+void GateLoopWaits() { Gate()->LoopWaits(); }
+
+#if ULDRA_HAVE_XCB
+// The server's stamps of questions drawn, before the toolkit reads on.
+bool SeeQuestionDrawn(xcb_generic_event_t* ev) {
+  if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+  auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+  Gate()->Stamped(p->window, p->atom, p->time);
+  return false;
+}
+#endif
+
+InputGate* NewInputGate(QObject* owner) {
+  auto* g = new InputGate;
+  g->setParent(owner);
+  g->clock.start();
+  return g;
+}
 
 void NoteDelivered(QObject* receiver, QEvent* e) {
   switch (e->type()) {
     case QEvent::Paint:
     case QEvent::Expose:
     case QEvent::UpdateRequest:
-      if (g_gate && !g_gate->questions.empty()) g_gate->Delivered(receiver, e->type());
+      if (InputOrder::Made() && !Gate()->questions.empty()) Gate()->Delivered(receiver, e->type());
       break;
     default:
       break;
@@ -392,7 +379,7 @@ void NoteDelivered(QObject* receiver, QEvent* e) {
 }  // namespace plat::gui
 
 namespace plat::test {
-void TakeQuestionsAsDrawnEarlier(int64_t ms) { gui::g_drawnEarlierMs = ms; }
+void TakeQuestionsAsDrawnEarlier(int64_t ms) { gui::Order().gate->drawnEarlierMs = ms; }
 }  // namespace plat::test
 
 namespace plat {

@@ -237,9 +237,9 @@ class KeepTypeahead {
   KeepTypeahead(const KeepTypeahead&) = delete;
   KeepTypeahead& operator=(const KeepTypeahead&) = delete;
 };
-// An event is about to be delivered: the command key waited for has reached the program
-// (straight or back from the input method), or the input method has taken it; the keys typed
-// behind it wait until then.
+// An event is about to be delivered: the command key waited for reaches the program (its
+// press or its shortcut check), and the keys typed behind it go on once its dispatch has run.
+// A key the input method took ends the wait once the toolkit has handled it (typeahead.cpp).
 void KeyArriving(QEvent* e);
 // For a key typed at a top-level window that no longer exists: the window that takes it, the
 // one under it, when the key came after the user's own key that ended it; 0 for none.
@@ -249,9 +249,9 @@ WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
 void KeysWaitForTheManager(bool wait);
 // Whether a modal window blocks this window of ours (the toolkit drops its keys).
 bool KeyWindowBlocked(WId window);
-// Takes the keys held for a dialog off the window system's connection; `between` installs
-// the filters that are to see the keys handed on as typed at the dialog.
-void KeepTypeaheadForDialogs(const std::function<void()>& between);
+// Where the program runs on an X server: the rules of typeahead.cpp take their part in the
+// order of input (inputorder.h).
+void KeepTypeaheadForDialogs();
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).

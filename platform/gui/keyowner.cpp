@@ -46,6 +46,7 @@
 #include <set>
 #include <vector>
 
+#include "inputorder.h"
 #include "internal.h"
 #include "plat/servertime.h"
 #if ULDRA_HAVE_XCB
@@ -82,59 +83,31 @@ QWidget* NextWindow(QWidget* gone) {
   return nullptr;
 }
 
-// The top-level windows on the screen when the last one was hidden: a key that was on its
-// way to a window that has gone goes to one of these, never to a window shown since (the
-// user typed it before that one was there).
-std::vector<QPointer<QWidget>> g_shownAtHide;
-
-// The clicks and keys of the window system being handled now, innermost last: a window
-// hidden meanwhile was closed by the user, by that input.
-struct Input {
-  QPointer<QWindow> window;
-  uint32_t time = 0;
-};
-std::vector<Input> g_handling;
-
-// The boxes and dialogs whose modal call has not returned; ending once answered or ended.
-struct Call {
-  QPointer<QWidget> box;
-  bool ending = false;
-  bool shown = false;   // its box has been on the screen
-};
-std::vector<Call> g_calls;
-
-// The top-level windows that left the screen lately, by their window system id, each with
-// the window that took the keyboard over from it. The server may have sent keys to such a
-// window before the keyboard was handed back; they are read when the window, and with it
-// any record of who is active, may be gone (a box destroyed once answered, before the
-// window system names the next active window).
-struct Gone {
-  WId id;
-  QPointer<QWidget> heir;
-  bool byUser = false;     // closed by the user's click or key, given at closedAt
-  uint32_t closedAt = 0;   // the server's time
-};
-std::deque<Gone> g_gone;
-constexpr size_t kGoneKept = 16;
+KeyOwnerState& K() { return Order().owners; }
+using Gone = KeyOwnerState::Gone;
+using Call = KeyOwnerState::Call;
+using Input = KeyOwnerState::Input;
+using Held = KeyOwnerState::Held;
+constexpr size_t kGoneKept = 16;   // the windows gone lately kept
 
 void NoteHidden(QObject* o) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w || !w->isWindow()) return;
-  g_shownAtHide.clear();
+  K().shownAtHide.clear();
   for (QWidget* t : QApplication::topLevelWidgets())
-    if (t != w && t->isVisible()) g_shownAtHide.emplace_back(t);
+    if (t != w && t->isVisible()) K().shownAtHide.emplace_back(t);
   if (const WId id = w->internalWinId()) {
-    std::erase_if(g_gone, [id](const Gone& g) { return g.id == id; });
+    std::erase_if(K().gone, [id](const Gone& g) { return g.id == id; });
     Gone g{id, NextWindow(w)};
-    for (const Input& in : g_handling)
+    for (const Input& in : K().handling)
       if (in.window && in.window == w->windowHandle()) g.byUser = true, g.closedAt = in.time;
-    g_gone.push_back(g);
-    if (g_gone.size() > kGoneKept) g_gone.pop_front();
+    K().gone.push_back(g);
+    if (K().gone.size() > kGoneKept) K().gone.pop_front();
   }
 }
 
 const Gone* GoneOf(WId id) {
-  for (const Gone& g : g_gone)
+  for (const Gone& g : K().gone)
     if (g.id == id) return &g;
   return nullptr;
 }
@@ -148,7 +121,7 @@ bool HandsOn(const Gone& g, uint32_t time, bool press) {
 
 // A box or dialog has been answered and its call is on its way back.
 bool CallEnding() {
-  for (const Call& c : g_calls)
+  for (const Call& c : K().calls)
     if (c.ending) return true;
   return false;
 }
@@ -156,38 +129,20 @@ bool CallEnding() {
 // A box's call has begun and its box has not been shown yet, or one has been answered and
 // its call has not returned.
 bool BoxComing() {
-  for (const Call& c : g_calls)
+  for (const Call& c : K().calls)
     if (c.ending || (c.box && !c.shown)) return true;
   return false;
 }
-
-// How many boxes of the program have been shown.
-unsigned g_boxesShown = 0;
-
-// A box's call has returned, and no loop has waited for the user since: the code that asked
-// may be about to show its next box. The top-level windows on the screen then: keys for a
-// window shown since (the progress box of the work the answer started) are not held.
-bool g_callReturned = false;
-std::vector<QPointer<QWidget>> g_shownAtReturn;
 
 // Hands a key on to a top-level window, as typed there: a window it closes was closed by
 // the user.
 void SendKey(QWidget* top, QEvent* e) {
   auto* k = static_cast<QKeyEvent*>(e);
-  g_handling.push_back(Input{top->windowHandle(), (uint32_t)k->timestamp()});
+  K().handling.push_back(Input{top->windowHandle(), (uint32_t)k->timestamp()});
   std::unique_ptr<QEvent> copy(e->clone());
   QCoreApplication::sendEvent(top->focusWidget() ? top->focusWidget() : top, copy.get());
-  g_handling.pop_back();
+  K().handling.pop_back();
 }
-
-// Keys typed after the one that answered a box, in the order typed, each with the window
-// it was for; held until the box's call has returned and the program waits for the user.
-struct Held {
-  QPointer<QWidget> to;
-  std::unique_ptr<QEvent> key;
-  unsigned boxesShown = g_boxesShown;   // when it was typed
-};
-std::deque<Held> g_held;
 
 // Delivers the held keys, in order, to the windows they were for; never to a window that a
 // modal window blocks, nor while long work runs (what the user gave before it goes with its
@@ -196,12 +151,12 @@ std::deque<Held> g_held;
 // nor do they act under it once it is answered.
 void DeliverHeld() {
   if (BoxComing()) return;
-  g_callReturned = false;
-  while (!g_held.empty() && !g_callReturned && !BoxComing()) {
-    Held h = std::move(g_held.front());
-    g_held.pop_front();
+  K().callReturned = false;
+  while (!K().held.empty() && !K().callReturned && !BoxComing()) {
+    Held h = std::move(K().held.front());
+    K().held.pop_front();
     auto* k = static_cast<QKeyEvent*>(h.key.get());
-    QWidget* top = h.to && h.to->isVisible() && !LongWorkRuns() && h.boxesShown == g_boxesShown ? h.to->window() : nullptr;
+    QWidget* top = h.to && h.to->isVisible() && !LongWorkRuns() && h.boxesShown == K().boxesShown ? h.to->window() : nullptr;
     if (QWidget* m = QApplication::activeModalWidget(); top && m && m != top) top = nullptr;
     if (top) SendKey(top, k);
     else KeyLetGo(k);
@@ -212,11 +167,10 @@ void DeliverHeld() {
 // the code that asked has had its chance to show its next box. The keys held meanwhile go
 // on from the loop.
 void LoopWaits() {
-  static bool posted = false;
-  if (posted || (g_held.empty() && !g_callReturned) || BoxComing()) return;
-  posted = true;
+  if (K().deliveryPosted || (K().held.empty() && !K().callReturned) || BoxComing()) return;
+  K().deliveryPosted = true;
   QMetaObject::invokeMethod(qApp, [] {
-    posted = false;
+    K().deliveryPosted = false;
     DeliverHeld();
   }, Qt::QueuedConnection);
 }
@@ -224,8 +178,8 @@ void LoopWaits() {
 // Whether keys the user types now for the window `to` wait for a box's call.
 bool Holding(const QWidget* to) {
   if (CallEnding()) return true;
-  if (!to || (!g_callReturned && g_held.empty())) return false;
-  for (const QPointer<QWidget>& t : g_shownAtReturn)
+  if (!to || (!K().callReturned && K().held.empty())) return false;
+  for (const QPointer<QWidget>& t : K().shownAtReturn)
     if (t == to->window()) return true;
   return false;
 }
@@ -235,12 +189,12 @@ bool Holding(const QWidget* to) {
 // it); false when it is to be delivered now.
 bool HoldForCall(QWidget* to, const QEvent* e) {
   if (!Holding(to)) return false;
-  g_held.push_back(Held{to, std::unique_ptr<QEvent>(e->clone())});
+  K().held.push_back(Held{to, std::unique_ptr<QEvent>(e->clone()), K().boxesShown});
   return true;
 }
 
 bool WasThere(const QWidget* next) {
-  for (const QPointer<QWidget>& t : g_shownAtHide)
+  for (const QPointer<QWidget>& t : K().shownAtHide)
     if (t == next) return true;
   return false;
 }
@@ -289,17 +243,13 @@ WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {
   return next ? next->winId() : 0;
 }
 
-namespace {
-
 // Reads the server's key events before the toolkit does: with detectable repeats, a press
 // of a key already down is the server's repeat. The toolkit delivers each event later, by
 // its key code and time stamp, and asks what it was.
-class ServerRepeats : public QAbstractNativeEventFilter {
+class ServerRepeats {
  public:
   explicit ServerRepeats(xcb_connection_t* c) : c_(c) {}
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* ev = static_cast<xcb_generic_event_t*>(message);
+  bool See(xcb_generic_event_t* ev) {
     const uint8_t t = ev->response_type & 0x7f;
     if (t == XCB_FOCUS_IN && !down_.empty()) {
       // A key let go while no window of ours had the keyboard (a box that closed on its
@@ -410,12 +360,6 @@ class ServerRepeats : public QAbstractNativeEventFilter {
 };
 #endif
 
-#if ULDRA_HAVE_XCB
-ServerRepeats* g_server = nullptr;
-#endif
-
-}  // namespace
-
 bool KeyWindowBlocked(WId window) {
 #if ULDRA_HAVE_XCB
   return ServerRepeats::WindowIsBlocked((xcb_window_t)window);
@@ -436,12 +380,12 @@ namespace {
 // which it answers once it has read everything before: its key, and its close request then.
 // A manager that does not answer lets them go after a while. They wait where the keys typed
 // behind a command key wait, as the server sent them (typeahead.cpp).
-WId g_wmWaitsAt = 0;   // the window the manager took its key at; 0 while none is waited for
 constexpr int kWmAnswerMs = 2000;
 
-class KeyOwnerFilter : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
+// A key held down stays the window's it was pressed in; a key at a window that has gone, or
+// typed after the key that answered a box, goes where rule 5 says.
+struct KeyOwnerRules {
+  static bool Takes(QObject* o, QEvent* e) {
     // A button's letter (Alt and the letter marked in its text) clicks it at once: the
     // toolkit would show it pressed for a tenth of a second first, and the keys the user
     // typed on meanwhile would reach the box or dialog it ends instead of the window under it.
@@ -452,10 +396,10 @@ class KeyOwnerFilter : public QObject {
       }
     if (e->type() == QEvent::Hide) NoteHidden(o);
     if (e->type() == QEvent::Show)
-      for (Call& c : g_calls)
+      for (Call& c : K().calls)
         if (c.box == o && !c.shown) {
           c.shown = true;
-          ++g_boxesShown;
+          ++K().boxesShown;
         }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
@@ -465,37 +409,32 @@ class KeyOwnerFilter : public QObject {
     QWidget* top = w->window();
     bool repeat = k->isAutoRepeat();
 #if ULDRA_HAVE_XCB
-    if (server_)
-      if (const int r = server_->Repeat(k); r >= 0) repeat = r == 1;
+    if (K().server)
+      if (const int r = K().server->Repeat(k); r >= 0) repeat = r == 1;
 #endif
     const int key = KeyCodeOf(k);
     if (e->type() == QEvent::KeyPress && !repeat) {
-      held_[key] = top;
+      K().pressedIn[key] = top;
       return false;
     }
 #if ULDRA_HAVE_XCB
     // The repeats of a key that no window took, whoever had the key before.
-    if (server_ && e->type() == QEvent::KeyPress && server_->Unowned(k->nativeScanCode())) return true;
+    if (K().server && e->type() == QEvent::KeyPress && K().server->Unowned(k->nativeScanCode())) return true;
 #endif
-    auto it = held_.find(key);
-    if (it == held_.end()) return false;   // pressed before we looked: nothing to judge
+    auto it = K().pressedIn.find(key);
+    if (it == K().pressedIn.end()) return false;   // pressed before we looked: nothing to judge
     const bool elsewhere = it->second != top;   // also when that window is gone
     // A release sent by another program leaves the key down, owned where it was pressed.
     bool sent = false;
 #if ULDRA_HAVE_XCB
-    sent = server_ && server_->Sent(k);
+    sent = K().server && K().server->Sent(k);
 #endif
-    if (e->type() == QEvent::KeyRelease && !repeat && !sent) held_.erase(it);
+    if (e->type() == QEvent::KeyRelease && !repeat && !sent) K().pressedIn.erase(it);
     if (elsewhere) KeyLetGo(k);
     return elsewhere;
   }
-#if ULDRA_HAVE_XCB
-  ServerRepeats* server_ = nullptr;   // where the server sends detectable repeats
-#endif
-
- private:
   // A key the window system gave a top-level window.
-  bool OwnKey(QWindow* win, QKeyEvent* k) {
+  static bool OwnKey(QWindow* win, QKeyEvent* k) {
     if (win->isVisible()) {
       // The user's next keys after the one that answered a box (at the window under it, or
       // handed on there from the box's window) wait until the code that asked has the answer.
@@ -504,7 +443,7 @@ class KeyOwnerFilter : public QObject {
     return GoneWindowKey(win->winId(), QWidget::find(win->winId()), k);
   }
   // A key for a top-level window that has left the screen (gone: its widget, if any).
-  bool GoneWindowKey(WId id, QWidget* gone, QKeyEvent* k) {
+  static bool GoneWindowKey(WId id, QWidget* gone, QKeyEvent* k) {
     // A key typed right after the one that closed a box was addressed to the box, which
     // had the keyboard when it was typed: it is the user's next key, and goes to the
     // window that takes over, as if typed there. Never to a window shown since the box
@@ -513,7 +452,7 @@ class KeyOwnerFilter : public QObject {
     const Gone* g = GoneOf(id);
     if (g && !HandsOn(*g, (uint32_t)k->timestamp(), k->type() == QEvent::KeyPress)) {
       // The key stays the gone window's until it is let go: its repeats go nowhere.
-      if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) held_[KeyCodeOf(k)] = nullptr;
+      if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) K().pressedIn[KeyCodeOf(k)] = nullptr;
       return true;
     }
     QWidget* next = g && g->heir && g->heir->isVisible() && !gone ? g->heir.data() : NextWindow(gone);
@@ -525,14 +464,15 @@ class KeyOwnerFilter : public QObject {
     if (!HoldForCall(next, k)) SendKey(next, k);
     return true;
   }
-  std::map<int, QPointer<QWidget>> held_;
 };
+
+}  // namespace
 
 #if ULDRA_HAVE_XCB
 // The window manager's requests to close a window (its frame's close button, Alt+F4), each
 // with the time of the user's click or key it carries: the program may read them long
 // after, busy meanwhile, with the keys the user typed on behind them.
-class CloseRequests : public QAbstractNativeEventFilter {
+class CloseRequests {
  public:
   explicit CloseRequests(xcb_connection_t* c)
       : c_(c), protocols_(Atom(c, "WM_PROTOCOLS")), delete_(Atom(c, "WM_DELETE_WINDOW")),
@@ -540,9 +480,7 @@ class CloseRequests : public QAbstractNativeEventFilter {
     giveUp_.setSingleShot(true);
     QObject::connect(&giveUp_, &QTimer::timeout, [this] { Answered(); });
   }
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* ev = static_cast<xcb_generic_event_t*>(message);
+  bool See(xcb_generic_event_t* ev) {
     switch (ev->response_type & 0x7f) {
       case XCB_FOCUS_OUT: {
         // Another client took the keyboard from a window of ours for a key of its own: the
@@ -559,7 +497,7 @@ class CloseRequests : public QAbstractNativeEventFilter {
       }
       case XCB_PROPERTY_NOTIFY: {
         auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
-        if (g_wmWaitsAt && (xcb_window_t)g_wmWaitsAt == p->window && p->atom == state_) Answered();
+        if (K().wmWaitsAt && (xcb_window_t)K().wmWaitsAt == p->window && p->atom == state_) Answered();
         break;
       }
       case XCB_KEY_PRESS:
@@ -607,7 +545,7 @@ class CloseRequests : public QAbstractNativeEventFilter {
   void AskManager(xcb_window_t window) {
     QWindow* w = WindowOf(window);
     if (!w || !w->isVisible() || state_ == XCB_ATOM_NONE || attention_ == XCB_ATOM_NONE) return;
-    g_wmWaitsAt = (WId)window;
+    K().wmWaitsAt = (WId)window;
     KeysWaitForTheManager(true);
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
@@ -626,9 +564,9 @@ class CloseRequests : public QAbstractNativeEventFilter {
   // The keys go on once what the manager sent before its answer (its close request) has been
   // handled: from the event loop, after the window system's events read with the answer.
   void Answered() {
-    if (!g_wmWaitsAt) return;
+    if (!K().wmWaitsAt) return;
     giveUp_.stop();
-    g_wmWaitsAt = 0;
+    K().wmWaitsAt = 0;
     QMetaObject::invokeMethod(qApp, [] { KeysWaitForTheManager(false); }, Qt::QueuedConnection);
   }
   struct Request {
@@ -642,23 +580,20 @@ class CloseRequests : public QAbstractNativeEventFilter {
   uint32_t last_ = 0;
   std::vector<Request> requests_;
 };
-CloseRequests* g_closeRequests = nullptr;
 #endif
-
-}  // namespace
 
 bool IsRepeatPress(const QKeyEvent* k) {
   if (k->type() != QEvent::KeyPress) return false;
 #if ULDRA_HAVE_XCB
-  if (g_server)
-    if (const int r = g_server->Repeat(k); r >= 0) return r == 1;
+  if (K().server)
+    if (const int r = K().server->Repeat(k); r >= 0) return r == 1;
 #endif
   return k->isAutoRepeat();
 }
 
 HandlingInput::HandlingInput(QObject* receiver, QEvent* e) {
   auto* window = qobject_cast<QWindow*>(receiver);
-  if (!window || !e->spontaneous()) return;
+  if (!window || !e->spontaneous() || !InputOrder::Made()) return;
   uint32_t time = 0;
   switch (e->type()) {
     case QEvent::KeyPress:
@@ -671,44 +606,44 @@ HandlingInput::HandlingInput(QObject* receiver, QEvent* e) {
     case QEvent::Close:
       // The window manager's close request is the user's click or key on the frame.
 #if ULDRA_HAVE_XCB
-      if (g_closeRequests && g_closeRequests->Take((xcb_window_t)window->winId(), &time)) break;
+      if (K().closeRequests && K().closeRequests->Take((xcb_window_t)window->winId(), &time)) break;
 #endif
       return;
     default:
       return;
   }
-  g_handling.push_back(Input{window, time});
+  K().handling.push_back(Input{window, time});
   on_ = true;
   if (e->type() == QEvent::KeyPress) key_ = static_cast<QKeyEvent*>(e);
 }
 
 HandlingInput::~HandlingInput() {
   if (!on_) return;
-  g_handling.pop_back();
+  K().handling.pop_back();
 #if ULDRA_HAVE_XCB
   // A modifier whose press the input method handed back only after the key was let go (it
   // took the release: Shift alone while composing) is up once the press has been delivered.
-  if (key_ && g_server && g_server->UpAtServer(key_))
+  if (key_ && K().server && K().server->UpAtServer(key_))
     if (const int vk = VkFromQt(key_->key()); vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
       NoteKey(WM_KEYUP, (WPARAM)vk);
 #endif
 }
 
-BoxCall::BoxCall(QWidget* box) { g_calls.push_back(Call{box ? box->window() : nullptr}); }
+BoxCall::BoxCall(QWidget* box) { K().calls.push_back(Call{box ? box->window() : nullptr}); }
 
 void BoxCallEnding(QWidget* box) {
-  for (Call& c : g_calls)
+  for (Call& c : K().calls)
     if (box && c.box == box->window()) c.ending = true;
 }
 
 BoxCall::~BoxCall() {
-  g_calls.pop_back();
+  K().calls.pop_back();
   // What the user types on goes to the window under the box once the code that asked has
   // taken the answer and shown its next box, if any: from the loop, once it waits.
-  g_callReturned = true;
-  g_shownAtReturn.clear();
+  K().callReturned = true;
+  K().shownAtReturn.clear();
   for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->isVisible()) g_shownAtReturn.emplace_back(t);
+    if (t->isVisible()) K().shownAtReturn.emplace_back(t);
 }
 
 void LoopLooksForInput() { LoopWaits(); }
@@ -726,21 +661,26 @@ bool KeysWaitForABox(QObject* o) {
 }
 
 void KeepKeysWithTheirWindow() {
-  static KeyOwnerFilter* filter = nullptr;
-  if (filter) return;
-  filter = new KeyOwnerFilter;
+  if (K().on) return;
+  K().on = true;
 #if ULDRA_HAVE_XCB
   auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x ? x->connection() : nullptr;
-  if (c && AskForDetectableRepeats(c)) {
-    filter->server_ = g_server = new ServerRepeats(c);
-    qApp->installNativeEventFilter(filter->server_);
-  }
-  if (c) qApp->installNativeEventFilter(g_closeRequests = new CloseRequests(c));
+  if (c && AskForDetectableRepeats(c)) K().server = new ServerRepeats(c);
+  if (c) K().closeRequests = new CloseRequests(c);
 #endif
-  qApp->installEventFilter(filter);
-  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))
-    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, qApp, [] { LoopWaits(); });
 }
+
+bool OwnerTakes(QObject* o, QEvent* e) { return K().on && KeyOwnerRules::Takes(o, e); }
+
+void OwnerLoopWaits() {
+  if (K().on) LoopWaits();
+}
+
+#if ULDRA_HAVE_XCB
+bool SeeWindowManager(xcb_generic_event_t* ev) { return K().closeRequests && K().closeRequests->See(ev); }
+
+bool SeeServerKey(xcb_generic_event_t* ev) { return K().server && K().server->See(ev); }
+#endif
 
 }  // namespace plat::gui

@@ -21,7 +21,7 @@
 // waited key's own repeats and release while it is held, but the same key typed again, and
 // every click of a button, wait behind what was given before them. The keys typed after a key
 // the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
-// has dealt with it (keyowner.cpp). The rules and their order: platform/gui/README.md.
+// has dealt with it (keyowner.cpp). The state and the order of the rules: inputorder.h.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -37,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+#include "inputorder.h"
 #include "internal.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -46,35 +47,38 @@ namespace plat::gui {
 namespace {
 
 #if ULDRA_HAVE_XCB
-// One dialog's opening, from its call on.
-struct Hold {
-  std::vector<QPointer<QWindow>> from;   // on the screen when the opening began
-  QPointer<QWidget> dialog;
-  bool handing = false;   // the dialog is up: what is held goes to it once it has the keyboard
-  bool over = false;      // all handed on: keys go where the server sends them
-  bool hadKeyboard = false;  // the dialog had the keyboard: what it holds was typed at it
-  std::deque<xcb_key_press_event_t> held;
-};
-std::vector<Hold*> g_holds;   // innermost last
-int g_kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
+using Hold = TypeaheadState::Hold;
+using InFlight = TypeaheadState::InFlight;
+using Queued = TypeaheadState::Queued;
+TypeaheadState& T() { return Order().typeahead; }
 
-// A key or click sent to one of our windows and not yet back from the server.
-struct InFlight {
-  xcb_window_t window;
-  uint8_t type;   // the core event's type: key or button, press or release
-  uint8_t code;
-  uint32_t time;
-  bool waited;   // sent on from behind a command key: judged as given when it comes back
-  uint64_t order;   // where the user gave it among the keys and clicks that waited
-};
-std::deque<InFlight> g_inFlight;
-uint64_t g_given = 0;   // the order of the last key or click read from the server
-xcb_connection_t* g_conn = nullptr;
-// The key sent back to us, shown to the filters between as the server's own.
-xcb_generic_event_t* g_unmarked = nullptr;
+// The one queue: what waits behind a command key (no hold), and what is held for a dialog.
+// Each goes in at the place the user gave it.
+void Enqueue(const xcb_key_press_event_t& key, uint64_t order, Hold* hold) {
+  xcb_key_press_event_t k = key;
+  k.response_type &= 0x7f;
+  auto& q = T().queue;
+  q.insert(std::find_if(q.begin(), q.end(), [order](const Queued& e) { return e.order > order; }),
+           Queued{k, order, hold});
+}
+bool AnyQueued(const Hold* hold) {
+  return std::any_of(T().queue.begin(), T().queue.end(), [hold](const Queued& e) { return e.hold == hold; });
+}
+// Takes the first that waits for this hold (or behind a command key); false when none does.
+bool TakeQueued(const Hold* hold, Queued* out) {
+  auto& q = T().queue;
+  auto it = std::find_if(q.begin(), q.end(), [hold](const Queued& e) { return e.hold == hold; });
+  if (it == q.end()) return false;
+  *out = *it;
+  q.erase(it);
+  return true;
+}
+void DropQueued(const Hold* hold) {
+  std::erase_if(T().queue, [hold](const Queued& e) { return e.hold == hold; });
+}
 
 Hold* Innermost() {
-  for (auto it = g_holds.rbegin(); it != g_holds.rend(); ++it)
+  for (auto it = T().holds.rbegin(); it != T().holds.rend(); ++it)
     if (!(*it)->over) return *it;
   return nullptr;
 }
@@ -102,67 +106,43 @@ bool HasKeyboard(const Hold& h) {
 // Sends a key (or a click, whose core event has the key's layout) to one of our windows,
 // where it arrives as if given there.
 void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false, uint64_t order = 0) {
-  if (!order) order = ++g_given;   // handed on now: behind all that waits
+  if (!order) order = ++T().given;   // handed on now: behind all that waits
   k.event = to;
   k.child = XCB_NONE;
   k.response_type &= 0x7f;
-  g_inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited, order});
+  T().inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited, order});
   // Keys for a window that went before they arrived never come back.
-  if (g_inFlight.size() > 256) g_inFlight.pop_front();
+  if (T().inFlight.size() > 256) T().inFlight.pop_front();
   // Sent to the client that made the window, ourselves, as the server's key events come.
-  xcb_send_event(g_conn, 0, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
-  xcb_flush(g_conn);
+  xcb_send_event(T().conn, 0, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+  xcb_flush(T().conn);
 }
 
 void SendToDialog(const Hold& h, const xcb_key_press_event_t& k) { Send(k, (xcb_window_t)h.dialog->winId()); }
 
-bool Settle(Hold& h);
-
-// A key on its way to the program that may reach it as a command (through the input method
-// or straight), and the keys and clicks given behind it, in the order the server sent them
-// (a click as the core button event, which has a key event's layout).
-struct Behind {
-  bool waiting = false;
-  uint8_t code = 0;
-  uint32_t time = 0;
-  bool down = false;   // the key waited for is held: its repeats and its release go on
-  struct Given {
-    xcb_key_press_event_t event;
-    uint64_t order;
-  };
-  std::deque<Given> keys;   // in the order given
-};
-Behind g_behind;
-bool g_managerWaits = false;   // the window manager deals with a key it took at one of ours
-
-// The keyboard's first symbol of each key code.
-std::vector<xcb_keysym_t> g_symbols;
-uint8_t g_firstCode = 0;
-int g_perCode = 0;
-
 void ReadKeyboardMapping() {
-  g_symbols.clear();
-  g_perCode = 0;
-  const xcb_setup_t* setup = xcb_get_setup(g_conn);
+  T().symbols.clear();
+  T().perCode = 0;
+  const xcb_setup_t* setup = xcb_get_setup(T().conn);
   if (!setup || setup->max_keycode < setup->min_keycode) return;
-  g_firstCode = setup->min_keycode;
+  T().firstCode = setup->min_keycode;
   const uint8_t count = (uint8_t)(setup->max_keycode - setup->min_keycode + 1);
   xcb_get_keyboard_mapping_reply_t* r =
-      xcb_get_keyboard_mapping_reply(g_conn, xcb_get_keyboard_mapping(g_conn, g_firstCode, count), nullptr);
+      xcb_get_keyboard_mapping_reply(T().conn, xcb_get_keyboard_mapping(T().conn, T().firstCode, count), nullptr);
   if (!r) return;
   const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
   const int n = xcb_get_keyboard_mapping_keysyms_length(r);
   if (r->keysyms_per_keycode > 0) {
-    g_perCode = r->keysyms_per_keycode;
-    g_symbols.assign(syms, syms + n);
+    T().perCode = r->keysyms_per_keycode;
+    T().symbols.assign(syms, syms + n);
   }
   free(r);
 }
 
 xcb_keysym_t SymbolOf(uint8_t code) {
-  if (g_perCode <= 0 || code < g_firstCode) return 0;
-  const size_t at = (size_t)(code - g_firstCode) * (size_t)g_perCode;
-  return at < g_symbols.size() ? g_symbols[at] : 0;
+  if (T().perCode <= 0 || code < T().firstCode) return 0;
+  const size_t at = (size_t)(code - T().firstCode) * (size_t)T().perCode;
+  return at < T().symbols.size() ? T().symbols[at] : 0;
 }
 
 // Whether the press may reach the program as a command rather than go into a word.
@@ -176,13 +156,11 @@ bool CommandKey(const xcb_key_press_event_t& k) {
   return sym >= 0xff00;   // function, cursor and editing keys, Return, Tab, Escape
 }
 
-QTimer* GiveUp();
-
 // Keys sent on and not yet back (those that waited, or any). Those sent to a window that went
 // meanwhile never come back.
 bool InFlightNow(bool waitedOnly) {
-  std::erase_if(g_inFlight, [](const InFlight& f) { return !OurWindow(f.window); });
-  return std::any_of(g_inFlight.begin(), g_inFlight.end(),
+  std::erase_if(T().inFlight, [](const InFlight& f) { return !OurWindow(f.window); });
+  return std::any_of(T().inFlight.begin(), T().inFlight.end(),
                      [waitedOnly](const InFlight& f) { return f.waited || !waitedOnly; });
 }
 bool WaitedInFlight() { return InFlightNow(true); }
@@ -192,11 +170,10 @@ bool WaitedInFlight() { return InFlightNow(true); }
 // their window or to a dialog) are on their way: those given after them wait for them here,
 // and they all go on together.
 void SendBehind() {
-  if (g_behind.waiting || g_managerWaits || InFlightNow(false)) return;
-  while (!g_behind.keys.empty()) {
-    xcb_key_press_event_t k = g_behind.keys.front().event;
-    const uint64_t order = g_behind.keys.front().order;
-    g_behind.keys.pop_front();
+  if (T().behind.waiting || T().managerWaits || InFlightNow(false)) return;
+  for (Queued q; TakeQueued(nullptr, &q);) {
+    xcb_key_press_event_t k = q.event;
+    const uint64_t order = q.order;
     if (!OurWindow(k.event)) {
       const uint8_t t = k.response_type & 0x7f;
       if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) continue;   // a click on a window that went
@@ -209,30 +186,27 @@ void SendBehind() {
 
 // What waited goes on once this dispatch has run.
 void SendBehindLater() {
-  if (!g_behind.keys.empty()) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
+  if (AnyQueued(nullptr)) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
 }
 
 // The key waited for has reached the program, or the input method took it: what waited goes
 // on once this dispatch has run (the dialog the key opens is up by then, and holds them).
 void Answered() {
-  g_behind.waiting = false;
-  GiveUp()->stop();
+  T().behind.waiting = false;
   SendBehindLater();
 }
 
-// A key that reaches no window (the input method took it without a word of its own) lets
-// the keys behind it go after a while.
-QTimer* GiveUp() {
-  static QTimer* t = [] {
-    auto* timer = new QTimer(qApp);
-    timer->setSingleShot(true);
-    timer->setInterval(1000);
-    QObject::connect(timer, &QTimer::timeout, timer, [] {
-      if (g_behind.waiting) Answered();
-    });
-    return timer;
-  }();
-  return t;
+// The input method answers a key while the toolkit handles it (it runs in its synchronous
+// mode: app.cpp), and what it composed with it is posted to the program then. A call posted
+// from the next pass of the event loop comes behind all of it: by then the key has reached
+// the program, or the input method took it (a word committed, a letter composed, or nothing
+// of its own). The wait ends there at the latest; no timer guesses.
+void AnsweredOnceHandled(uint64_t wait) {
+  QMetaObject::invokeMethod(qApp, [wait] {
+    QMetaObject::invokeMethod(qApp, [wait] {
+      if (T().behind.waiting && T().behind.wait == wait) Answered();
+    }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
 }
 
 // A key or click behind the one waited for waits too. Only that key's own repeats and its
@@ -240,22 +214,15 @@ QTimer* GiveUp() {
 // go is judged by the window they were typed at); the same key typed again is a key of its
 // own, behind what was typed before it.
 bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
-  if (!g_behind.waiting && !g_managerWaits && g_behind.keys.empty()) return false;
+  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr)) return false;
   const uint8_t t = key.response_type & 0x7f;
-  if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && g_behind.down && key.detail == g_behind.code) {
-    if (t == XCB_KEY_RELEASE) g_behind.down = false;
+  if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && T().behind.down && key.detail == T().behind.code) {
+    if (t == XCB_KEY_RELEASE) T().behind.down = false;
     return false;
   }
-  xcb_key_press_event_t k = key;
-  k.response_type &= 0x7f;
-  auto at = std::find_if(g_behind.keys.begin(), g_behind.keys.end(),
-                         [order](const Behind::Given& g) { return g.order > order; });
-  g_behind.keys.insert(at, Behind::Given{k, order});
+  Enqueue(key, order, nullptr);
   return true;
 }
-
-// The X input extension's major opcode: the toolkit takes the pointer's clicks in its events.
-uint8_t g_xinput = 0;
 
 // The extension's event of a button pressed or let go, as the library gives it.
 struct XiButton {
@@ -282,9 +249,9 @@ bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
   xcb_button_press_event_t b{};
   if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
     std::memcpy(&b, ev, sizeof b);
-  } else if (t == XCB_GE_GENERIC && g_xinput) {
+  } else if (t == XCB_GE_GENERIC && T().xinput) {
     auto* x = reinterpret_cast<const XiButton*>(ev);
-    if (x->extension != g_xinput || (x->event_type != kXiButtonPress && x->event_type != kXiButtonRelease) ||
+    if (x->extension != T().xinput || (x->event_type != kXiButtonPress && x->event_type != kXiButtonRelease) ||
         (x->flags & kXiPointerEmulated))
       return false;
     b.response_type = x->event_type == kXiButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
@@ -323,36 +290,38 @@ bool TakeClick(const xcb_generic_event_t* ev) {
   if (ev->response_type & 0x80) {
     // One of ours back from the server: behind a key waited for now, else the toolkit's.
     const uint8_t t = c.response_type & 0x7f;
-    auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [&c, t](const InFlight& f) {
+    auto it = std::find_if(T().inFlight.begin(), T().inFlight.end(), [&c, t](const InFlight& f) {
       return f.window == c.event && f.type == t && f.code == c.detail && f.time == c.time;
     });
-    if (it == g_inFlight.end()) return false;
+    if (it == T().inFlight.end()) return false;
     const uint64_t order = it->order;
-    g_inFlight.erase(it);
+    T().inFlight.erase(it);
     const bool waits = WaitsBehind(c, order);
     SendBehindLater();
     return waits;
   }
   if (!OurWindow(c.event)) return false;
-  const uint64_t order = ++g_given;
+  const uint64_t order = ++T().given;
   if (WaitsBehind(c, order)) return true;
   if (!WaitedInFlight()) return false;
   Send(c, c.event, true, order);
   return true;
 }
 
+bool Settle(Hold& h);
+
+// Looks for the dialogs being opened to have the keyboard.
 QTimer* Poll() {
-  static QTimer* t = [] {
-    auto* timer = new QTimer(qApp);
+  if (!T().poll) {
+    auto* timer = T().poll = new QTimer(&Order());
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
       bool waiting = false;
-      for (Hold* h : g_holds) waiting = !Settle(*h) || waiting;
+      for (Hold* h : T().holds) waiting = !Settle(*h) || waiting;
       if (!waiting) timer->stop();
     });
-    return timer;
-  }();
-  return t;
+  }
+  return T().poll;
 }
 
 // The window under a dialog that has gone: the one with the keyboard now, else the first of
@@ -374,51 +343,48 @@ bool Settle(Hold& h) {
   if (!h.dialog || !h.dialog->isVisible()) {
     if (h.hadKeyboard)
       if (QWindow* under = WindowUnder(h))
-        for (const xcb_key_press_event_t& k : h.held) Send(k, (xcb_window_t)under->winId());
-    h.held.clear();
+        for (Queued q; TakeQueued(&h, &q);) Send(q.event, (xcb_window_t)under->winId());
+    DropQueued(&h);
     h.over = true;
     return true;
   }
   if (!HasKeyboard(h)) return false;
   h.hadKeyboard = true;
-  while (!h.held.empty()) {
-    SendToDialog(h, h.held.front());
-    h.held.pop_front();
-  }
+  for (Queued q; TakeQueued(&h, &q);) SendToDialog(h, q.event);
   const xcb_window_t d = (xcb_window_t)h.dialog->winId();
-  if (std::none_of(g_inFlight.begin(), g_inFlight.end(), [d](const InFlight& f) { return f.window == d; }))
+  if (std::none_of(T().inFlight.begin(), T().inFlight.end(), [d](const InFlight& f) { return f.window == d; }))
     h.over = true;
   return h.over;
 }
 
-// Runs before the filters that judge keys (the key owner's): takes the keys held for a
-// dialog, and shows those sent back as typed.
-class Taker : public QAbstractNativeEventFilter {
- public:
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    g_unmarked = nullptr;   // a filter between took the last one
-    if (type != "xcb_generic_event_t") return false;
-    auto* ev = static_cast<xcb_generic_event_t*>(message);
+}  // namespace
+
+// Rules 1, 2 and 4, before the rules that judge keys (the key owner's): takes the keys and
+// clicks that wait behind a command key and those held for a dialog, and shows those sent
+// back as typed.
+bool TakeForQueueOrDialog(xcb_generic_event_t* ev) {
+    if (!T().conn) return false;
     const uint8_t t = ev->response_type & 0x7f;
     if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
     if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakeClick(ev);
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
     bool waited = false;   // a key that waited behind a command key, back: judged as typed now
+    uint64_t order = 0;
     if (ev->response_type & 0x80) {
-      auto it = std::find_if(g_inFlight.begin(), g_inFlight.end(), [k, t](const InFlight& f) {
+      auto it = std::find_if(T().inFlight.begin(), T().inFlight.end(), [k, t](const InFlight& f) {
         return f.window == k->event && f.type == t && f.code == k->detail && f.time == k->time;
       });
-      if (it == g_inFlight.end()) return false;
+      if (it == T().inFlight.end()) return false;
       waited = it->waited;
-      const uint64_t order = it->order;
-      g_inFlight.erase(it);
-      for (Hold* h : g_holds) Settle(*h);
+      order = it->order;
+      T().inFlight.erase(it);
+      for (Hold* h : T().holds) Settle(*h);
       SendBehindLater();
       if (WaitsBehind(*k, order)) return true;
       ev->response_type = t;
-      g_unmarked = ev;
+      T().unmarked = ev;
       if (!waited) return false;
-    } else if (WaitsBehind(*k, ++g_given)) {
+    } else if (WaitsBehind(*k, order = ++T().given)) {
       return true;
     }
     Hold* h = Innermost();
@@ -429,59 +395,51 @@ class Taker : public QAbstractNativeEventFilter {
     if (!waited && OurWindow(k->event)) {
       const bool behindWaited = WaitedInFlight();
       if (behindWaited ||
-          std::any_of(g_inFlight.begin(), g_inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
-        Send(*k, k->event, behindWaited, ++g_given);
+          std::any_of(T().inFlight.begin(), T().inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
+        Send(*k, k->event, behindWaited, ++T().given);
         return true;
       }
     }
     h = Innermost();
     if (!h) return false;
     if (!Holds(*h, OurWindow(k->event))) return false;
-    if (h->handing && h->held.empty() && HasKeyboard(*h)) {
+    if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
       if (Settle(*h) && k->event == (xcb_window_t)h->dialog->winId()) return false;   // nothing ahead of it
       SendToDialog(*h, *k);
       return true;
     }
-    h->held.push_back(*k);
+    Enqueue(*k, order, h);
     return true;
-  }
-};
+}
 
-// Runs after them: the key goes on to the toolkit as the server sent it. A command key for
-// a window of ours that takes keys now is waited for.
-class Remarker : public QAbstractNativeEventFilter {
- public:
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* ev = static_cast<xcb_generic_event_t*>(message);
-    if ((ev->response_type & 0x7f) == XCB_KEY_PRESS && !g_behind.waiting) {
+// Rule 3, after the others: the key goes on to the toolkit as the server sent it. A command
+// key for a window of ours that takes keys now is waited for.
+bool WaitForCommandKey(xcb_generic_event_t* ev) {
+    if (!T().conn) return false;
+    if ((ev->response_type & 0x7f) == XCB_KEY_PRESS && !T().behind.waiting) {
       const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
       if (CommandKey(*k) && OurWindow(k->event) && !KeyWindowBlocked((WId)k->event)) {
-        g_behind.waiting = true;
-        g_behind.down = true;
-        g_behind.code = k->detail;
-        g_behind.time = k->time;
-        GiveUp()->start();
+        T().behind.waiting = true;
+        T().behind.down = true;
+        T().behind.code = k->detail;
+        T().behind.time = k->time;
+        AnsweredOnceHandled(++T().behind.wait);
       }
     }
-    if (message == g_unmarked && g_unmarked) {
-      g_unmarked->response_type |= 0x80;
-      g_unmarked = nullptr;
-    }
     return false;
-  }
-};
-#endif
+}
 
+namespace {
+#endif
 }  // namespace
 
 TypeaheadHold::TypeaheadHold() {
 #if ULDRA_HAVE_XCB
-  if (!g_conn) return;
+  if (!T().conn) return;
   auto* h = new Hold;
   for (QWindow* w : QGuiApplication::topLevelWindows())
     if (w->isVisible()) h->from.emplace_back(w);
-  g_holds.push_back(h);
+  T().holds.push_back(h);
   hold_ = h;
 #endif
 }
@@ -490,12 +448,13 @@ TypeaheadHold::~TypeaheadHold() {
 #if ULDRA_HAVE_XCB
   auto* h = static_cast<Hold*>(hold_);
   if (!h) return;
-  std::erase(g_holds, h);
+  std::erase(T().holds, h);
   // A dialog that never came up (its preparation ended it, or failed) takes nothing: the
   // keys go on to the windows they were typed at.
   if (!h->handing)
-    for (const xcb_key_press_event_t& k : h->held)
-      if (OurWindow(k.event)) Send(k, k.event);
+    for (Queued q; TakeQueued(h, &q);)
+      if (OurWindow(q.event.event)) Send(q.event, q.event.event);
+  DropQueued(h);
   delete h;
 #endif
 }
@@ -514,7 +473,7 @@ void HandTypeaheadTo(QWidget* dialog, bool question) {
   if (!h || !dialog || h->dialog != dialog->window()) return;
   h->handing = true;
   if (question) {
-    h->held.clear();
+    DropQueued(h);
     h->over = true;
     return;
   }
@@ -526,28 +485,27 @@ void HandTypeaheadTo(QWidget* dialog, bool question) {
 
 KeepTypeahead::KeepTypeahead() {
 #if ULDRA_HAVE_XCB
-  ++g_kept;
+  ++T().kept;
 #endif
 }
 
 KeepTypeahead::~KeepTypeahead() {
 #if ULDRA_HAVE_XCB
-  --g_kept;
+  --T().kept;
 #endif
 }
 
 void DropTypeahead() {
 #if ULDRA_HAVE_XCB
-  if (g_kept > 0) return;
-  for (Hold* h : g_holds) h->held.clear();
-  g_behind.keys.clear();
+  if (T().kept > 0) return;
+  T().queue.clear();
 #endif
 }
 
 void KeysWaitForTheManager(bool wait) {
 #if ULDRA_HAVE_XCB
-  g_managerWaits = wait;
-  if (wait && !g_behind.waiting) g_behind.code = 0;   // the keys after it all wait
+  T().managerWaits = wait;
+  if (wait && !T().behind.waiting) T().behind.code = 0;   // the keys after it all wait
   else SendBehind();
 #else
   (void)wait;
@@ -556,15 +514,12 @@ void KeysWaitForTheManager(bool wait) {
 
 void KeyArriving(QEvent* e) {
 #if ULDRA_HAVE_XCB
-  if (!g_behind.waiting) return;
+  if (!InputOrder::Made() || !T().behind.waiting) return;
   switch (e->type()) {
-    case QEvent::InputMethod:
-      Answered();
-      return;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
-      if (k->nativeScanCode() == g_behind.code && (uint32_t)k->timestamp() == g_behind.time) Answered();
+      if (k->nativeScanCode() == T().behind.code && (uint32_t)k->timestamp() == T().behind.time) Answered();
       return;
     }
     default:
@@ -575,27 +530,21 @@ void KeyArriving(QEvent* e) {
 #endif
 }
 
-void KeepTypeaheadForDialogs(const std::function<void()>& between) {
+void KeepTypeaheadForDialogs() {
 #if ULDRA_HAVE_XCB
   auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x ? x->connection() : nullptr;
-  if (c && QGuiApplication::platformName() == "xcb") {
-    // The filter installed last runs first.
-    qApp->installNativeEventFilter(new Remarker);
-    between();
-    qApp->installNativeEventFilter(new Taker);
-    g_conn = c;
+  if (c && QGuiApplication::platformName() == "xcb" && !T().conn) {
+    T().conn = c;
     ReadKeyboardMapping();
     static const char kXInput[] = "XInputExtension";
     if (xcb_query_extension_reply_t* r =
             xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kXInput - 1, kXInput), nullptr)) {
-      if (r->present) g_xinput = r->major_opcode;
+      if (r->present) T().xinput = r->major_opcode;
       free(r);
     }
-    return;
   }
 #endif
-  between();
 }
 
 }  // namespace plat::gui

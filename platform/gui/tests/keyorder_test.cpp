@@ -310,9 +310,12 @@ TEST_F(KeyOrder, BusyOrSlowTheFormGetsWhatTheIdleProgramGets) {
 TEST_F(KeyOrder, UnderTheInputMethodTheWordsLandWhereTheIdleProgramPutsThem) {
   if (!plat::test::UnderInputMethod()) GTEST_SKIP() << "no input method here: run through scripts/with-ime";
   static const std::string memo = "|||" + plat::Utf8ToSjis("か\nき\nく") + "|";
+  static const std::string fields = plat::Utf8ToSjis("か|き|く||");
   const std::vector<Case> cases = {
       {"words and new lines in the memo", IDC_MEMO,
        {"k", "a", "Return", "Return", "k", "i", "Return", "Return", "k", "u", "Return"}, memo.c_str()},
+      {"words committed by Return, Tab to the next field", IDC_F1,
+       {"k", "a", "Return", "Tab", "k", "i", "Return", "Tab", "k", "u", "Return"}, fields.c_str()},
   };
   TypeAll(cases, true);
 }

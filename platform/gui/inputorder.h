@@ -1,0 +1,185 @@
+// The one owner of the order of the user's input: every key and click the window system
+// gives the program passes it, first as the X server's event (before the toolkit and the
+// input method see it), then as the toolkit's event (before a window takes it). Where it goes
+// is decided there, by the rules in the order of the table in inputorder.cpp, which is the
+// table of platform/gui/README.md "The order of input". The rules' code lies by subject:
+// typeahead.cpp (the queue behind a command key and the dialogs' holds), keyowner.cpp (a
+// key held down, keys at a window that has gone, after a box, after the window manager's
+// key), inputgate.cpp (drops before a question and during long work), imm.cpp (the input
+// method's switch key). Their state is the owner's: here, or in the objects it holds.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+#include <qwindowdefs.h>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#if ULDRA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+class QEvent;
+class QKeyEvent;
+class QTimer;
+class QWidget;
+class QWindow;
+
+namespace plat::gui {
+
+class InputGate;         // inputgate.cpp
+class ServerRepeats;     // keyowner.cpp
+class CloseRequests;     // keyowner.cpp
+class ImeToggleKeys;     // imm.cpp
+
+#if ULDRA_HAVE_XCB
+// typeahead.cpp: the keys and clicks that wait, and those sent on and not yet back.
+struct TypeaheadState {
+  // One dialog's opening, from its call on.
+  struct Hold {
+    std::vector<QPointer<QWindow>> from;   // on the screen when the opening began
+    QPointer<QWidget> dialog;
+    bool handing = false;      // the dialog is up: what is held goes to it once it has the keyboard
+    bool over = false;         // all handed on: keys go where the server sends them
+    bool hadKeyboard = false;  // the dialog had the keyboard: what it holds was typed at it
+  };
+  // A key or click taken off the connection to go on later, in the order given: behind a
+  // command key (hold null) or held for a dialog being opened.
+  struct Queued {
+    xcb_key_press_event_t event;   // a click as the core button event, which has a key event's layout
+    uint64_t order;                // where the user gave it
+    Hold* hold;
+  };
+  std::deque<Queued> queue;   // the one queue, in the order given
+  std::vector<Hold*> holds;   // innermost last
+  int kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
+
+  // A key or click sent to one of our windows and not yet back from the server.
+  struct InFlight {
+    xcb_window_t window;
+    uint8_t type;   // the core event's type: key or button, press or release
+    uint8_t code;
+    uint32_t time;
+    bool waited;     // sent on from behind a command key: judged as given when it comes back
+    uint64_t order;  // where the user gave it among the keys and clicks that waited
+  };
+  std::deque<InFlight> inFlight;
+  uint64_t given = 0;   // the order of the last key or click read from the server
+  xcb_connection_t* conn = nullptr;   // set once the rules run on an X server
+  // A key sent back to us, shown to the rules between as the server's own.
+  xcb_generic_event_t* unmarked = nullptr;
+
+  // The key waited for: one that may reach the program as a command.
+  struct Waited {
+    bool waiting = false;
+    uint64_t wait = 0;   // which wait: one for each key waited for
+    uint8_t code = 0;
+    uint32_t time = 0;
+    bool down = false;   // the key waited for is held: its repeats and its release go on
+  } behind;
+  bool managerWaits = false;   // the window manager deals with a key it took at one of ours
+
+  // The keyboard's first symbol of each key code.
+  std::vector<xcb_keysym_t> symbols;
+  uint8_t firstCode = 0;
+  int perCode = 0;
+  uint8_t xinput = 0;   // the X input extension's major opcode
+  QTimer* poll = nullptr;   // looks for a dialog that has the keyboard
+};
+#endif
+
+// keyowner.cpp: where a key goes that is held down, that comes at a window that has gone,
+// after a box was answered, or after the window manager's key.
+struct KeyOwnerState {
+  // The top-level windows on the screen when the last one was hidden.
+  std::vector<QPointer<QWidget>> shownAtHide;
+  // The clicks and keys of the window system being handled now, innermost last.
+  struct Input {
+    QPointer<QWindow> window;
+    uint32_t time = 0;
+  };
+  std::vector<Input> handling;
+  // The boxes and dialogs whose modal call has not returned.
+  struct Call {
+    QPointer<QWidget> box;
+    bool ending = false;
+    bool shown = false;   // its box has been on the screen
+  };
+  std::vector<Call> calls;
+  // The top-level windows that left the screen lately, each with the window that took the
+  // keyboard over from it.
+  struct Gone {
+    WId id;
+    QPointer<QWidget> heir;
+    bool byUser = false;     // closed by the user's click or key, given at closedAt
+    uint32_t closedAt = 0;   // the server's time
+  };
+  std::deque<Gone> gone;
+  unsigned boxesShown = 0;
+  // A box's call has returned, and no loop has waited for the user since; the top-level
+  // windows on the screen then.
+  bool callReturned = false;
+  std::vector<QPointer<QWidget>> shownAtReturn;
+  // Keys typed after the one that answered a box, each with the window it was for.
+  struct Held {
+    QPointer<QWidget> to;
+    std::unique_ptr<QEvent> key;
+    unsigned boxesShown;   // when it was typed
+  };
+  std::deque<Held> held;
+  bool deliveryPosted = false;
+  // The top-level window each key that is down was pressed in.
+  std::map<int, QPointer<QWidget>> pressedIn;
+  bool on = false;   // the window layer has started
+  ServerRepeats* server = nullptr;          // where the server sends repeats it tells apart
+  CloseRequests* closeRequests = nullptr;   // where the program runs on an X server
+  WId wmWaitsAt = 0;   // the window the manager took its key at; 0 while none is waited for
+};
+
+class InputOrder final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  // Made with the window layer (or the first drop of input), once, and kept.
+  static InputOrder& Of();
+  // The owner once made; null before (the application's notify asks, which runs before).
+  static InputOrder* Made() { return made_; }
+
+  // The X server's events, before the toolkit reads them: the rules' table, in order.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+  // The toolkit's input events, before a window takes them.
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+#if ULDRA_HAVE_XCB
+  TypeaheadState typeahead;
+#endif
+  KeyOwnerState owners;
+  InputGate* gate = nullptr;   // made with the owner
+  ImeToggleKeys* imeToggle = nullptr;   // once a window takes input (imm.cpp)
+
+ private:
+  InputOrder();
+  void LoopWaits();
+  static InputOrder* made_;
+};
+
+// The owner's state, for the rules' code.
+inline InputOrder& Order() { return InputOrder::Of(); }
+
+// The rules, each where its subject lies; called by the owner only, in the table's order.
+#if ULDRA_HAVE_XCB
+bool TakeForQueueOrDialog(xcb_generic_event_t* ev);    // typeahead.cpp: rules 1, 2, 4
+bool SeeWindowManager(xcb_generic_event_t* ev);        // keyowner.cpp: Alt+F4 (rule 2)
+bool SeeServerKey(xcb_generic_event_t* ev);            // keyowner.cpp: rule 5, repeats
+bool TakeImeToggle(xcb_generic_event_t* ev);           // imm.cpp: the input method's switch
+bool WaitForCommandKey(xcb_generic_event_t* ev);       // typeahead.cpp: rule 3
+bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6's clock
+#endif
+bool GateTakes(QObject* o, QEvent* e);                 // inputgate.cpp: rules 6, 7
+bool OwnerTakes(QObject* o, QEvent* e);                // keyowner.cpp: rule 5, held keys, after a box
+void GateLoopWaits();                                  // inputgate.cpp
+void OwnerLoopWaits();                                 // keyowner.cpp
+
+}  // namespace plat::gui
