@@ -151,10 +151,12 @@ bool ConvRun::Open(const char* srcMissing) {
 bool ConvRun::BeginStaging() {
   // The target's data is replaced through the one swap of the data, under its locks, from
   // the clearing of its folders to the swap: no cabinet or ledger works on it meanwhile. It
-  // stages in the user's own work folder, never in the folder that holds the data (which the
-  // user may share with others): on another file system the swap copies what it staged
-  // beside the targets first, and a failure names what it could not write there.
+  // stages in the user's own work folder; when that lies on another file system than the
+  // data, in a folder of the user's alone beside the data (the one the swap would copy
+  // everything into), so that the conversion writes the new data once. A failure names what
+  // it could not write there.
   swap_ = std::make_unique<DataSwap>(f.owner, plat::StagingFolderFor(f.dstData), f.dstSystem);
+  swap_->Replace().SetStagingBeside(f.dstData);
   if (!swap_->Lock()) {
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");

@@ -69,6 +69,9 @@ namespace plat {
 
 namespace detail {
 class CommitLookups;
+namespace staged {
+class SwapEntry;
+}
 }
 
 class StagedReplace {
@@ -99,6 +102,16 @@ class StagedReplace {
   // Commit() refuse, or put back what it did (FailedPath names the link where it can). Whoever
   // may write the folder (a data folder others share) chooses where a link leads.
   void SetNoLinksBelow(const std::string& folder) { fence_ = folder; }
+  // Stages beside the targets when the staging folder lies on another file system than
+  // `folder` (a suite path, the folder the targets lie in or below; the nearest one above it
+  // that exists when it does not): Begin() makes the folder of copies there at once (".staged-
+  // XXXXXX", the user's alone, marked and named on the user's list of swaps as the swap names
+  // it), and Stage() and StageTree() name places in it. What the caller writes then lies
+  // where the swap needs it, and Commit() copies none of it. A replace given up, failed or cut
+  // short takes that folder away as it takes the folder of copies (a program's next start, or
+  // the next Begin() of the staging folder, after a kill). Set before Begin(); on the same
+  // file system it changes nothing.
+  void SetStagingBeside(const std::string& folder) { beside_ = folder; }
   // A last check of the caller's before anything of the targets changes.
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
   // Once the swap stands, the old files it moved aside and the staging folder go on a thread
@@ -157,8 +170,20 @@ class StagedReplace {
   // it stays where it is.
   bool SetAsideForCleanup();
 
+  // Makes the folder of copies Begin() stages in (SetStagingBeside); false after Fail().
+  bool BeginBeside(const std::string& stageHost);
+  // Takes the folder Begin() staged in beside the targets away, with its entry on the list.
+  void DropBeside();
+
   std::string staging_;
   std::string fence_;  // SetNoLinksBelow
+  std::string beside_;  // SetStagingBeside
+  // The folder of copies it stages in beside the targets ("" when none): its host path, its
+  // suite path, its file system, the staging folder its mark names, and its entry on the
+  // user's list of swaps, held from Begin() on.
+  std::string near_, nearSuite_, nearStage_;
+  unsigned long long nearDev_ = 0;
+  std::unique_ptr<detail::staged::SwapEntry> nearEntry_;
   std::vector<Entry> entries_;
   std::function<bool()> check_;
   std::function<void(size_t, size_t)> progress_;
