@@ -200,8 +200,10 @@ std::string JoinFolder(const std::string& folder, const std::string& sub);
 // would take its default).
 bool SettingsUsable(HWND owner, const std::string& ini, const char* missing);
 // The same for the old installation's settings file: opened from its folder, never through a
-// link nor waited on as a FIFO, such a file refused with its name.
-bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing);
+// link nor waited on as a FIFO, such a file refused with its name. Read once: its text goes to
+// *text, and the run takes its folders from that (plat::ProfileStringIn), never from the file
+// by its path again.
+bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing, std::string* text);
 // Writes the report's list to path (text, one entry a line, a stopped run's reason and its
 // detail first, the notes last), replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);
