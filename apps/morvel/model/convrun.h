@@ -4,10 +4,11 @@
 //
 // Nothing of the target changes while the run works: the data holders and the layout
 // folder are built as trees in a staging folder of the user's work folder (StagingFolderFor;
-// beside the data, in a folder of the user's alone, when the work folder lies on another file
-// system: plat::StagedReplace::SetStagingBeside), every other file the run writes (files of the data folder itself, masters, the settings
-// files) is staged there too, and the whole set is swapped in by renames only when the
-// run reached its end. A run that stops leaves the target as it was.
+// beside the data, in a folder of the user's alone, when the work folder lies on another
+// file system: plat::StagedReplace::SetStagingBeside), every other file the run writes (files
+// of the data folder itself, masters, the settings files) is staged there too, and the whole
+// set is swapped in by renames only when the run reached its end. A run that stops leaves
+// the target as it was.
 #pragma once
 #include <cstdio>
 #include <functional>

@@ -239,7 +239,8 @@ void FinishStagedCleanups();
 // The staging folder for a replace of target (a suite path, a file or a folder): one of the
 // user's own in the suite's work folder, one for each target, ending in a backslash. Nothing
 // is staged beside a target: a folder the user shares or a drive the user chose gets no
-// folder of the suite's but the copies of a swap onto another file system (see above), and no
+// folder of the suite's but the folder of copies of a swap onto another file system (see
+// above; a replace that asks for it stages there from its Begin(): SetStagingBeside), and no
 // folder's mode is changed. Beside the target ("<target>~STAGE\") only where the user has no
 // application-data folder.
 std::string StagingFolderFor(const std::string& target);
