@@ -394,10 +394,10 @@ int TimeConversion(const std::string& root, bool otherFs) {
     work = tmpl;
     setenv("XDG_DATA_HOME", work.c_str(), 1);
   }
-  const std::string data = plat::HostPath((const char*)GetDataDrv(1));
+  const std::string data = plat::HostPath((const char*)GetDataDrv(0));
   const std::string master = plat::HostPath("C:\\ULDRA\\MASTER");
   plat::MakeDirs("C:\\OLD\\");
-  plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", std::string("[DIR]\r\nDATA=") + (const char*)GetDataDrv(1) +
+  plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", std::string("[DIR]\r\nDATA=") + (const char*)GetDataDrv(0) +
                                                    "\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\n");
   const std::string copy = root + "/C/plain-copy";
   double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9;

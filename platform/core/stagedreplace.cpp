@@ -536,6 +536,7 @@ bool StagedReplace::Begin() {
   failedPath_.clear();
   leftOver_.clear();
   entries_.clear();
+  entryOf_.clear();
   DropBeside();
   ReleaseLock();
   std::string host = HostPath(staging_);
@@ -602,7 +603,7 @@ std::string StagedReplace::Stage(const std::string& target, const std::string& s
   if (!IsInsideName(name)) {
     e.badName = true;
     e.staged = name;
-    entries_.push_back(std::move(e));
+    Add(std::move(e));
     return "";
   }
   // Beside the targets when Begin() made a folder there for it.
@@ -614,7 +615,7 @@ std::string StagedReplace::Stage(const std::string& target, const std::string& s
     const std::string folder = e.staged.substr(0, k);
     if (!madeFolders_.count(SjisFoldAscii(folder)) && MakeDirs(folder)) madeFolders_.insert(SjisFoldAscii(folder));
   }
-  entries_.push_back(e);
+  Add(e);
   return e.staged;
 }
 
@@ -629,14 +630,18 @@ std::string StagedReplace::StageTree(const std::string& target, const std::strin
 void StagedReplace::Clear(const std::string& target) {
   Entry e;
   e.target = FullSuitePath(target.c_str());
+  Add(std::move(e));
+}
+
+void StagedReplace::Add(Entry e) {
+  const std::string key = SjisFoldAscii(e.target);
   entries_.push_back(std::move(e));
+  entryOf_[key] = entries_.size() - 1;
 }
 
 std::string StagedReplace::StagedPathOf(const std::string& target) const {
-  std::string t = FullSuitePath(target.c_str());
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-    if (SjisEqualNoCase(it->target, t)) return it->staged;
-  return "";
+  const auto at = entryOf_.find(SjisFoldAscii(FullSuitePath(target.c_str())));
+  return at == entryOf_.end() ? std::string() : entries_[at->second].staged;
 }
 
 bool StagedReplace::CheckStaged(detail::CommitLookups& look) {

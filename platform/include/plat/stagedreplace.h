@@ -60,6 +60,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -162,6 +163,8 @@ class StagedReplace {
     bool badName = false;
   };
   bool Fail(const std::string& error, const std::string& path);
+  // Adds an entry; the last one for a target is the one StagedPathOf gives.
+  void Add(Entry e);
   void ReleaseLock();
   bool CheckStaged(detail::CommitLookups& look);
   bool Swap(detail::CommitLookups& look);
@@ -185,6 +188,9 @@ class StagedReplace {
   unsigned long long nearDev_ = 0;
   std::unique_ptr<detail::staged::SwapEntry> nearEntry_;
   std::vector<Entry> entries_;
+  // The last entry of each target, by its path with ASCII letters folded (as the suite
+  // compares names): a conversion stages tens of thousands of files one by one.
+  std::unordered_map<std::string, size_t> entryOf_;
   std::function<bool()> check_;
   std::function<void(size_t, size_t)> progress_;
   std::string error_, failedPath_, leftOver_;
