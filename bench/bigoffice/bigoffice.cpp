@@ -17,7 +17,8 @@
 //
 // convert converts the office (its data folder and masters, named by a version-6 settings
 // file in C:\OLD\) into a new installation C:\NEW\ as morvel does, beside `cp -r` of the
-// same folders onto the same disk, taken in turn with it (best of three each);
+// same folders onto the same disk, taken in turn with it (best of three each, or of
+// BIGOFFICE_ROUNDS);
 // convert-other-fs the same with the user's work folder on another file system (a folder in
 // /dev/shm, or BIGOFFICE_OTHER_FS), as when it lies in memory and the data on the disk.
 #include <sys/stat.h>
@@ -403,7 +404,9 @@ int TimeConversion(const std::string& root, bool otherFs) {
   double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9;
   int failed = 0;
   size_t failures = 0;
-  for (int round = 0; round < 3; ++round) {
+  // BIGOFFICE_ROUNDS: how many times each is run (3 when not set).
+  const int rounds = getenv("BIGOFFICE_ROUNDS") ? std::max(1, std::atoi(getenv("BIGOFFICE_ROUNDS"))) : 3;
+  for (int round = 0; round < rounds; ++round) {
     std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
     const double c = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "'");
     if (c >= 0) copyBest = std::min(copyBest, c);
@@ -437,9 +440,9 @@ int TimeConversion(const std::string& root, bool otherFs) {
       setenv("XDG_DATA_HOME", kept.c_str(), 1);
     std::system(("rm -rf '" + work + "'").c_str());
   }
-  std::printf("%s %.2f s (best of 3, %zu entries not converted)\n", name, convertBest, failures);
-  std::printf("cp -r beside %s %.2f s (best of 3)\n", name, copyBest);
-  std::printf("cp -r + sync beside %s %.2f s (best of 3)\n", name, copySyncBest);
+  std::printf("%s %.2f s (best of %d, %zu entries not converted)\n", name, convertBest, rounds, failures);
+  std::printf("cp -r beside %s %.2f s (best of %d)\n", name, copyBest, rounds);
+  std::printf("cp -r + sync beside %s %.2f s (best of %d)\n", name, copySyncBest, rounds);
   if (!failed && copyBest > 0)
     std::printf("%s / cp -r %.2fx, / (cp -r + sync) %.2fx\n", name, convertBest / copyBest, convertBest / copySyncBest);
   return failed;
