@@ -420,9 +420,18 @@ int TimeConversion(const std::string& root, bool otherFs) {
                          "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
     std::system("sync");
     ConvReport report;
+    // Each status text with the time the run came to it: where the time goes.
+    std::vector<std::pair<std::string, double>> steps;
     const double t0 = Now();
-    const int r = ConvertVer6(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\", &report);
+    const int r = ConvertVer6(
+        nullptr, [&](const std::string& text) { steps.emplace_back(text, Now() - t0); }, "C:\\NEW\\", "C:\\OLD\\",
+        &report);
     const double t = Now() - t0;
+    if (round == 0) {
+      std::string line;
+      for (const auto& [text, at] : steps) line += crt_format(" %.2f %s;", at, plat::SjisToUtf8(text).c_str());
+      std::printf("%s steps:%s end %.2f\n", name, line.c_str(), t);
+    }
     if (r != 1) {
       ++failed;
       std::printf("%s FAILED: %s %s\n", name, plat::SjisToUtf8(report.stopped).c_str(), report.detail.c_str());
