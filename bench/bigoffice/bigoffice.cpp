@@ -4,7 +4,8 @@
 //   bigoffice make ROOT SCALE   writes the installation under the host folder ROOT
 //   bigoffice check ROOT        opens every used drawer record as the estimate program does
 //   bigoffice time ROOT [WHAT]  times WHAT (all when not given): backup, backup-quiet,
-//                               save, safety-copy, restore, search
+//                               save, safety-copy, restore, search, convert,
+//                               convert-other-fs
 //
 // Scale 16 is a ten-year office: 16 years of cabinet with 49,280 drawer records, 384
 // estimates of 10 to 100 sheets, 150 single-sheet ledgers, the installation's masters.
@@ -13,6 +14,13 @@
 // its estimate's files where the stem names them (empty but for the big estimates). Drive C: is ROOT/C, the removable drive A: (the system save's medium) is
 // ROOT/A; HOME and the XDG folders lie under ROOT/home, so that nothing of the user's is
 // touched. Each time is printed as "<what> <seconds> s" with what it measured.
+//
+// convert converts the office (its data folder and masters, named by a version-6 settings
+// file in C:\OLD\) into a new installation C:\NEW\ as morvel does, beside `cp -r` of the
+// same folders onto the same disk, taken in turn with it (best of three each, or of
+// BIGOFFICE_ROUNDS);
+// convert-other-fs the same with the user's work folder on another file system (a folder in
+// /dev/shm, or BIGOFFICE_OTHER_FS), as when it lies in memory and the data on the disk.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +39,7 @@
 #include "cabinet/identity.h"
 #include "cabinetops.h"
 #include "cabinetsearch.h"
+#include "convver6.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -362,6 +371,92 @@ class PhaseTimes : public GapProgress {
   double since_ = 0;
 };
 
+double Seconds(const std::string& command) {
+  const double t0 = Now();
+  return std::system(command.c_str()) == 0 ? Now() - t0 : -1;
+}
+
+// The office converted as morvel converts a version-6 installation, beside `cp -r` of the
+// folders the conversion reads, each run three times in turn; otherFs: the user's work folder
+// (where the conversion stages) on another file system than the data. 1 when a run failed.
+int TimeConversion(const std::string& root, bool otherFs) {
+  const char* name = otherFs ? "convert-other-fs" : "convert";
+  std::string work;
+  const std::string kept = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+  if (otherFs) {
+    const char* other = getenv("BIGOFFICE_OTHER_FS");
+    std::string tmpl = std::string(other && *other ? other : "/dev/shm") + "/bigoffice-work-XXXXXX";
+    struct stat a {}, b {};
+    if (!mkdtemp(tmpl.data()) || stat(tmpl.c_str(), &a) != 0 || stat(root.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+      std::printf("%s skipped (no folder on another file system)\n", name);
+      if (!tmpl.empty()) rmdir(tmpl.c_str());
+      return 0;
+    }
+    work = tmpl;
+    setenv("XDG_DATA_HOME", work.c_str(), 1);
+  }
+  const std::string data = plat::HostPath((const char*)GetDataDrv(0));
+  const std::string master = plat::HostPath("C:\\ULDRA\\MASTER");
+  plat::MakeDirs("C:\\OLD\\");
+  plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", std::string("[DIR]\r\nDATA=") + (const char*)GetDataDrv(0) +
+                                                   "\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\n");
+  const std::string copy = root + "/C/plain-copy";
+  double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9;
+  int failed = 0;
+  size_t failures = 0;
+  // BIGOFFICE_ROUNDS: how many times each is run (3 when not set).
+  const int rounds = getenv("BIGOFFICE_ROUNDS") ? std::max(1, std::atoi(getenv("BIGOFFICE_ROUNDS"))) : 3;
+  for (int round = 0; round < rounds; ++round) {
+    std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
+    const double c = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "'");
+    if (c >= 0) copyBest = std::min(copyBest, c);
+    std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
+    const double cs = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "' && sync");
+    if (cs >= 0) copySyncBest = std::min(copySyncBest, cs);
+    std::system(("rm -rf '" + copy + "'").c_str());
+    plat::RemoveTree("C:\\NEW");
+    plat::MakeDirs("C:\\NEW\\DATA\\");
+    plat::WriteWholeFile("C:\\NEW\\pirsel1.ini",
+                         "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+    std::system("sync");
+    ConvReport report;
+    // Each status text with the time the run came to it: where the time goes.
+    std::vector<std::pair<std::string, double>> steps;
+    const double t0 = Now();
+    const int r = ConvertVer6(
+        nullptr, [&](const std::string& text) { steps.emplace_back(text, Now() - t0); }, "C:\\NEW\\", "C:\\OLD\\",
+        &report);
+    const double t = Now() - t0;
+    if (round == 0) {
+      std::string line;
+      for (const auto& [text, at] : steps) line += crt_format(" %.2f %s;", at, plat::SjisToUtf8(text).c_str());
+      std::printf("%s steps:%s end %.2f\n", name, line.c_str(), t);
+    }
+    if (r != 1) {
+      ++failed;
+      std::printf("%s FAILED: %s %s\n", name, plat::SjisToUtf8(report.stopped).c_str(), report.detail.c_str());
+    } else {
+      convertBest = std::min(convertBest, t);
+    }
+    failures = report.failures.size();
+  }
+  plat::RemoveTree("C:\\NEW");
+  plat::RemoveTree("C:\\OLD");
+  if (otherFs) {
+    if (kept.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    std::system(("rm -rf '" + work + "'").c_str());
+  }
+  std::printf("%s %.2f s (best of %d, %zu entries not converted)\n", name, convertBest, rounds, failures);
+  std::printf("cp -r beside %s %.2f s (best of %d)\n", name, copyBest, rounds);
+  std::printf("cp -r + sync beside %s %.2f s (best of %d)\n", name, copySyncBest, rounds);
+  if (!failed && copyBest > 0)
+    std::printf("%s / cp -r %.2fx, / (cp -r + sync) %.2fx\n", name, convertBest / copyBest, convertBest / copySyncBest);
+  return failed;
+}
+
 int Time(const std::string& root, const std::string& what) {
   Enter(root);
   plat::MessageBoxScript boxes;
@@ -450,6 +545,8 @@ int Time(const std::string& root, const std::string& what) {
     const int hits = RunCabinetSearch(k, out, &found);
     std::printf("search %.3f s (%d hits listed, %d found)\n", Now() - t0, hits, found);
   }
+  if (want("convert")) failed += TimeConversion(root, false);
+  if (want("convert-other-fs")) failed += TimeConversion(root, true);
   for (const auto& b : boxes.boxes()) std::printf("box: %s\n", plat::SjisToUtf8(b.text).c_str());
   return failed ? 1 : 0;
 }
@@ -507,6 +604,6 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "check") == 0) return Check(fs::absolute(argv[2]).string());
   if (argc >= 3 && std::strcmp(argv[1], "time") == 0)
     return Time(fs::absolute(argv[2]).string(), argc >= 4 ? argv[3] : "");
-  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice check ROOT | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search]\n");
+  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice check ROOT | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search|convert|convert-other-fs]\n");
   return 2;
 }

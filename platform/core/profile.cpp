@@ -206,14 +206,9 @@ void ForgetRead(const std::string& suitePath) {
     }
 }
 
-Doc LoadFile(const std::string& suitePath) {
+// The lines of a file's text.
+Doc ParseDoc(const std::string& data) {
   Doc d;
-  std::string data;
-  if (suitePath.empty()) return d;
-  if (!plat::ReadWholeFile(suitePath, data)) {
-    d.unreadable = plat::FileExists(suitePath);
-    return d;
-  }
   d.exists = true;
   size_t i = 0;
   while (i < data.size()) {
@@ -226,6 +221,17 @@ Doc LoadFile(const std::string& suitePath) {
     i = j + 1;
   }
   return d;
+}
+
+Doc LoadFile(const std::string& suitePath) {
+  Doc d;
+  std::string data;
+  if (suitePath.empty()) return d;
+  if (!plat::ReadWholeFile(suitePath, data)) {
+    d.unreadable = plat::FileExists(suitePath);
+    return d;
+  }
+  return ParseDoc(data);
 }
 
 // ---- Parsed files kept between reads ------------------------------------------------------
@@ -773,6 +779,19 @@ void SetWinIniSectionProvider(const char* section, WinIniSectionProvider provide
     }
   }
   if (provider) g_providers.emplace_back(sec, std::move(provider));
+}
+
+}  // namespace plat
+
+namespace plat {
+
+std::string ProfileStringIn(const std::string& text, const char* section, const char* key, const char* def) {
+  const Doc d = ParseDoc(text);
+  const int k = FindKey(d, FindSection(d, TrimSpaces(section)), TrimSpaces(key));
+  if (k >= 0 && d.lines[(size_t)k].kind == Kind::Key) return StripQuotes(d.lines[(size_t)k].value);
+  std::string dv = def ? def : "";
+  while (!dv.empty() && dv.back() == ' ') dv.pop_back();
+  return dv;
 }
 
 }  // namespace plat

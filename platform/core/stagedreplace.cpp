@@ -446,9 +446,60 @@ StagedReplace::~StagedReplace() {
   // Left as it is when even that fails: the next Begin() empties the folder.
   try {
     if (begun_ && !done_) Abandon();
+    DropBeside();
   } catch (...) {
   }
   ReleaseLock();
+}
+
+bool StagedReplace::BeginBeside(const std::string& stageHost) {
+  // The folder the targets lie in, or the nearest one above it that exists.
+  std::string base = HostPath(FullSuitePath(beside_.c_str()));
+  struct stat st {}, sst {};
+  while (!base.empty() && !(stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) base = HostParent(base);
+  if (base.empty() || stat(stageHost.c_str(), &sst) != 0) return Fail("no folder for the copies beside the targets", beside_);
+  if (st.st_dev == sst.st_dev) return true;  // the staging folder is on the targets' file system
+  char real[PATH_MAX];
+  if (!realpath(base.c_str(), real)) return Fail("no folder for the copies beside the targets", beside_);
+  base = real;
+  // Named on the user's list before it exists, as the swap names its folder of copies: a
+  // program that ends while it stages leaves it to the next start, which takes it away.
+  std::vector<EntryLock> locks;
+  for (const std::string& lock : LocksHeld())
+    if (std::string host = HostPath(lock); !host.empty()) locks.push_back({ResolvedHost(host), lock});
+  auto entry = std::make_unique<SwapEntry>(stageHost, locks);
+  std::string near;
+  for (int tries = 0;; ++tries) {
+    near = HostJoin(base, RandomNearName());
+    entry->SetNear(near);
+    if (mkdir(near.c_str(), 0700) == 0) break;
+    if (errno != EEXIST || tries >= 100) return Fail("no folder for the copies beside the targets", SuitePath(base));
+  }
+  near_ = near;
+  nearStage_ = stageHost;
+  nearDev_ = (unsigned long long)st.st_dev;
+  nearEntry_ = std::move(entry);
+  nearSuite_ = SuitePath(near);
+  if (!WriteNearMark(near, stageHost) || nearSuite_.empty() || mkdir(HostJoin(near, "new").c_str(), 0700) != 0) {
+    const int err = errno;
+    DropBeside();
+    errno = err;
+    return Fail("no folder for the copies beside the targets", SuitePath(base));
+  }
+  madeFolders_.insert(SjisFoldAscii(JoinSuitePath(nearSuite_, "new")));
+  return true;
+}
+
+void StagedReplace::DropBeside() {
+  // A journal there, or old files in its holding folder, belong to a swap that could not be
+  // put back: the folder stays for the next start, and so does its entry.
+  if (!near_.empty() && !HostExists(HostJoin(near_, kJournalName)) && NearHoldEmpty(near_) &&
+      CheckNear(near_, nearStage_) == Near::Ours)
+    DropNear(near_);
+  nearEntry_.reset();
+  near_.clear();
+  nearSuite_.clear();
+  nearStage_.clear();
 }
 
 void StagedReplace::ReleaseLock() {
@@ -470,9 +521,13 @@ void StagedReplace::Abandon() {
   if (!HostIsFile(HostJoin(host, kJournalName))) {
     // What was staged (a whole data folder's extraction) goes on the cleaner's thread, as the
     // old files of a swap that stood do; with a kill point of the test seam armed it goes here.
-    if (cleanupAfterwards_ && g_killAt.load() <= 0 && SetAsideForCleanup()) return;
+    if (cleanupAfterwards_ && g_killAt.load() <= 0 && SetAsideForCleanup()) {
+      DropBeside();
+      return;
+    }
     RemoveTree(staging_);
   }
+  DropBeside();
   ReleaseLock();
 }
 
@@ -481,6 +536,8 @@ bool StagedReplace::Begin() {
   failedPath_.clear();
   leftOver_.clear();
   entries_.clear();
+  entryOf_.clear();
+  DropBeside();
   ReleaseLock();
   std::string host = HostPath(staging_);
   if (host.empty() || IsDriveRoot(host)) return Fail("the staging folder is not usable", staging_);
@@ -530,6 +587,10 @@ bool StagedReplace::Begin() {
     return Fail("the staging folder cannot be made", staging_);
   }
   madeFolders_.insert(SjisFoldAscii(JoinSuitePath(staging_, "new")));
+  if (!beside_.empty() && !BeginBeside(host)) {
+    ReleaseLock();
+    return false;
+  }
   begun_ = true;
   done_ = false;
   counter_ = 0;
@@ -542,17 +603,19 @@ std::string StagedReplace::Stage(const std::string& target, const std::string& s
   if (!IsInsideName(name)) {
     e.badName = true;
     e.staged = name;
-    entries_.push_back(std::move(e));
+    Add(std::move(e));
     return "";
   }
-  e.staged = JoinSuitePath(staging_, name);
+  // Beside the targets when Begin() made a folder there for it.
+  const std::string& base = nearSuite_.empty() ? staging_ : nearSuite_;
+  e.staged = JoinSuitePath(base, name);
   size_t k = LastSuiteSep(e.staged);
   // Only this replace makes folders in its staging folder: one made is not looked for again.
-  if (k != std::string::npos && k > staging_.size()) {
+  if (k != std::string::npos && k > base.size()) {
     const std::string folder = e.staged.substr(0, k);
     if (!madeFolders_.count(SjisFoldAscii(folder)) && MakeDirs(folder)) madeFolders_.insert(SjisFoldAscii(folder));
   }
-  entries_.push_back(e);
+  Add(e);
   return e.staged;
 }
 
@@ -567,14 +630,18 @@ std::string StagedReplace::StageTree(const std::string& target, const std::strin
 void StagedReplace::Clear(const std::string& target) {
   Entry e;
   e.target = FullSuitePath(target.c_str());
+  Add(std::move(e));
+}
+
+void StagedReplace::Add(Entry e) {
+  const std::string key = SjisFoldAscii(e.target);
   entries_.push_back(std::move(e));
+  entryOf_[key] = entries_.size() - 1;
 }
 
 std::string StagedReplace::StagedPathOf(const std::string& target) const {
-  std::string t = FullSuitePath(target.c_str());
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-    if (SjisEqualNoCase(it->target, t)) return it->staged;
-  return "";
+  const auto at = entryOf_.find(SjisFoldAscii(FullSuitePath(target.c_str())));
+  return at == entryOf_.end() ? std::string() : entries_[at->second].staged;
 }
 
 bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
@@ -583,6 +650,9 @@ bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
   std::string loose;
   if (!FolderIsUsersAlone(stageHost, false, &loose))
     return Fail("the staging folder is not the user's alone (" + loose + ")", staging_);
+  // The folder beside the targets that it staged in: still the one it made, the user's alone.
+  if (!near_.empty() && CheckNear(near_, nearStage_) != Near::Ours)
+    return Fail("the staging folder beside the targets is not the user's alone", nearSuite_);
   // Names that exist resolve to their spelling on disk; names that do not exist yet are one
   // name for all targets whatever the case of their letters ("C:\D\new\a" and
   // "C:\D\NEW\b" make one folder), as they are for the suite.
@@ -594,7 +664,8 @@ bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
     if (e.badName) return Fail("a staged name leaves the staging folder", e.staged);
     const std::string& host = hosts[i]->host;
     if (host.empty() || look.IsDriveRoot(*hosts[i])) return Fail("a target is not usable", e.target);
-    if (HostWithin(host, stageHost) || HostWithin(stageHost, host))
+    if (HostWithin(host, stageHost) || HostWithin(stageHost, host) ||
+        (!near_.empty() && (HostWithin(host, near_) || HostWithin(near_, host))))
       return Fail("a target and the staging folder overlap", e.target);
     if (!seen.insert(host).second) return Fail("a target is named twice", e.target);
     // A file never takes a folder's place, nor a folder a file's.
@@ -715,7 +786,13 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   std::vector<EntryLock> locks;
   for (const std::string& lock : LocksHeld())
     if (std::string host = HostPath(lock); !host.empty()) locks.push_back({ResolvedHost(host), lock});
-  SwapEntry entry(stageHost, locks);
+  // A replace that staged beside the targets is on the list since its Begin().
+  std::unique_ptr<SwapEntry> ownEntry;
+  SwapEntry* entry = nearEntry_.get();
+  if (!entry) {
+    ownEntry = std::make_unique<SwapEntry>(stageHost, locks);
+    entry = ownEntry.get();
+  }
   point("listed");
 
   // The folder the swap works in: the staging folder, or a folder of copies beside the
@@ -723,28 +800,36 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   std::string work = stageHost, near;
   std::vector<Step> steps;
   if (!sameDevice) {
-    for (int tries = 0;; ++tries) {
-      near = HostJoin(nearBase, RandomNearName());
-      entry.SetNear(near);
-      if (mkdir(near.c_str(), 0700) == 0) break;
-      if (errno != EEXIST || tries >= 100) {
-        entry.SetNear("");
-        return Fail("no folder for the copies beside the targets", SuitePath(nearBase));
-      }
-    }
-    point("near folder made");
+    // Staged beside the targets from the start: what lies there is in place already.
+    const bool beside = !near_.empty();
+    if (beside && nearDev_ != (unsigned long long)targetDev)
+      return Fail("a target lies on another file system than its staging folder", SuitePath(nearBase));
     auto drop = [&](const char* why, const std::string& path) {
       const int err = errno;
       DropNear(near);
       errno = err;
       return Fail(why, path);
     };
-    if (!WriteNearMark(near, stageHost)) return drop("no folder for the copies beside the targets", SuitePath(nearBase));
-    point("near folder marked");
+    if (beside) {
+      near = near_;
+    } else {
+      for (int tries = 0;; ++tries) {
+        near = HostJoin(nearBase, RandomNearName());
+        entry->SetNear(near);
+        if (mkdir(near.c_str(), 0700) == 0) break;
+        if (errno != EEXIST || tries >= 100) {
+          entry->SetNear("");
+          return Fail("no folder for the copies beside the targets", SuitePath(nearBase));
+        }
+      }
+      point("near folder made");
+      if (!WriteNearMark(near, stageHost)) return drop("no folder for the copies beside the targets", SuitePath(nearBase));
+      point("near folder marked");
+    }
     work = near;
     int n = 0;
     for (Item& it : items) {
-      if (it.staged.empty()) continue;
+      if (it.staged.empty() || (beside && HostWithin(it.staged, near))) continue;
       std::string copy = HostJoin(work, std::to_string(++n));
       if (int err = CopyHostTree(it.staged, copy)) {
         errno = err;

@@ -1,5 +1,6 @@
 // Private-profile files: every section, key and value of an outside ini file is listed
-// and read, into buffers of every small size, and a key is written and read back.
+// and read, into buffers of every small size, and from the file's text read once (as the
+// converter reads the old settings); a key is written and read back.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ ULDRA_FUZZ_SEEDS(Seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* file = uldra::fuzz::InputFile(data, size, "C:\\FUZZ\\input.ini");
+  const std::string text(reinterpret_cast<const char*>(data), size);
   const DWORD small = size ? (DWORD)(data[0] % 8) : 3;  // buffer sizes 0-7 as well as a large one
   std::vector<char> big(4096), tiny(small + 1);
   DWORD n = GetPrivateProfileSectionNames(big.data(), (DWORD)big.size(), file);
@@ -53,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       char value[256];
       DWORD len = GetPrivateProfileString(section.c_str(), key.c_str(), "def", value, sizeof value, file);
       if (len >= sizeof value) __builtin_trap();
+      // The same value from the text read once, whole.
+      const std::string whole = plat::ProfileStringIn(text, section.c_str(), key.c_str(), "def");
+      if (len + 1 < sizeof value && whole != std::string(value, len)) __builtin_trap();
       GetPrivateProfileString(section.c_str(), key.c_str(), "default", tiny.data(), small, file);
       GetPrivateProfileInt(section.c_str(), key.c_str(), 7, file);
     }

@@ -54,6 +54,9 @@ std::string ReadFolder(const char* key, const std::string& ini) {
   return buf.data();
 }
 
+// The same from the text of a settings file read once.
+std::string FolderIn(const char* key, const std::string& text) { return plat::ProfileStringIn(text, "DIR", key, "1"); }
+
 }  // namespace
 
 bool IsPlainName(const std::string& name) {
@@ -86,19 +89,20 @@ bool SettingsUsable(HWND owner, const std::string& ini, const char* missing) {
   return false;
 }
 
-bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing) {
+bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing, std::string* text) {
   const size_t sep = LastSeparator(ini);
   plat::HeldFolder held(sep == std::string::npos ? std::string() : ini.substr(0, sep + 1));
   std::string link;
   FILE* in = held.ok() ? held.Open(ini, &link) : nullptr;
   if (!in && !held.ok()) errno = ENOENT;
-  std::string text;
+  text->clear();
   if (in) {
     char buf[1 << 14];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text->append(buf, n);
     const bool ok = !std::ferror(in);
     std::fclose(in);
     if (ok) return true;
+    text->clear();
     errno = EIO;
   }
   std::string why;
@@ -137,10 +141,12 @@ void ConvRun::Status(const std::string& text) const {
 
 bool ConvRun::Open(const char* srcMissing) {
   const std::string srcIni = source_ + "pirsel1.ini", dstIni = target_ + "pirsel1.ini";
-  if (!SourceSettingsUsable(f.owner, srcIni, srcMissing)) return false;
-  f.srcData = ReadFolder("DATA", srcIni);
-  f.srcLayout = ReadFolder("LAYOUT", srcIni);
-  f.srcMaster = ReadFolder("MASTER", srcIni);
+  // The old settings are read once, from their folder; their folders come from that text.
+  std::string srcText;
+  if (!SourceSettingsUsable(f.owner, srcIni, srcMissing, &srcText)) return false;
+  f.srcData = FolderIn("DATA", srcText);
+  f.srcLayout = FolderIn("LAYOUT", srcText);
+  f.srcMaster = FolderIn("MASTER", srcText);
   if (!SettingsUsable(f.owner, dstIni, "変換先のpirsel1.iniファイルがありません。")) return false;
   f.dstData = ReadFolder("DATA", dstIni);
   f.dstLayout = ReadFolder("LAYOUT", dstIni);
@@ -151,10 +157,12 @@ bool ConvRun::Open(const char* srcMissing) {
 bool ConvRun::BeginStaging() {
   // The target's data is replaced through the one swap of the data, under its locks, from
   // the clearing of its folders to the swap: no cabinet or ledger works on it meanwhile. It
-  // stages in the user's own work folder, never in the folder that holds the data (which the
-  // user may share with others): on another file system the swap copies what it staged
-  // beside the targets first, and a failure names what it could not write there.
+  // stages in the user's own work folder; when that lies on another file system than the
+  // data, in a folder of the user's alone beside the data (the one the swap would copy
+  // everything into), so that the conversion writes the new data once. A failure names what
+  // it could not write there.
   swap_ = std::make_unique<DataSwap>(f.owner, plat::StagingFolderFor(f.dstData), f.dstSystem);
+  swap_->Replace().SetStagingBeside(f.dstData);
   if (!swap_->Lock()) {
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");

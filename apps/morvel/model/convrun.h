@@ -3,10 +3,12 @@
 // of what could not be converted.
 //
 // Nothing of the target changes while the run works: the data holders and the layout
-// folder are built as trees in a staging folder of the user's work folder (StagingFolderFor),
-// every other file the run writes (files of the data folder itself, masters, the settings
-// files) is staged there too, and the whole set is swapped in by renames only when the
-// run reached its end. A run that stops leaves the target as it was.
+// folder are built as trees in a staging folder of the user's work folder (StagingFolderFor;
+// beside the data, in a folder of the user's alone, when the work folder lies on another
+// file system: plat::StagedReplace::SetStagingBeside), every other file the run writes (files
+// of the data folder itself, masters, the settings files) is staged there too, and the whole
+// set is swapped in by renames only when the run reached its end. A run that stops leaves
+// the target as it was.
 #pragma once
 #include <cstdio>
 #include <functional>
@@ -199,8 +201,10 @@ std::string JoinFolder(const std::string& folder, const std::string& sub);
 // would take its default).
 bool SettingsUsable(HWND owner, const std::string& ini, const char* missing);
 // The same for the old installation's settings file: opened from its folder, never through a
-// link nor waited on as a FIFO, such a file refused with its name.
-bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing);
+// link nor waited on as a FIFO, such a file refused with its name. Read once: its text goes to
+// *text, and the run takes its folders from that (plat::ProfileStringIn), never from the file
+// by its path again.
+bool SourceSettingsUsable(HWND owner, const std::string& ini, const char* missing, std::string* text);
 // Writes the report's list to path (text, one entry a line, a stopped run's reason and its
 // detail first, the notes last), replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);

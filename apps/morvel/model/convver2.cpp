@@ -578,10 +578,12 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
                 ConvReport* report) {
   ConvRun run(owner, status, target, source, report);
   const std::string srcIni = source + "ombrik1.ini", dstIni = target + "pirsel1.ini";
-  if (!SourceSettingsUsable(owner, srcIni, "ombrik1.iniファイルがありません。")) return 0;
-  run.f.srcData = ReadDir("DATA", srcIni);
-  run.f.srcLayout = ReadDir("LAYOUT", srcIni);
-  run.f.srcMaster = ReadDir("MASTER", srcIni);
+  // The old settings are read once, from their folder; their folders come from that text.
+  std::string srcText;
+  if (!SourceSettingsUsable(owner, srcIni, "ombrik1.iniファイルがありません。", &srcText)) return 0;
+  run.f.srcData = plat::ProfileStringIn(srcText, "DIR", "DATA", "1");
+  run.f.srcLayout = plat::ProfileStringIn(srcText, "DIR", "LAYOUT", "1");
+  run.f.srcMaster = plat::ProfileStringIn(srcText, "DIR", "MASTER", "1");
   if (!SettingsUsable(owner, dstIni, "変換先のpirsel1.iniファイルがありません。")) return 0;
   run.f.dstData = ReadDir("DATA", dstIni);
   run.f.dstLayout = ReadDir("LAYOUT", dstIni);

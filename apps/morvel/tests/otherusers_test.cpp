@@ -2,15 +2,20 @@
 // a private file of the user's at a place each version's conversion reads: the settings of
 // the layouts, a trade master, a program's settings, a year's group file, a drawing or a
 // document. The conversion opens neither: it ends (with the new data's locks let go), names
-// each in its report and copies nothing of the private file. And a data folder shared with
-// the office's group stays shared after the conversion replaced it.
+// each in its report and copies nothing of the private file. The same at the old settings
+// swapped while the conversion reads them. And a data folder shared with the office's group
+// stays shared after the conversion replaced it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,7 +56,7 @@ class OtherUsersTest : public MorvelTest {
  protected:
   // The other user puts a FIFO (fifo) or a link to the user's private C:\PRIV\mail.txt at
   // `place` (a path below D:\OLD\), in a folder that user may write.
-  void PutAt(const std::string& place, bool fifo) {
+  void PutAt(const std::string& place, bool fifo, const std::string& linkTo = "mail.txt") {
     Put("C:\\PRIV\\mail.txt", kPrivate);
     const std::string priv = Host("C:\\PRIV");
     ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
@@ -63,7 +68,7 @@ class OtherUsersTest : public MorvelTest {
       if (up == fs::path(suite_->root()) || up == up.root_path()) break;
     }
     ASSERT_EQ(plat::test::AsOtherUser([&] {
-                return (fifo ? mkfifo(at.c_str(), 0666) : symlink((priv + "/mail.txt").c_str(), at.c_str())) == 0 ? 0 : 1;
+                return (fifo ? mkfifo(at.c_str(), 0666) : symlink((priv + "/" + linkTo).c_str(), at.c_str())) == 0 ? 0 : 1;
               }),
               0);
   }
@@ -131,6 +136,106 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       const std::string named = std::string(kSource) + p.at + (fifo ? " (通常のファイルではありません)" : " (リンクのため変換しません)");
       EXPECT_NE(failures.find(named), std::string::npos) << failures;
       EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
+    }
+  }
+}
+
+// Holds each open of a file until a step of the test's is done (fanotify, root only), and
+// counts the opens of another file.
+class OpenGate {
+ public:
+  // At the first open of `gated` (a host path), atFirst runs before the open goes on.
+  OpenGate(const std::string& gated, std::function<void()> atFirst, const std::string& counted)
+      : atFirst_(std::move(atFirst)) {
+    fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+    struct stat g {}, c {};
+    if (fd_ < 0 || stat(gated.c_str(), &g) != 0 || stat(counted.c_str(), &c) != 0 ||
+        fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, gated.c_str()) != 0 ||
+        fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN, AT_FDCWD, counted.c_str()) != 0) {
+      why_ = std::string("fanotify: ") + std::strerror(errno);
+      return;
+    }
+    gatedIno_ = g.st_ino;
+    countedIno_ = c.st_ino;
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~OpenGate() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  const std::string& WhyNot() const { return why_; }
+  int CountedOpens() const { return counted_.load(); }
+
+ private:
+  void Serve() {
+    bool first = true;
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      alignas(fanotify_event_metadata) char buf[4096];
+      ssize_t n = read(fd_, buf, sizeof buf);
+      for (auto* m = reinterpret_cast<fanotify_event_metadata*>(buf); n > 0 && FAN_EVENT_OK(m, n); m = FAN_EVENT_NEXT(m, n)) {
+        struct stat st {};
+        fstat(m->fd, &st);
+        if (m->mask & FAN_OPEN_PERM) {
+          if (first && st.st_ino == gatedIno_) {
+            first = false;
+            atFirst_();
+          }
+          fanotify_response r{m->fd, FAN_ALLOW};
+          if (write(fd_, &r, sizeof r) != sizeof r) why_ = "no answer";
+        }
+        if ((m->mask & FAN_OPEN) && st.st_ino == countedIno_) ++counted_;
+        close(m->fd);
+      }
+    }
+  }
+  int fd_ = -1;
+  std::string why_;
+  ino_t gatedIno_ = 0, countedIno_ = 0;
+  std::function<void()> atFirst_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> counted_{0};
+  std::thread thread_;
+};
+
+// The old settings are read once. While the conversion reads them, another user who may write
+// the old installation's folder puts a FIFO, or a link to the user's own settings naming the
+// user's private folders, in their place: the conversion takes its folders from what it read,
+// never opens the settings by their path again (no wait on the FIFO, no read through the
+// link), and names the FIFO or the link where it meets it.
+TEST_F(OtherUsersTest, TheOldSettingsSwappedWhileTheyAreReadAreNotReadAgain) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  for (const int version : {6, 2}) {
+    const std::string ini = version == 2 ? "ombrik1.ini" : "pirsel1.ini";
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::to_string(version) + " " + ini + (fifo ? " FIFO" : " link"));
+      TearDown();
+      SetUp();
+      ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(version), version));
+      Put("C:\\PRIV\\" + ini, "[DIR]\r\nDATA=C:\\PRIV\\DATA\\\r\nLAYOUT=C:\\PRIV\\LAYOUT\\\r\nMASTER=C:\\PRIV\\\r\n");
+      Put("C:\\PRIV\\DATA\\mail.txt", kPrivate);
+      Put("C:\\PRIV\\LAYOUT\\A見積.lyt", kPrivate);
+      ASSERT_NO_FATAL_FAILURE(PutAt("next.ini", fifo, ini));
+      const std::string settings = Host(kSource + ini), next = Host(std::string(kSource) + "next.ini");
+      OpenGate gate(
+          settings,
+          [&] {
+            EXPECT_EQ(plat::test::AsOtherUser([&] { return rename(next.c_str(), settings.c_str()) == 0 ? 0 : 1; }), 0);
+          },
+          Host("C:\\PRIV\\" + ini));
+      if (!gate.WhyNot().empty()) GTEST_SKIP() << gate.WhyNot();
+      ConvReport report;
+      bool inTime = false;
+      ConvertInTime(version, ini, &report, &inTime);
+      EXPECT_TRUE(inTime) << "the conversion waited on the FIFO put in place of the settings it had read";
+      EXPECT_EQ(gate.CountedOpens(), 0) << "the user's own settings were read through the other user's link";
+      EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
+      std::string failures;
+      for (const std::string& f : report.failures) failures += f + "\n";
+      const std::string named = std::string(kSource) + ini + (fifo ? " (通常のファイルではありません)" : " (リンクのため変換しません)");
+      EXPECT_NE(failures.find(named), std::string::npos) << failures;
     }
   }
 }

@@ -59,6 +59,7 @@ class StagedReplaceTest : public ::testing::Test {
  public:
   plat::test::TempSuite suite;
   std::string stage = "D:\\STAGE";
+  std::string beside;  // SetStagingBeside of every replace StageAll begins ("" none)
 
   void SetUp() override { plat::test::StopStagedSwapAfter(0); }
   void TearDown() override { plat::test::StopStagedSwapAfter(0); }
@@ -92,6 +93,7 @@ class StagedReplaceTest : public ::testing::Test {
       std::ofstream out(suite.host(p), std::ios::binary);
       return !p.empty() && (out << data).good();
     };
+    if (!beside.empty()) r.SetStagingBeside(beside);
     if (!r.Begin()) return false;
     // A failed write of the caller's stops the replace there: nothing was swapped.
     for (auto& [target, data] : c.files) {
@@ -195,6 +197,23 @@ class StagedReplaceOtherFs : public StagedReplaceTest {
   }
 };
 
+// The same, the replace staging beside the targets (SetStagingBeside): what the caller writes
+// lies where the swap needs it from the start.
+class StagedReplaceBeside : public StagedReplaceOtherFs {
+ protected:
+  void SetUp() override {
+    StagedReplaceOtherFs::SetUp();
+    beside = "C:\\DATA";
+  }
+  // The folders of ours beside the targets, by host path (NearFolders() counts their marks too).
+  std::vector<std::string> Besides() {
+    std::vector<std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\")))
+      if (e.is_directory() && e.path().filename().string().rfind(".staged-", 0) == 0) out.push_back(e.path().string());
+    return out;
+  }
+};
+
 // The points of a swap of the mixed change that every sweep meets.
 inline const std::set<std::string> kSwapPoints{"listed",      "copies noted", "journal written", "made folder noted", "folder placed",
                                         "first rename", "renamed",        "journal removed",   "hold removed",
@@ -202,6 +221,13 @@ inline const std::set<std::string> kSwapPoints{"listed",      "copies noted", "j
 inline std::set<std::string> NearSwapPoints() {
   std::set<std::string> all = kSwapPoints;
   all.insert({"near folder made", "near folder marked", "copied", "near journal written", "near journal stood"});
+  return all;
+}
+
+// Those of a swap that staged beside the targets: it makes no folder and no copy there.
+inline std::set<std::string> BesideSwapPoints() {
+  std::set<std::string> all = kSwapPoints;
+  all.insert({"near journal written", "near journal stood"});
   return all;
 }
 

@@ -71,6 +71,10 @@ TEST_F(StagedReplaceOtherFs, AKillAnywhereLeavesNothingAfterTheNextStart) {
   CheckEveryKill(*this, [&] { return NearFolders(); }, NearSwapPoints());
 }
 
+TEST_F(StagedReplaceBeside, AKillAnywhereLeavesNothingAfterTheNextStart) {
+  CheckEveryKill(*this, [&] { return NearFolders(); }, BesideSwapPoints());
+}
+
 // A staging folder in the suite's work folder, which lies in the user's application data and
 // under no drive of the suite: a swap killed anywhere is put back by the next start.
 TEST_F(StagedReplaceTest, AKillAnywhereInTheWorkFolderIsPutBackByTheNextStart) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -358,6 +359,91 @@ TEST_F(StagedReplaceTest, InterruptedSwapIsPutBack) {
 }
 
 TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
+  const Change c = Mixed();
+  CheckInterrupted([&] { MakeOld(); }, [&] { return Run(c); }, [&] { return State(); }, stage,
+                   [&] { return NearFolders(); });
+}
+
+// Staged beside the targets (the staging folder on another file system): what the caller
+// writes lies on the targets' file system from the start, in a folder of the user's alone,
+// and the swap puts those very files in place, copying none of them.
+TEST_F(StagedReplaceBeside, WhatIsStagedIsWhatIsPutInPlace) {
+  MakeOld();
+  const Tree old = State();
+  const Change c = Mixed();
+  StagedReplace r(stage);
+  ASSERT_TRUE(StageAll(c, r));
+  struct stat data {}, staged {}, folder {};
+  ASSERT_EQ(stat(suite.host("C:\\DATA").c_str(), &data), 0);
+  const std::string one = suite.host(r.StagedPathOf("C:\\DATA\\A\\one.grp"));
+  ASSERT_EQ(stat(one.c_str(), &staged), 0) << one;
+  EXPECT_EQ(staged.st_dev, data.st_dev) << one << " is not on the targets' file system";
+  const std::vector<std::string> besides = Besides();
+  ASSERT_EQ(besides.size(), 1u);
+  EXPECT_EQ(one.rfind(besides[0] + "/", 0), 0u) << one;
+  ASSERT_EQ(lstat(besides[0].c_str(), &folder), 0);
+  EXPECT_TRUE(S_ISDIR(folder.st_mode));
+  EXPECT_EQ(folder.st_mode & 07777, 0700u);
+  EXPECT_EQ(folder.st_uid, geteuid());
+  EXPECT_EQ(SwapEntries(suite).size(), 1u) << "not on the list while it stages";
+  ASSERT_TRUE(r.Commit()) << r.Error() << " " << r.FailedPath();
+  struct stat placed {};
+  ASSERT_EQ(stat(suite.host("C:\\DATA\\A\\one.grp").c_str(), &placed), 0);
+  EXPECT_EQ(placed.st_ino, staged.st_ino) << "the staged file was copied, not put in place";
+  EXPECT_EQ(State(), Expected(old, c));
+  EXPECT_EQ(NearFolders(), 0);
+  EXPECT_TRUE(SwapEntries(suite).empty());
+  EXPECT_FALSE(fs::exists(shm + "/STAGE"));
+}
+
+// A replace that stages beside the targets and is given up, or whose program ends while it
+// stages, leaves nothing there: Abandon() (or the end of the replace) takes the folder away,
+// and after a kill the next program start or the next Begin() of its staging folder does.
+TEST_F(StagedReplaceBeside, NothingStaysBesideTheTargetsOfAReplaceNotDone) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State();
+  for (const bool abandoned : {true, false}) {
+    SCOPED_TRACE(abandoned ? "given up" : "left");
+    {
+      StagedReplace r(stage);
+      ASSERT_TRUE(StageAll(c, r));
+      EXPECT_EQ(Besides().size(), 1u);
+      if (abandoned) r.Abandon();
+    }
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    EXPECT_EQ(State(), old);
+  }
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "killed, then the next start" : "killed, then the next Begin()");
+    const int status = InChild([&] {
+      StagedReplace r(stage);
+      if (!StageAll(c, r)) return false;
+      kill(getpid(), SIGKILL);
+      return true;
+    });
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(Besides().size(), 1u);
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    if (atStart) {
+      plat::RecoverInterruptedSwaps();
+    } else {
+      StagedReplace next(stage);
+      EXPECT_TRUE(next.Begin()) << next.Error();
+      next.Abandon();
+    }
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    EXPECT_EQ(State(), old);
+  }
+}
+
+TEST_F(StagedReplaceBeside, EveryFaultLeavesOldOrNew) {
+  CheckEveryFault(*this, [&] { return NearFolders(); });
+}
+
+TEST_F(StagedReplaceBeside, InterruptedSwapIsPutBack) {
   const Change c = Mixed();
   CheckInterrupted([&] { MakeOld(); }, [&] { return Run(c); }, [&] { return State(); }, stage,
                    [&] { return NearFolders(); });

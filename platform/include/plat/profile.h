@@ -5,6 +5,8 @@
 // File names are suite paths; a name without a folder lives in the suite's Windows
 // folder (plat::ProfileDefaultFolder()).
 #pragma once
+#include <string>
+
 #include "plat/wintypes.h"
 
 // Copies the value (surrounding blanks removed, one pair of enclosing double or single
@@ -71,6 +73,10 @@ class ProfileReadCache {
   ProfileReadCache(const ProfileReadCache&) = delete;
   ProfileReadCache& operator=(const ProfileReadCache&) = delete;
 };
+
+// A value of a settings file's text already read (a file read once, from a folder held open):
+// as GetPrivateProfileString gives it, but whole, never cut to a buffer.
+std::string ProfileStringIn(const std::string& text, const char* section, const char* key, const char* def);
 
 // True while a ProfileWriteBatch or a ProfileReadCache lives on this thread: reads then
 // see what the batch or cache holds, which the file on disk need not show.

@@ -60,6 +60,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -69,6 +70,9 @@ namespace plat {
 
 namespace detail {
 class CommitLookups;
+namespace staged {
+class SwapEntry;
+}
 }
 
 class StagedReplace {
@@ -99,6 +103,16 @@ class StagedReplace {
   // Commit() refuse, or put back what it did (FailedPath names the link where it can). Whoever
   // may write the folder (a data folder others share) chooses where a link leads.
   void SetNoLinksBelow(const std::string& folder) { fence_ = folder; }
+  // Stages beside the targets when the staging folder lies on another file system than
+  // `folder` (a suite path, the folder the targets lie in or below; the nearest one above it
+  // that exists when it does not): Begin() makes the folder of copies there at once (".staged-
+  // XXXXXX", the user's alone, marked and named on the user's list of swaps as the swap names
+  // it), and Stage() and StageTree() name places in it. What the caller writes then lies
+  // where the swap needs it, and Commit() copies none of it. A replace given up, failed or cut
+  // short takes that folder away as it takes the folder of copies (a program's next start, or
+  // the next Begin() of the staging folder, after a kill). Set before Begin(); on the same
+  // file system it changes nothing.
+  void SetStagingBeside(const std::string& folder) { beside_ = folder; }
   // A last check of the caller's before anything of the targets changes.
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
   // Once the swap stands, the old files it moved aside and the staging folder go on a thread
@@ -149,6 +163,8 @@ class StagedReplace {
     bool badName = false;
   };
   bool Fail(const std::string& error, const std::string& path);
+  // Adds an entry; the last one for a target is the one StagedPathOf gives.
+  void Add(Entry e);
   void ReleaseLock();
   bool CheckStaged(detail::CommitLookups& look);
   bool Swap(detail::CommitLookups& look);
@@ -157,9 +173,24 @@ class StagedReplace {
   // it stays where it is.
   bool SetAsideForCleanup();
 
+  // Makes the folder of copies Begin() stages in (SetStagingBeside); false after Fail().
+  bool BeginBeside(const std::string& stageHost);
+  // Takes the folder Begin() staged in beside the targets away, with its entry on the list.
+  void DropBeside();
+
   std::string staging_;
   std::string fence_;  // SetNoLinksBelow
+  std::string beside_;  // SetStagingBeside
+  // The folder of copies it stages in beside the targets ("" when none): its host path, its
+  // suite path, its file system, the staging folder its mark names, and its entry on the
+  // user's list of swaps, held from Begin() on.
+  std::string near_, nearSuite_, nearStage_;
+  unsigned long long nearDev_ = 0;
+  std::unique_ptr<detail::staged::SwapEntry> nearEntry_;
   std::vector<Entry> entries_;
+  // The last entry of each target, by its path with ASCII letters folded (as the suite
+  // compares names): a conversion stages tens of thousands of files one by one.
+  std::unordered_map<std::string, size_t> entryOf_;
   std::function<bool()> check_;
   std::function<void(size_t, size_t)> progress_;
   std::string error_, failedPath_, leftOver_;
@@ -214,7 +245,8 @@ void FinishStagedCleanups();
 // The staging folder for a replace of target (a suite path, a file or a folder): one of the
 // user's own in the suite's work folder, one for each target, ending in a backslash. Nothing
 // is staged beside a target: a folder the user shares or a drive the user chose gets no
-// folder of the suite's but the copies of a swap onto another file system (see above), and no
+// folder of the suite's but the folder of copies of a swap onto another file system (see
+// above; a replace that asks for it stages there from its Begin(): SetStagingBeside), and no
 // folder's mode is changed. Beside the target ("<target>~STAGE\") only where the user has no
 // application-data folder.
 std::string StagingFolderFor(const std::string& target);
