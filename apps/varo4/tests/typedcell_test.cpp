@@ -3,13 +3,19 @@
 // through xdotool at a typist's pace. Text typed into a cell and not yet left is what 保存,
 // 印刷, 工事項目 and the window's close write; one click on 全項目へ of the item choice
 // that opens with the estimate is taken.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "installedvaro4.h"
+#include "uldratest/xservertest.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;
@@ -193,16 +199,44 @@ TEST_F(TypedCell, EveryCommandThatWritesTheSheetTakesTheCellBeingTyped) {
   }
 }
 
-// The user sees the item choice and clicks 全項目へ once, a moment later: the click is taken.
+// The user sees the item choice drawn and clicks 全項目へ once, 0.3 s later: the click is
+// taken. Also on a machine so loaded that varo4 runs a twentieth of the time (held still
+// 200 ms, let run 10 ms, until the click is given and 0.7 s after): the box may be drawn long
+// before varo4 has gone on from drawing it.
 TEST_F(TypedCell, OneClickOnAllItemsAsTheChoiceComesIsTaken) {
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_GT(Start(), 0);
+  plat::test::XServer x;
+  if (!x.available()) GTEST_SKIP() << "no X server with the test extension";
+  for (const bool starved : {false, false, true, true, true}) {
+    SCOPED_TRACE(starved ? "varo4 starved" : "varo4 as it runs");
+    const int pid = Start();
+    ASSERT_GT(pid, 0);
+    std::atomic<bool> starve{starved}, done{false};
+    std::thread starver([&] {
+      while (!done) {
+        if (starve) kill(pid, SIGSTOP);
+        usleep(200000);
+        kill(pid, SIGCONT);
+        usleep(10000);
+      }
+    });
+    struct Join {
+      std::atomic<bool>& done;
+      std::thread& t;
+      ~Join() {
+        done = true;
+        t.join();
+      }
+    } join{done, starver};
     const unsigned long choice = xdo_.WaitShown(kItemChoice, 60000);
     ASSERT_NE(choice, 0u) << plat::test::RegisteredTitles();
-    ASSERT_TRUE(xdo_.Run({"sleep", "0.3"}));
-    ASSERT_TRUE(xdo_.ClickAt(choice, allItems_.x, allItems_.y));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return x.Colours(choice) > 2; }, 60000)) << "the box was not drawn";
+    usleep(300000);
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(x.OnScreen(choice, allItems_.x, allItems_.y, &sx, &sy));
+    x.Click(sx, sy);
+    usleep(700000);
+    starve = false;
     EXPECT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoice).empty(); }, 30000))
         << "the click on 全項目へ was not taken";
     EXPECT_NE(xdo_.WaitShown(kTitle, 30000), 0u);
