@@ -54,6 +54,10 @@ class XServer {
   // its release, or a server stalled there by a busy machine, would have the key repeat.
   bool KeysRepeat(bool on);
 
+  // Puts the keyboard's NumLock on or off (its key typed where the keyboard is, when it is
+  // not so already); *was says how it was. False where it could not be set.
+  bool NumLock(bool on, bool* was = nullptr);
+
   // The server time the program stamped on the window as the time of the user's last
   // click or key that it read from the server (the toolkit's user time); false when
   // it has none.

@@ -1,0 +1,165 @@
+// Keys typed into the installed varo4's sheet as a user types them: started as the cabinet
+// starts it on a private X server under a window manager (scripts/with-wm; headless it is
+// skipped), keys through xdotool. Each case is typed at the idle program (the control), as the
+// estimate's window comes (right behind the key that answers the item choice), and while
+// varo4 works (held still until every key is typed, all of it read in one pass) at 60 and at
+// 1 ms a key; then 編集 > 保存. The file must hold what the idle program gave, and what a
+// hand computation gives.
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "installedvaro4.h"
+#include "uldratest/xservertest.h"
+#include "varo4ids.h"
+
+CVaro4App theApp;
+
+namespace {
+
+constexpr const char* kTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
+constexpr const char* kItemChoice = "編集項目選択";            // the box the start opens with
+constexpr UINT kSave = 32868;
+
+enum class Pace { Idle, AsItComes, Busy };
+
+struct Case {
+  const char* what;
+  std::vector<std::string> keys;   // xdotool key names, typed from 名称 of row 0
+  bool numLock;                    // typed with NumLock on
+  const char* wanted;              // State() of the saved sheet
+};
+
+class Typing : public InstalledVaro4 {
+ protected:
+  // Level 1: one material with an amount, 照明器具 1 x 1,500, over empty rows.
+  void WriteSheet() {
+    auto s = Blank();
+    s->rows[0] = VRow(3, "照明器具", 1, 1500);
+    WriteLevel1(s.get());
+  }
+  // Where 編集 of the menu bar is, from the corner of the inside of the estimate's window:
+  // measured on the estimate opened here as the program opens it, on this screen under this
+  // window manager.
+  void MeasureScreen() {
+    WriteSheet();
+    plat::test::DialogDriver driver;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(driver));
+    WaitLoaded();
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
+    plat::PumpMessages(50);
+    RECT r{};
+    ASSERT_TRUE(MenuBarItemOf(kSave, &r));
+    editMenuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
+    editMenuY_ = (r.top + r.bottom) / 2 - (server.outside.top + server.top);
+    // The keys begin at 名称 of row 0.
+    ASSERT_EQ(view_->m_curCell.col, 1);
+    ASSERT_EQ(view_->m_curCell.row, 0);
+    CloseWindow();
+    view_ = nullptr;
+  }
+
+  // 名称, 拾数 and 金額 of row 0, then 名称 of rows 1-4, as saved.
+  std::string State() {
+    auto s = Blank();
+    if (ReadSheet1(nullptr, stem.c_str(), s.get()) != 1) return "(unreadable)";
+    char head[160];
+    std::snprintf(head, sizeof head, "%s %g %.0f", s->rows[0].name, s->rows[0].takeoffQty, s->rows[0].amount);
+    std::string state = head;
+    for (int r = 1; r <= 4; ++r) state += std::string("|") + s->rows[r].name;
+    return state;
+  }
+
+  // varo4 started afresh on the estimate, the keys typed at the pace, saved: the sheet as saved.
+  std::string TypeAndSave(const Case& c, Pace pace, int delayMs) {
+    WriteSheet();
+    const int pid = StartAsTheCabinet();
+    if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice)) return "(no item choice)";
+    if (c.numLock && !SetNumLock(true)) return "(NumLock)";
+    std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};
+    if (pace == Pace::AsItComes) keys.push_back("Escape");   // 全項目へ, the keys right behind
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    if (pace == Pace::AsItComes) {
+      if (!xdo_.Run(keys)) return "(not typed)";
+    } else {
+      if (!xdo_.Key("Escape")) return "(no Escape)";
+    }
+    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
+    if (!frame) return "(no window)";
+    if (pace != Pace::AsItComes) {
+      if (!xdo_.Activate(kTitle) || !xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"))
+        return "(not idle)";
+      if (pace == Pace::Busy) {
+        // Held still from before the first key until after the last.
+        kill(pid, SIGSTOP);
+        const bool typed = xdo_.Run(keys);
+        kill(pid, SIGCONT);
+        if (!typed) return "(not typed)";
+      } else if (!xdo_.Run(keys)) {
+        return "(not typed)";
+      }
+    }
+    if (c.numLock && !SetNumLock(false)) return "(NumLock)";
+    // 編集, then 保存, the second entry from the end, by keys, once the keys are handled.
+    const size_t before = xdo_.ShownOf(pid).size();
+    if (!xdo_.ClickWhenIdle(frame, editMenuX_, editMenuY_, "編集")) return "(編集 not clicked)";
+    if (!plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > before; }, 30000)) return "(編集 did not open)";
+    if (!xdo_.Run({"key", "--delay", "80", "Up", "Up", "Return"})) return "(保存 not chosen)";
+    if (!xdo_.WaitShown("varo4", 60000)) return "(保存しました。 did not come)";
+    const std::string state = State();
+    programs_.EndAll(false);
+    return state;
+  }
+
+  // NumLock as wanted on the test's X server.
+  bool SetNumLock(bool on) { return x_.NumLock(on); }
+
+  plat::test::XServer x_;
+  int editMenuX_ = 0, editMenuY_ = 0;
+};
+
+TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
+  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  const Case cases[] = {
+      {"names down the 名称 column",
+       {"Down", "a", "2", "Down", "b", "2", "Down", "c", "2", "Down", "d", "2"},
+       false,
+       "照明器具 1 1500|a2|b2|c2|d2"},
+      // Return moves on to 規格, then to 拾数: 55 x 1,500.
+      {"拾数 by Return, keypad digits with NumLock on, keypad Enter",
+       {"Return", "Return", "KP_5", "KP_5", "KP_Enter"},
+       true,
+       "照明器具 55 82500||||"},
+      {"keypad digits with NumLock on down the 名称 column",
+       {"Down", "KP_1", "KP_2", "Down", "KP_3", "KP_0", "Down", "KP_4"},
+       true,
+       "照明器具 1 1500|12|30|4|"},
+  };
+  struct Run {
+    Pace pace;
+    int delayMs;
+    const char* named;
+  };
+  const Run runs[] = {{Pace::Idle, 60, "idle"},
+                      {Pace::AsItComes, 60, "as the window comes, 60 ms a key"},
+                      {Pace::Busy, 60, "busy, 60 ms a key"},
+                      {Pace::Busy, 1, "busy, 1 ms a key"}};
+  for (const Case& c : cases) {
+    std::string idle;
+    for (const Run& run : runs) {
+      const std::string got = TypeAndSave(c, run.pace, run.delayMs);
+      std::printf("[ typed ] %s, %s: \"%s\"\n", c.what, run.named, plat::SjisToUtf8(got).c_str());
+      std::fflush(stdout);
+      if (run.pace == Pace::Idle) idle = got;
+      EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program saved";
+      EXPECT_EQ(got, c.wanted) << c.what << ", " << run.named;
+      programs_.EndAll(HasFailure());
+    }
+  }
+}
+
+}  // namespace
