@@ -17,9 +17,10 @@
 // may reach the program as a command (function and cursor keys, Return, Tab, Escape, and
 // keys with Ctrl or Alt) wait until the program has it, or the input method took it, and go
 // on once its dispatch has begun: a dialog it opens holds them as typed at it, long work it
-// starts drops them as typed during the work. The letters of a word go on as typed; so do the
-// waited key's own repeats and release while it is held, but the same key typed again, and
-// every click of a button, wait behind what was given before them. The keys typed after a key
+// starts drops them as typed during the work. The keys typed behind a click (a button let go)
+// wait for it likewise: the button may open a dialog. The letters of a word go on as typed; so
+// do the waited key's own repeats and release while it is held, but the same key typed again,
+// and every click of a button, wait behind what was given before them. The keys typed after a key
 // the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
 // has dealt with it (keyowner.cpp). The rules and their order: platform/gui/README.md.
 #include <QApplication>
@@ -126,6 +127,7 @@ struct Behind {
   uint8_t code = 0;
   uint32_t time = 0;
   bool down = false;   // the key waited for is held: its repeats and its release go on
+  bool click = false;  // what is waited for is a button let go (a click that may run a command)
   struct Given {
     xcb_key_press_event_t event;
     uint64_t order;
@@ -216,6 +218,7 @@ void SendBehindLater() {
 // on once this dispatch has run (the dialog the key opens is up by then, and holds them).
 void Answered() {
   g_behind.waiting = false;
+  g_behind.click = false;
   GiveUp()->stop();
   SendBehindLater();
 }
@@ -246,6 +249,10 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
     if (t == XCB_KEY_RELEASE) g_behind.down = false;
     return false;
   }
+  // Behind a click alone, a click goes on: the keys typed after a click wait for it, a
+  // second click (of a double click) does not.
+  if (g_behind.click && !g_managerWaits && g_behind.keys.empty() && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
+    return false;
   xcb_key_press_event_t k = key;
   k.response_type &= 0x7f;
   auto at = std::find_if(g_behind.keys.begin(), g_behind.keys.end(),
@@ -464,6 +471,18 @@ class Remarker : public QAbstractNativeEventFilter {
         GiveUp()->start();
       }
     }
+    // A button let go at a window of ours completes a click, which may run a command (a
+    // button that opens a dialog): what is given behind it waits until the program has it.
+    xcb_key_press_event_t c;
+    if (!g_behind.waiting && ClickOf(ev, &c) && (c.response_type & 0x7f) == XCB_BUTTON_RELEASE &&
+        OurWindow(c.event) && !KeyWindowBlocked((WId)c.event)) {
+      g_behind.waiting = true;
+      g_behind.click = true;
+      g_behind.down = false;
+      g_behind.code = 0;
+      g_behind.time = c.time;
+      GiveUp()->start();
+    }
     if (message == g_unmarked && g_unmarked) {
       g_unmarked->response_type |= 0x80;
       g_unmarked = nullptr;
@@ -559,14 +578,19 @@ void KeyArriving(QEvent* e) {
   if (!g_behind.waiting) return;
   switch (e->type()) {
     case QEvent::InputMethod:
-      Answered();
+      if (!g_behind.click) Answered();
       return;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
-      if (k->nativeScanCode() == g_behind.code && (uint32_t)k->timestamp() == g_behind.time) Answered();
+      if (!g_behind.click && k->nativeScanCode() == g_behind.code && (uint32_t)k->timestamp() == g_behind.time)
+        Answered();
       return;
     }
+    case QEvent::MouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonRelease:
+      if (g_behind.click && (uint32_t) static_cast<QInputEvent*>(e)->timestamp() == g_behind.time) Answered();
+      return;
     default:
       return;
   }
