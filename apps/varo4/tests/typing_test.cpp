@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "installedvaro4.h"
+#include "tirnel3/settings_calc.h"
 #include "uldratest/xservertest.h"
 #include "varo4ids.h"
 
@@ -58,6 +59,25 @@ class Typing : public InstalledVaro4 {
     // The keys begin at 名称 of row 0.
     ASSERT_EQ(view_->m_curCell.col, 1);
     ASSERT_EQ(view_->m_curCell.row, 0);
+    // 労務費 of the side panel, and 見積 of the labour price dialog it opens.
+    ASSERT_NE(view_->m_pRoumuBtn, nullptr);
+    ::GetWindowRect(view_->m_pRoumuBtn->m_hWnd, &r);
+    roumuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
+    roumuY_ = (r.top + r.bottom) / 2 - (server.outside.top + server.top);
+    driver.On(106, [&](CDialog& d) {
+      RECT b{};
+      ::GetWindowRect(d.GetDlgItem(111)->m_hWnd, &b);
+      POINT o{0, 0};
+      ::ClientToScreen(d.m_hWnd, &o);
+      estimateX_ = (b.left + b.right) / 2 - o.x;
+      estimateY_ = (b.top + b.bottom) / 2 - o.y;
+      ::GetWindowRect(d.GetDlgItem(IDOK)->m_hWnd, &b);
+      okX_ = (b.left + b.right) / 2 - o.x;
+      okY_ = (b.top + b.bottom) / 2 - o.y;
+      plat::test::PressButton(d, IDCANCEL);
+    });
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, IDC_ROUMU, 0);
+    ASSERT_GT(estimateX_, 0) << "the labour price dialog was not measured";
     CloseWindow();
     view_ = nullptr;
   }
@@ -118,7 +138,21 @@ class Typing : public InstalledVaro4 {
   bool SetNumLock(bool on) { return x_.NumLock(on); }
 
   plat::test::XServer x_;
+  // varo4 started afresh, at the estimate's window once it waits for the user; its process id.
+  int StartIdle(unsigned long* frame) {
+    WriteSheet();
+    const int pid = StartAsTheCabinet();
+    if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice) || !xdo_.Key("Escape")) return 0;
+    *frame = xdo_.WaitShown(kTitle, 60000);
+    if (!*frame || !xdo_.Activate(kTitle) || !xdo_.WaitForArrowAt(*frame, editMenuX_, editMenuY_, "the estimate's window"))
+      return 0;
+    return pid;
+  }
+
   int editMenuX_ = 0, editMenuY_ = 0;
+  int roumuX_ = 0, roumuY_ = 0;          // 労務費 of the side panel
+  int estimateX_ = 0, estimateY_ = 0;    // 見積 of the labour price dialog
+  int okX_ = 0, okY_ = 0;                // its 設定
 };
 
 TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
@@ -160,6 +194,54 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
       programs_.EndAll(HasFailure());
     }
   }
+}
+
+// The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
+// as digits anywhere but its two edits: the digits typed right behind the click, as the
+// dialog comes, are its own, also while varo4 works (click and keys held until all are
+// given), after a Ctrl+A, and as keypad digits with NumLock on. 見積 takes the price typed,
+// 設定 keeps it in the settings.
+TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedAsItComes) {
+  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  const Case cases[] = {
+      {"digits", {"1", "2", "0", "0", "0"}, false, "12000"},
+      {"Ctrl+A, then digits", {"ctrl+a", "1", "2", "0", "0", "0"}, false, "12000"},
+      {"keypad digits with NumLock on", {"KP_1", "KP_2", "KP_0", "KP_0", "KP_0"}, true, "12000"},
+  };
+  for (const Case& c : cases)
+    for (const bool busy : {false, true}) {
+      const std::string what = std::string(c.what) + (busy ? ", busy" : ", as the dialog comes");
+      SCOPED_TRACE(what);
+      unsigned long frame = 0;
+      const int pid = StartIdle(&frame);
+      ASSERT_GT(pid, 0) << plat::test::RegisteredTitles();
+      if (c.numLock) ASSERT_TRUE(SetNumLock(true));
+      std::vector<std::string> keys{"key", "--delay", "60"};
+      keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+      ASSERT_TRUE(xdo_.WaitForArrowAt(frame, roumuX_, roumuY_, "労務費"));
+      if (busy) kill(pid, SIGSTOP);
+      const bool typed = xdo_.ClickAt(frame, roumuX_, roumuY_) && xdo_.Run(keys);
+      if (busy) kill(pid, SIGCONT);
+      if (c.numLock) ASSERT_TRUE(SetNumLock(false));
+      ASSERT_TRUE(typed);
+      const unsigned long dialog = xdo_.WaitShown("労務単価の変更", 60000);
+      ASSERT_NE(dialog, 0u) << plat::test::RegisteredTitles();
+      ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, estimateX_, estimateY_, "見積 of the labour price dialog"));
+      ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, okX_, okY_, "設定 of the labour price dialog"));
+      ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown("労務単価の変更").empty(); }, 30000))
+          << "設定 did not close the dialog";
+      ASSERT_TRUE(xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"));
+      double price = -1;
+      GetRoumuTankaIni(1, nullptr, nullptr, nullptr, &price, nullptr, nullptr, nullptr, nullptr);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.0f", price);
+      std::printf("[ typed ] labour price, %s: %s\n", what.c_str(), text);
+      std::fflush(stdout);
+      EXPECT_EQ(std::string(text), c.wanted);
+      programs_.EndAll(HasFailure());
+      SetRoumuTankaIni(1, 1, "労務費", "式", 0, 0, 0, 0, 0);
+    }
 }
 
 }  // namespace
