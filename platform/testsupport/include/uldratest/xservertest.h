@@ -68,6 +68,25 @@ class XServer {
   std::unique_ptr<Impl> impl_;
 };
 
+// While one lives, NumLock is on (the keypad types digits); afterwards it is as before. Set
+// before the program under test starts, so that the Num_Lock key itself is typed at nobody's
+// window but the one that has the keyboard then.
+class NumLockOnWhileAlive {
+ public:
+  NumLockOnWhileAlive() : set_(server_.NumLock(true, &before_)) {}
+  ~NumLockOnWhileAlive() {
+    if (set_) server_.NumLock(before_);
+  }
+  NumLockOnWhileAlive(const NumLockOnWhileAlive&) = delete;
+  NumLockOnWhileAlive& operator=(const NumLockOnWhileAlive&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  XServer server_;
+  bool before_ = false;
+  bool set_;
+};
+
 // While one lives, the server repeats a key held down, as a user's keyboard does: for a test
 // that holds a key to see its repeats. Afterwards the server repeats as before.
 class KeysRepeatWhileHeld {
