@@ -22,8 +22,8 @@ CVaro4App theApp;
 
 namespace {
 
-constexpr const char* kTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
-constexpr const char* kItemChoice = "編集項目選択";            // the box the start opens with
+constexpr const char* kTitle = kEstimateTitle;
+constexpr const char* kItemChoice = kItemChoiceTitle;
 constexpr UINT kSave = 32868;
 
 struct Point {
@@ -32,19 +32,12 @@ struct Point {
 
 class TypedCell : public InstalledVaro4 {
  protected:
-  // Level 1: one material, 照明器具 1 x 1,500.
-  void WriteSheet() {
-    auto s = Blank();
-    s->rows[0] = VRow(3, "照明器具", 1, 1500);
-    WriteLevel1(s.get());
-  }
-
   // Where the installed varo4 has what the tests click, from the corner of the inside of its
   // window (or of the item choice): measured on the estimate opened here, on this screen under
   // this window manager, as the program opens it. The cells are checked against the view's
   // own hit test.
   void MeasureScreen() {
-    WriteSheet();
+    WriteOneMaterial();
     // The item choice the start opens: where its 全項目へ is, then pressed.
     plat::test::DialogDriver driver;
     auto measure = [&](CDialog& d) {
@@ -100,16 +93,8 @@ class TypedCell : public InstalledVaro4 {
 
   // varo4 started on the estimate as the cabinet starts it; its process id.
   int Start() {
-    WriteSheet();
+    WriteOneMaterial();
     return StartAsTheCabinet();
-  }
-  // Started, and the item choice answered 全項目へ by its key: the estimate's window.
-  unsigned long StartAtAllItems(int* pid) {
-    if ((*pid = Start()) <= 0) return 0;
-    if (!xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice) || !xdo_.Key("Escape")) return 0;
-    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
-    if (!frame || !plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoice).empty(); }, 60000)) return 0;
-    return xdo_.Activate(kTitle) ? frame : 0;
   }
 
   std::unique_ptr<SheetBlock> SheetOnDisk() {

@@ -21,8 +21,8 @@ CVaro4App theApp;
 
 namespace {
 
-constexpr const char* kTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
-constexpr const char* kItemChoice = "編集項目選択";            // the box the start opens with
+constexpr const char* kTitle = kEstimateTitle;
+constexpr const char* kItemChoice = kItemChoiceTitle;
 constexpr UINT kSave = 32868;
 
 enum class Pace { Idle, AsItComes, Busy };
@@ -36,17 +36,11 @@ struct Case {
 
 class Typing : public InstalledVaro4 {
  protected:
-  // Level 1: one material with an amount, 照明器具 1 x 1,500, over empty rows.
-  void WriteSheet() {
-    auto s = Blank();
-    s->rows[0] = VRow(3, "照明器具", 1, 1500);
-    WriteLevel1(s.get());
-  }
   // Where 編集 of the menu bar is, from the corner of the inside of the estimate's window:
   // measured on the estimate opened here as the program opens it, on this screen under this
   // window manager.
   void MeasureScreen() {
-    WriteSheet();
+    WriteOneMaterial();
     plat::test::DialogDriver driver;
     ASSERT_NO_FATAL_FAILURE(OpenFrame(driver));
     WaitLoaded();
@@ -96,7 +90,7 @@ class Typing : public InstalledVaro4 {
 
   // varo4 started afresh on the estimate, the keys typed at the pace, saved: the sheet as saved.
   std::string TypeAndSave(const Case& c, Pace pace, int delayMs) {
-    WriteSheet();
+    WriteOneMaterial();
     std::optional<plat::test::NumLockOnWhileAlive> numLock;
     if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
     const int pid = StartAsTheCabinet();
@@ -138,13 +132,9 @@ class Typing : public InstalledVaro4 {
   plat::test::XServer x_;
   // varo4 started afresh, at the estimate's window once it waits for the user; its process id.
   int StartIdle(unsigned long* frame) {
-    WriteSheet();
-    const int pid = StartAsTheCabinet();
-    if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice) || !xdo_.Key("Escape")) return 0;
-    *frame = xdo_.WaitShown(kTitle, 60000);
-    if (!*frame || !xdo_.Activate(kTitle) || !xdo_.WaitForArrowAt(*frame, editMenuX_, editMenuY_, "the estimate's window"))
-      return 0;
-    return pid;
+    int pid = 0;
+    *frame = StartAtAllItems(&pid);
+    return *frame && xdo_.WaitForArrowAt(*frame, editMenuX_, editMenuY_, "the estimate's window") ? pid : 0;
   }
 
   int editMenuX_ = 0, editMenuY_ = 0;
