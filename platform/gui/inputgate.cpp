@@ -122,6 +122,9 @@ class InputGate : public QObject {
   // time is judged.
   struct Question {
     QPointer<QWidget> top;
+    // How long after its first picture the box takes a click: a question's reaction time;
+    // none for another dialog (only its clicks are judged, never its keys).
+    qint64 reactionMs = kReactionMs;
     bool drawn = false;
     qint64 shownAt = 0;     // once drawn
     bool painted = false;   // painted, maybe not yet on the server
@@ -142,6 +145,10 @@ class InputGate : public QObject {
     }
     if (!e->spontaneous() || !IsUserInput(e->type())) return false;
     bool drop = draining > 0 || (!heldOff.empty() && HeldOff(o));
+    // A click at a box given once the box was drawn was aimed at it, however late the
+    // program reads it: the drain of what came before the box keeps it.
+    if (drop && heldOff.empty() && IsClick(e->type()) && GivenOnceDrawn(o, static_cast<QInputEvent*>(e)->timestamp()))
+      return false;
     // Keys typed on after a box was answered are the key owner's to hold (keyowner.cpp).
     if (drop && heldOff.empty() && IsKey(e->type()) && KeysWaitForABox(o)) return false;
     if (!drop) {
@@ -167,12 +174,13 @@ class InputGate : public QObject {
     HoldPostedMessages(false);
   }
 
-  void Guard(QWidget* top) {
+  void Guard(QWidget* top, qint64 reactionMs = kReactionMs) {
     Forget();
     Question* q = nullptr;
     for (Question& each : questions)
       if (each.top == top) q = &each;
     if (!q) q = &questions.emplace_back(Question{top});
+    q->reactionMs = reactionMs;
     q->drawn = false;
     q->painted = false;
     q->onServerClock = false;
@@ -222,7 +230,7 @@ class InputGate : public QObject {
       return true;
     }
     if (at != early_.end()) return true;   // a repeat of such a key
-    if (questions.empty() || !TooSoon(o, k->timestamp())) return false;
+    if (questions.empty() || !TooSoon(o, k->timestamp(), true)) return false;
     early_.push_back(code);
     return true;
   }
@@ -288,21 +296,30 @@ class InputGate : public QObject {
 #endif
 
  public:
-  bool TooSoon(QObject* o, quint64 clickTime) {
+  bool TooSoon(QObject* o, quint64 clickTime, bool key = false) {
     Forget();
     for (Question& q : questions) {
-      if (!IsOf(o, q.top)) continue;
+      if (!IsOf(o, q.top) || (key && q.reactionMs == 0)) continue;
       if (!q.drawn) return true;
       // The program's clock says only when the click was handled, which under load is long
       // after the user gave it.
       const qint64 sinceDrawn = clock.elapsed() - q.shownAt;
-      if (!q.onServerClock || clickTime == 0) return sinceDrawn < kReactionMs;
+      if (!q.onServerClock || clickTime == 0) return sinceDrawn < q.reactionMs;
       // The program's clock tells how often the server's has wrapped since.
-      if (ServerMsBetween(q.serverShownAt, (uint32_t)clickTime, sinceDrawn) < kReactionMs) return true;
+      if (ServerMsBetween(q.serverShownAt, (uint32_t)clickTime, sinceDrawn) < q.reactionMs) return true;
       // The user has seen it: later clicks are no nearer to its coming.
       q.top = nullptr;
       return false;
     }
+    return false;
+  }
+  // A click at box o given, on the server's clock, once o's first picture was there and its
+  // reaction time had gone by.
+  bool GivenOnceDrawn(QObject* o, quint64 clickTime) const {
+    if (clickTime == 0) return false;
+    for (const Question& q : questions)
+      if (IsOf(o, q.top) && q.drawn && q.onServerClock)
+        return ServerMsBetween(q.serverShownAt, (uint32_t)clickTime, clock.elapsed() - q.shownAt) >= q.reactionMs;
     return false;
   }
   // Questions gone or long on the screen need no more looks. On the server's clock a
@@ -311,7 +328,7 @@ class InputGate : public QObject {
   void Forget() {
     const qint64 now = clock.elapsed();
     std::erase_if(questions, [now](const Question& q) {
-      return !q.top || (q.drawn && !q.onServerClock && !q.stampComing && now - q.shownAt >= kReactionMs);
+      return !q.top || (q.drawn && !q.onServerClock && !q.stampComing && now - q.shownAt >= q.reactionMs);
     });
   }
 };
@@ -322,6 +339,13 @@ InputGate* Gate() { return Order().gate; }
 
 void TakeInputOnceDrawn(QWidget* box) {
   QPointer<QWidget> top = box ? box->window() : nullptr;
+  // Its first picture is stamped with the server's time (a question's was already): a click
+  // the user gave after it is kept by the drain below.
+  if (top) {
+    bool guarded = false;
+    for (const InputGate::Question& q : Gate()->questions) guarded = guarded || q.top == top;
+    if (!guarded) Gate()->Guard(top, 0);
+  }
   QElapsedTimer clock;
   clock.start();
   while (top && top->isVisible() && !(top->windowHandle() && top->windowHandle()->isExposed()) &&

@@ -80,6 +80,7 @@ struct TypeaheadState {
     uint8_t code = 0;
     uint32_t time = 0;
     bool down = false;   // the key waited for is held: its repeats and its release go on
+    bool click = false;  // what is waited for is a button let go (a click that may run a command)
   } behind;
   bool managerWaits = false;   // the window manager deals with a key it took at one of ours
 

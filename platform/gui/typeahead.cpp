@@ -17,9 +17,10 @@
 // may reach the program as a command (function and cursor keys, Return, Tab, Escape, and
 // keys with Ctrl or Alt) wait until the program has it, or the input method took it, and go
 // on once its dispatch has begun: a dialog it opens holds them as typed at it, long work it
-// starts drops them as typed during the work. The letters of a word go on as typed; so do the
-// waited key's own repeats and release while it is held, but the same key typed again, and
-// every click of a button, wait behind what was given before them. The keys typed after a key
+// starts drops them as typed during the work. The keys typed behind a click (a button let go)
+// wait for it likewise: the button may open a dialog. The letters of a word go on as typed; so
+// do the waited key's own repeats and release while it is held, but the same key typed again,
+// and every click of a button, wait behind what was given before them. The keys typed after a key
 // the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
 // has dealt with it (keyowner.cpp). The state and the order of the rules: inputorder.h.
 #include <QApplication>
@@ -193,6 +194,7 @@ void SendBehindLater() {
 // on once this dispatch has run (the dialog the key opens is up by then, and holds them).
 void Answered() {
   T().behind.waiting = false;
+  T().behind.click = false;
   SendBehindLater();
 }
 
@@ -220,6 +222,10 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
     if (t == XCB_KEY_RELEASE) T().behind.down = false;
     return false;
   }
+  // Behind a click alone, a click goes on: the keys typed after a click wait for it, a
+  // second click (of a double click) does not.
+  if (T().behind.click && !T().managerWaits && !AnyQueued(nullptr) && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
+    return false;
   Enqueue(key, order, nullptr);
   return true;
 }
@@ -426,6 +432,18 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
         AnsweredOnceHandled(++T().behind.wait);
       }
     }
+    // A button let go at a window of ours completes a click, which may run a command (a
+    // button that opens a dialog): what is given behind it waits until the program has it.
+    xcb_key_press_event_t c;
+    if (!T().behind.waiting && ClickOf(ev, &c) && (c.response_type & 0x7f) == XCB_BUTTON_RELEASE &&
+        OurWindow(c.event) && !KeyWindowBlocked((WId)c.event)) {
+      T().behind.waiting = true;
+      T().behind.click = true;
+      T().behind.down = false;
+      T().behind.code = 0;
+      T().behind.time = c.time;
+      AnsweredOnceHandled(++T().behind.wait);
+    }
     return false;
 }
 
@@ -519,9 +537,14 @@ void KeyArriving(QEvent* e) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
-      if (k->nativeScanCode() == T().behind.code && (uint32_t)k->timestamp() == T().behind.time) Answered();
+      if (!T().behind.click && k->nativeScanCode() == T().behind.code && (uint32_t)k->timestamp() == T().behind.time)
+        Answered();
       return;
     }
+    case QEvent::MouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonRelease:
+      if (T().behind.click && (uint32_t) static_cast<QInputEvent*>(e)->timestamp() == T().behind.time) Answered();
+      return;
     default:
       return;
   }

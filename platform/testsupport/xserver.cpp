@@ -208,6 +208,43 @@ bool XServer::KeysRepeat(bool on) {
   return before;
 }
 
+bool XServer::NumLock(bool on, bool* was) {
+  Impl& x = *impl_;
+  constexpr uint32_t kNumLock = 0xff7f;
+  // The modifier that the Num_Lock key locks, from the server's map.
+  const xcb_setup_t* setup = xcb_get_setup(x.c);
+  const uint8_t lo = setup->min_keycode;
+  xcb_get_keyboard_mapping_reply_t* k = xcb_get_keyboard_mapping_reply(
+      x.c, xcb_get_keyboard_mapping(x.c, lo, (uint8_t)(setup->max_keycode - lo + 1)), nullptr);
+  if (!k) return false;
+  std::vector<uint8_t> codes;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(k);
+  const int n = xcb_get_keyboard_mapping_keysyms_length(k), per = k->keysyms_per_keycode;
+  for (int i = 0; per > 0 && i < n; ++i)
+    if (syms[i] == kNumLock) codes.push_back((uint8_t)(lo + i / per));
+  std::free(k);
+  xcb_get_modifier_mapping_reply_t* m = xcb_get_modifier_mapping_reply(x.c, xcb_get_modifier_mapping(x.c), nullptr);
+  if (!m) return false;
+  const xcb_keycode_t* mods = xcb_get_modifier_mapping_keycodes(m);
+  uint16_t mask = 0;
+  for (int mod = 0; mod < 8; ++mod)
+    for (int i = 0; i < m->keycodes_per_modifier; ++i)
+      for (uint8_t c : codes)
+        if (c && mods[mod * m->keycodes_per_modifier + i] == c) mask = (uint16_t)(1u << mod);
+  std::free(m);
+  if (!mask) return false;
+  auto locked = [&] {
+    xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(x.c, xcb_query_pointer(x.c, x.root), nullptr);
+    const bool l = p && (p->mask & mask);
+    std::free(p);
+    return l;
+  };
+  const bool now = locked();
+  if (was) *was = now;
+  if (now != on && !TypeKey(kNumLock)) return false;
+  return locked() == on;
+}
+
 bool XServer::UserTime(unsigned long window, uint32_t* time) {
   Impl& x = *impl_;
   if (!x.userTime) return false;
@@ -233,6 +270,7 @@ void XServer::MoveTo(int, int) {}
 void XServer::Click(int, int) {}
 bool XServer::TypeKey(uint32_t) { return false; }
 bool XServer::KeysRepeat(bool) { return false; }
+bool XServer::NumLock(bool, bool*) { return false; }
 bool XServer::UserTime(unsigned long, uint32_t*) { return false; }
 
 #endif

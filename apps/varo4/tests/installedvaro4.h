@@ -12,6 +12,9 @@
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 
+inline constexpr const char* kEstimateTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
+inline constexpr const char* kItemChoiceTitle = "編集項目選択";            // the box the start opens with
+
 class InstalledVaro4 : public EstWindow {
  protected:
   void SetUp() override {
@@ -27,6 +30,23 @@ class InstalledVaro4 : public EstWindow {
     programs_.EndAll(HasFailure());
     EstWindow::TearDown();
   }
+  // Level 1 of the estimate: one material with an amount, 照明器具 1 x 1,500, over empty rows.
+  void WriteOneMaterial() {
+    auto s = Blank();
+    s->rows[0] = VRow(3, "照明器具", 1, 1500);
+    WriteLevel1(s.get());
+  }
+  // varo4 started on the estimate as the cabinet starts it, the item choice answered 全項目へ
+  // by its key: the estimate's window, given the keyboard; 0 where it did not come.
+  unsigned long StartAtAllItems(int* pid) {
+    WriteOneMaterial();
+    if ((*pid = StartAsTheCabinet()) <= 0) return 0;
+    if (!xdo_.WaitShown(kItemChoiceTitle, 60000) || !xdo_.Activate(kItemChoiceTitle) || !xdo_.Key("Escape")) return 0;
+    const unsigned long frame = xdo_.WaitShown(kEstimateTitle, 60000);
+    if (!frame || !plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoiceTitle).empty(); }, 60000)) return 0;
+    return xdo_.Activate(kEstimateTitle) ? frame : 0;
+  }
+
   // varo4 started on estimate A0001 of drawer T0001H as the cabinet starts it, in the start
   // folder whose settings name the data; its process id.
   int StartAsTheCabinet() {

@@ -4,7 +4,12 @@
 // 印刷, 工事項目 and the window's close write; one click on 全項目へ of the item choice
 // that opens with the estimate is taken. An estimate whose record has no sheet yet opens as a
 // new one does.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstring>
 #include <string>
@@ -12,14 +17,15 @@
 
 #include "installedvaro4.h"
 #include "plat/files.h"
+#include "uldratest/xservertest.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;
 
 namespace {
 
-constexpr const char* kTitle = "取引先- No.7 - 工事(件名)";   // the estimate's window
-constexpr const char* kItemChoice = "編集項目選択";            // the box the start opens with
+constexpr const char* kTitle = kEstimateTitle;
+constexpr const char* kItemChoice = kItemChoiceTitle;
 constexpr UINT kSave = 32868;
 
 struct Point {
@@ -28,19 +34,12 @@ struct Point {
 
 class TypedCell : public InstalledVaro4 {
  protected:
-  // Level 1: one material, 照明器具 1 x 1,500.
-  void WriteSheet() {
-    auto s = Blank();
-    s->rows[0] = VRow(3, "照明器具", 1, 1500);
-    WriteLevel1(s.get());
-  }
-
   // Where the installed varo4 has what the tests click, from the corner of the inside of its
   // window (or of the item choice): measured on the estimate opened here, on this screen under
   // this window manager, as the program opens it. The cells are checked against the view's
   // own hit test.
   void MeasureScreen() {
-    WriteSheet();
+    WriteOneMaterial();
     // The item choice the start opens: where its 全項目へ is, then pressed.
     plat::test::DialogDriver driver;
     auto measure = [&](CDialog& d) {
@@ -96,16 +95,8 @@ class TypedCell : public InstalledVaro4 {
 
   // varo4 started on the estimate as the cabinet starts it; its process id.
   int Start() {
-    WriteSheet();
+    WriteOneMaterial();
     return StartAsTheCabinet();
-  }
-  // Started, and the item choice answered 全項目へ by its key: the estimate's window.
-  unsigned long StartAtAllItems(int* pid) {
-    if ((*pid = Start()) <= 0) return 0;
-    if (!xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice) || !xdo_.Key("Escape")) return 0;
-    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
-    if (!frame || !plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoice).empty(); }, 60000)) return 0;
-    return xdo_.Activate(kTitle) ? frame : 0;
   }
 
   std::unique_ptr<SheetBlock> SheetOnDisk() {
@@ -195,16 +186,44 @@ TEST_F(TypedCell, EveryCommandThatWritesTheSheetTakesTheCellBeingTyped) {
   }
 }
 
-// The user sees the item choice and clicks 全項目へ once, a moment later: the click is taken.
+// The user sees the item choice drawn and clicks 全項目へ once, 0.3 s later: the click is
+// taken. Also on a machine so loaded that varo4 runs a twentieth of the time (held still
+// 200 ms, let run 10 ms, until the click is given and 0.7 s after): the box may be drawn long
+// before varo4 has gone on from drawing it.
 TEST_F(TypedCell, OneClickOnAllItemsAsTheChoiceComesIsTaken) {
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_GT(Start(), 0);
+  plat::test::XServer x;
+  if (!x.available()) GTEST_SKIP() << "no X server with the test extension";
+  for (const bool starved : {false, false, true, true, true}) {
+    SCOPED_TRACE(starved ? "varo4 starved" : "varo4 as it runs");
+    const int pid = Start();
+    ASSERT_GT(pid, 0);
+    std::atomic<bool> starve{starved}, done{false};
+    std::thread starver([&] {
+      while (!done) {
+        if (starve) kill(pid, SIGSTOP);
+        usleep(200000);
+        kill(pid, SIGCONT);
+        usleep(10000);
+      }
+    });
+    struct Join {
+      std::atomic<bool>& done;
+      std::thread& t;
+      ~Join() {
+        done = true;
+        t.join();
+      }
+    } join{done, starver};
     const unsigned long choice = xdo_.WaitShown(kItemChoice, 60000);
     ASSERT_NE(choice, 0u) << plat::test::RegisteredTitles();
-    ASSERT_TRUE(xdo_.Run({"sleep", "0.3"}));
-    ASSERT_TRUE(xdo_.ClickAt(choice, allItems_.x, allItems_.y));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return x.Colours(choice) > 2; }, 60000)) << "the box was not drawn";
+    usleep(300000);
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(x.OnScreen(choice, allItems_.x, allItems_.y, &sx, &sy));
+    x.Click(sx, sy);
+    usleep(700000);
+    starve = false;
     EXPECT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown(kItemChoice).empty(); }, 30000))
         << "the click on 全項目へ was not taken";
     EXPECT_NE(xdo_.WaitShown(kTitle, 30000), 0u);

@@ -54,6 +54,10 @@ class XServer {
   // its release, or a server stalled there by a busy machine, would have the key repeat.
   bool KeysRepeat(bool on);
 
+  // Puts the keyboard's NumLock on or off (its key typed where the keyboard is, when it is
+  // not so already); *was says how it was. False where it could not be set.
+  bool NumLock(bool on, bool* was = nullptr);
+
   // The server time the program stamped on the window as the time of the user's last
   // click or key that it read from the server (the toolkit's user time); false when
   // it has none.
@@ -62,6 +66,25 @@ class XServer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// While one lives, NumLock is on (the keypad types digits); afterwards it is as before. Set
+// before the program under test starts, so that the Num_Lock key itself is typed at nobody's
+// window but the one that has the keyboard then.
+class NumLockOnWhileAlive {
+ public:
+  NumLockOnWhileAlive() : set_(server_.NumLock(true, &before_)) {}
+  ~NumLockOnWhileAlive() {
+    if (set_) server_.NumLock(before_);
+  }
+  NumLockOnWhileAlive(const NumLockOnWhileAlive&) = delete;
+  NumLockOnWhileAlive& operator=(const NumLockOnWhileAlive&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  XServer server_;
+  bool before_ = false;
+  bool set_;
 };
 
 // While one lives, the server repeats a key held down, as a user's keyboard does: for a test

@@ -1,0 +1,239 @@
+// Keys typed into the installed varo4's sheet as a user types them: started as the cabinet
+// starts it on a private X server under a window manager (scripts/with-wm; headless it is
+// skipped), keys through xdotool. Each case is typed at the idle program (the control), as the
+// estimate's window comes (right behind the key that answers the item choice), and while
+// varo4 works (held still until every key is typed, all of it read in one pass) at 60 and at
+// 1 ms a key; then 編集 > 保存. The file must hold what the idle program gave, and what a
+// hand computation gives.
+#include <signal.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "installedvaro4.h"
+#include "tirnel3/settings_calc.h"
+#include "uldratest/xservertest.h"
+#include "varo4ids.h"
+
+CVaro4App theApp;
+
+namespace {
+
+constexpr const char* kTitle = kEstimateTitle;
+constexpr const char* kItemChoice = kItemChoiceTitle;
+constexpr UINT kSave = 32868;
+
+enum class Pace { Idle, AsItComes, Busy };
+
+struct Case {
+  const char* what;
+  std::vector<std::string> keys;   // xdotool key names, typed from 名称 of row 0
+  bool numLock;                    // typed with NumLock on
+  const char* wanted;              // State() of the saved sheet
+};
+
+class Typing : public InstalledVaro4 {
+ protected:
+  // Where 編集 of the menu bar is, from the corner of the inside of the estimate's window:
+  // measured on the estimate opened here as the program opens it, on this screen under this
+  // window manager.
+  void MeasureScreen() {
+    WriteOneMaterial();
+    plat::test::DialogDriver driver;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(driver));
+    WaitLoaded();
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
+    plat::PumpMessages(50);
+    RECT r{};
+    ASSERT_TRUE(MenuBarItemOf(kSave, &r));
+    editMenuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
+    editMenuY_ = (r.top + r.bottom) / 2 - (server.outside.top + server.top);
+    // The keys begin at 名称 of row 0.
+    ASSERT_EQ(view_->m_curCell.col, 1);
+    ASSERT_EQ(view_->m_curCell.row, 0);
+    // 労務費 of the side panel, and 見積 of the labour price dialog it opens.
+    ASSERT_NE(view_->m_pRoumuBtn, nullptr);
+    ::GetWindowRect(view_->m_pRoumuBtn->m_hWnd, &r);
+    roumuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
+    roumuY_ = (r.top + r.bottom) / 2 - (server.outside.top + server.top);
+    driver.On(106, [&](CDialog& d) {
+      RECT b{};
+      ::GetWindowRect(d.GetDlgItem(111)->m_hWnd, &b);
+      POINT o{0, 0};
+      ::ClientToScreen(d.m_hWnd, &o);
+      estimateX_ = (b.left + b.right) / 2 - o.x;
+      estimateY_ = (b.top + b.bottom) / 2 - o.y;
+      ::GetWindowRect(d.GetDlgItem(IDOK)->m_hWnd, &b);
+      okX_ = (b.left + b.right) / 2 - o.x;
+      okY_ = (b.top + b.bottom) / 2 - o.y;
+      plat::test::PressButton(d, IDCANCEL);
+    });
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, IDC_ROUMU, 0);
+    ASSERT_GT(estimateX_, 0) << "the labour price dialog was not measured";
+    CloseWindow();
+    view_ = nullptr;
+  }
+
+  // 名称, 拾数 and 金額 of row 0, then 名称 of rows 1-4, as saved.
+  std::string State() {
+    auto s = Blank();
+    if (ReadSheet1(nullptr, stem.c_str(), s.get()) != 1) return "(unreadable)";
+    char head[160];
+    std::snprintf(head, sizeof head, "%s %g %.0f", s->rows[0].name, s->rows[0].takeoffQty, s->rows[0].amount);
+    std::string state = head;
+    for (int r = 1; r <= 4; ++r) state += std::string("|") + s->rows[r].name;
+    return state;
+  }
+
+  // varo4 started afresh on the estimate, the keys typed at the pace, saved: the sheet as saved.
+  std::string TypeAndSave(const Case& c, Pace pace, int delayMs) {
+    WriteOneMaterial();
+    std::optional<plat::test::NumLockOnWhileAlive> numLock;
+    if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
+    const int pid = StartAsTheCabinet();
+    if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice)) return "(no item choice)";
+    std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};
+    if (pace == Pace::AsItComes) keys.push_back("Escape");   // 全項目へ, the keys right behind
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    if (pace == Pace::AsItComes) {
+      if (!xdo_.Run(keys)) return "(not typed)";
+    } else {
+      if (!xdo_.Key("Escape")) return "(no Escape)";
+    }
+    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
+    if (!frame) return "(no window)";
+    if (pace != Pace::AsItComes) {
+      if (!xdo_.Activate(kTitle) || !xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"))
+        return "(not idle)";
+      if (pace == Pace::Busy) {
+        // Held still from before the first key until after the last.
+        kill(pid, SIGSTOP);
+        const bool typed = xdo_.Run(keys);
+        kill(pid, SIGCONT);
+        if (!typed) return "(not typed)";
+      } else if (!xdo_.Run(keys)) {
+        return "(not typed)";
+      }
+    }
+    // 編集, then 保存, the second entry from the end, by keys, once the keys are handled.
+    const size_t before = xdo_.ShownOf(pid).size();
+    if (!xdo_.ClickWhenIdle(frame, editMenuX_, editMenuY_, "編集")) return "(編集 not clicked)";
+    if (!plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > before; }, 30000)) return "(編集 did not open)";
+    if (!xdo_.Run({"key", "--delay", "80", "Up", "Up", "Return"})) return "(保存 not chosen)";
+    if (!xdo_.WaitShown("varo4", 60000)) return "(保存しました。 did not come)";
+    const std::string state = State();
+    programs_.EndAll(false);
+    return state;
+  }
+
+  plat::test::XServer x_;
+  // varo4 started afresh, at the estimate's window once it waits for the user; its process id.
+  int StartIdle(unsigned long* frame) {
+    int pid = 0;
+    *frame = StartAtAllItems(&pid);
+    return *frame && xdo_.WaitForArrowAt(*frame, editMenuX_, editMenuY_, "the estimate's window") ? pid : 0;
+  }
+
+  int editMenuX_ = 0, editMenuY_ = 0;
+  int roumuX_ = 0, roumuY_ = 0;          // 労務費 of the side panel
+  int estimateX_ = 0, estimateY_ = 0;    // 見積 of the labour price dialog
+  int okX_ = 0, okY_ = 0;                // its 設定
+};
+
+TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
+  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  const Case cases[] = {
+      {"names down the 名称 column",
+       {"Down", "a", "2", "Down", "b", "2", "Down", "c", "2", "Down", "d", "2"},
+       false,
+       "照明器具 1 1500|a2|b2|c2|d2"},
+      // Return moves on to 規格, then to 拾数: 55 x 1,500.
+      {"拾数 by Return, keypad digits with NumLock on, keypad Enter",
+       {"Return", "Return", "KP_5", "KP_5", "KP_Enter"},
+       true,
+       "照明器具 55 82500||||"},
+      {"keypad digits with NumLock on down the 名称 column",
+       {"Down", "KP_1", "KP_2", "Down", "KP_3", "KP_0", "Down", "KP_4"},
+       true,
+       "照明器具 1 1500|12|30|4|"},
+  };
+  struct Run {
+    Pace pace;
+    int delayMs;
+    const char* named;
+  };
+  const Run runs[] = {{Pace::Idle, 60, "idle"},
+                      {Pace::AsItComes, 60, "as the window comes, 60 ms a key"},
+                      {Pace::Busy, 60, "busy, 60 ms a key"},
+                      {Pace::Busy, 1, "busy, 1 ms a key"}};
+  for (const Case& c : cases) {
+    std::string idle;
+    for (const Run& run : runs) {
+      const std::string got = TypeAndSave(c, run.pace, run.delayMs);
+      std::printf("[ typed ] %s, %s: \"%s\"\n", c.what, run.named, plat::SjisToUtf8(got).c_str());
+      std::fflush(stdout);
+      if (run.pace == Pace::Idle) idle = got;
+      EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program saved";
+      EXPECT_EQ(got, c.wanted) << c.what << ", " << run.named;
+      programs_.EndAll(HasFailure());
+    }
+  }
+}
+
+// The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
+// as digits anywhere but its two edits: the digits typed right behind the click while varo4
+// works (click and keys read in one pass) are its own, also after a Ctrl+A, and as keypad
+// digits with NumLock on. 見積 takes the price typed, 設定 keeps it in the settings.
+//
+// Not run by default: beside other screen tests on a loaded machine, now and then every key
+// typed while varo4 is held still is lost (the price stays 0; 1 of 9 runs here), as quenz's
+// list loses them (see quenz_typing_test), also without the click. Run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(Typing, DISABLED_TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Works) {
+  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  const Case cases[] = {
+      {"digits", {"1", "2", "0", "0", "0"}, false, "12000"},
+      {"Ctrl+A, then digits", {"ctrl+a", "1", "2", "0", "0", "0"}, false, "12000"},
+      {"keypad digits with NumLock on", {"KP_1", "KP_2", "KP_0", "KP_0", "KP_0"}, true, "12000"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    SCOPED_TRACE(what);
+    std::optional<plat::test::NumLockOnWhileAlive> numLock;
+    if (c.numLock) ASSERT_TRUE(numLock.emplace().set());
+    unsigned long frame = 0;
+    const int pid = StartIdle(&frame);
+    ASSERT_GT(pid, 0) << plat::test::RegisteredTitles();
+    std::vector<std::string> keys{"key", "--delay", "60"};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    ASSERT_TRUE(xdo_.WaitForArrowAt(frame, roumuX_, roumuY_, "労務費"));
+    // Held still from before the click until after the last key.
+    kill(pid, SIGSTOP);
+    const bool typed = xdo_.ClickAt(frame, roumuX_, roumuY_) && xdo_.Run(keys);
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(typed);
+    const unsigned long dialog = xdo_.WaitShown("労務単価の変更", 60000);
+    ASSERT_NE(dialog, 0u) << plat::test::RegisteredTitles();
+    ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, estimateX_, estimateY_, "見積 of the labour price dialog"));
+    ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, okX_, okY_, "設定 of the labour price dialog"));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown("労務単価の変更").empty(); }, 30000))
+        << "設定 did not close the dialog";
+    ASSERT_TRUE(xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"));
+    double price = -1;
+    GetRoumuTankaIni(1, nullptr, nullptr, nullptr, &price, nullptr, nullptr, nullptr, nullptr);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", price);
+    std::printf("[ typed ] labour price, %s, busy: %s\n", what.c_str(), text);
+    std::fflush(stdout);
+    EXPECT_EQ(std::string(text), c.wanted);
+    programs_.EndAll(HasFailure());
+    SetRoumuTankaIni(1, 1, "労務費", "式", 0, 0, 0, 0, 0);
+  }
+}
+
+}  // namespace
