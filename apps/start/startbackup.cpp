@@ -88,8 +88,10 @@ BackupArchiver::BackupArchiver() {
   modeA_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchA"));
   modeB_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchB"));
   written_ = reinterpret_cast<int (*)(unsigned long long*, unsigned long long*)>(GetProcAddress(lib_, "ArcWrittenArchive"));
-  // Without knowing the file it wrote, no archive it wrote into a shared folder can be trusted.
-  if (!modeA_ || !modeB_ || !written_) command_ = nullptr;
+  listed_ = reinterpret_cast<unlha::ArcAddListedFn>(GetProcAddress(lib_, "ArcAddListed"));
+  // Without knowing the file it wrote, no archive it wrote into a shared folder can be trusted;
+  // without taking the backup's list, it would walk the data a second time.
+  if (!modeA_ || !modeB_ || !written_ || !listed_) command_ = nullptr;
   setProgress_ = reinterpret_cast<decltype(setProgress_)>(GetProcAddress(lib_, "ArcSetProgress"));
 }
 
@@ -157,7 +159,9 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     if (!message.empty()) return -1;
   }
   std::string out(outputSize, '\0');
-  const int result = command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
+  // The members are the walk's list: the archiver reads them from it and walks nothing again.
+  const int result = members ? unlha::ArchiveListed(listed_, owner, line, *members, out.data(), (DWORD)outputSize)
+                             : command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
   if (result != 0) {
     message = out.c_str();
     if (plat::FileExists(temp)) DeleteFile(temp.c_str());
@@ -267,18 +271,6 @@ void RemoveDeadBackupTempsAtStart() {
     RemoveDeadBackupTemps(destination);
 }
 
-namespace {
-
-// The stored names, letters folded ("data\\stems.lck"), of the lock files in the data folder:
-// they are no data.
-std::vector<std::string> DataLocksStored() {
-  std::vector<std::string> stored;
-  for (const std::string& name : DataLockNames()) stored.push_back(plat::SjisFoldAscii("data\\" + name));
-  return stored;
-}
-
-}  // namespace
-
 std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info, const std::function<bool()>& tick,
                                                    bool* stopped) {
   const std::string mask = info.year == 0 ? std::string("*.*") : crt_format("%02d*.*", GetFileHeaderYear(info.year));
@@ -326,24 +318,12 @@ std::string DataArchiveName(const BackupInfo& info, int today) {
 }
 
 std::string DataArchiveCommand(const BackupInfo& info, int today, const std::string& target) {
-  // The lock files beside the data are left out.
-  std::string leftOut;
-  for (const std::string& lock : DataLocksStored()) leftOut += " \"-!" + lock + "\"";
-  if (info.year == 0) return crt_format("a -rx%s %sdata1.lzh data\\*.*", leftOut.c_str(), target.c_str());
-  // A year's files are those of the folders that hold year files, not of the folders below
-  // them: what the year's restore clears.
-  std::string patterns;
-  for (const std::string& sub : YearDataFolders())
-    patterns += crt_format(" data\\%s%02d*.*", sub.c_str(), GetFileHeaderYear(info.year));
-  return crt_format("a -x%s %sdata%04d%04d%02d%02d-1.lzh%s", leftOut.c_str(), target.c_str(), info.year, today / 10000,
-                    today / 100 % 100, today % 100, patterns.c_str());
+  return "a " + target + DataArchiveName(info, today);
 }
 
 std::string MasterArchiveName(int n) { return crt_format("mst%d.lzh", n); }
 
-std::string MasterArchiveCommand(int n, const std::string& target) {
-  return crt_format("a -xc %smst%d.lzh master\\%s\\1\\*.*", target.c_str(), n, kTrades[n - 1]);
-}
+std::string MasterArchiveCommand(int n, const std::string& target) { return "a " + target + MasterArchiveName(n); }
 
 int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message) {
   char y[8] = {}, m[8] = {}, d[8] = {};

@@ -807,6 +807,99 @@ TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
   }
 }
 
+// Progress that hands each step's text to `seen` and never stops.
+struct StepHook : WorkProgress {
+  std::function<void(const std::string&)> seen;
+  bool Step(const char* text, int64_t, int64_t) override {
+    seen(text ? text : "");
+    return false;
+  }
+  bool Stopped() const override { return false; }
+  static std::function<std::unique_ptr<WorkProgress>(const char*)> Into(std::function<void(const std::string&)> seen) {
+    return [seen](const char*) {
+      auto h = std::make_unique<StepHook>();
+      h->seen = seen;
+      return std::unique_ptr<WorkProgress>(std::move(h));
+    };
+  }
+};
+
+// The save, the year's save and the restore walk the data once: the walk reports as it goes
+// (every few hundred entries), and the archiver, handed the walk's list, archives from it
+// without a walk, and so without a report of one, before its first member.
+TEST_F(SysArchiveTest, TheDataIsWalkedOnceBySaveAndRestore) {
+  DataTree();
+  for (int i = 0; i < 600; ++i) Put(crt_format("%s06%04da1.dt1", kMitu, i), "e");
+  const struct {
+    const char* what;
+    std::function<int()> run;
+    const char *walking, *archiving;
+  } cases[] = {
+      {"save", [&] { return SysSaveData(c, 2e7); }, "保管するファイルを調べています。", "データを書庫にしています。"},
+      {"year save", [&] { return SysSaveDataByYear(c, 2006, 2e7); }, "保管するファイルを調べています。",
+       "データを書庫にしています。"},
+      {"restore", [&] { return SysRestoreData(c); }, "復元前のﾌｧｲﾙを調べています。", "復元前のﾃﾞｰﾀを控えています。"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    int walking = 0, listing = 0, members = 0;
+    c.beginWork = StepHook::Into([&](const std::string& text) {
+      walking += text == k.walking;
+      listing += text == k.archiving;
+      members += text.rfind(std::string(k.archiving) + " ", 0) == 0;
+    });
+    answers.assign(4, IDYES);
+    ASSERT_EQ(k.run(), 1) << Last();
+    EXPECT_GE(walking, 2) << "the walk reports as it goes";
+    EXPECT_EQ(listing, 0) << "the archiver walked the data again";
+    EXPECT_GT(members, 600);
+  }
+  c.beginWork = nullptr;
+}
+
+// Between the walk and the read of a file another user exchanges it for another file, a link
+// to a file of the user's, or a FIFO: the save names it and fails, the earlier save stays.
+TEST_F(SysArchiveTest, AFileExchangedAfterTheWalkIsRefusedByName) {
+  DataTree();
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string file = Host(std::string(kSeikyu) + "060202a1.dt1"), named = std::string(kSeikyu) + "060202a1.dt1";
+  const struct {
+    const char* how;
+    std::function<void()> change;
+    std::string said;
+  } cases[] = {
+      {"another file", [&] { std::ofstream(file) << "theirs"; },
+       "調べた後で別のファイルに置き換えられたため、書庫に格納できません。(" + named + ")"},
+      {"a link", [&] { fs::create_symlink(Host("C:\\PRIV\\mail.txt"), file); },
+       "リンクは書庫に格納できません。(" + named + ")"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       "通常のファイルではないため、書庫に格納できません。(" + named + ")"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.how);
+    Put("A:\\data1.lzh", "an earlier save");
+    bool changed = false;
+    // At the archiver's first member, the walk long done.
+    c.beginWork = StepHook::Into([&](const std::string& text) {
+      if (changed || text.rfind("データを書庫にしています。 1/", 0) != 0) return;
+      changed = true;
+      fs::rename(file, file + ".kept");
+      k.change();
+    });
+    asked.clear();
+    answers.assign(4, IDYES);
+    EXPECT_EQ(SysSaveData(c, 2e7), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Last(), k.said);
+    EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
+    EXPECT_FALSE(Has(work + "data1.lzh"));
+    fs::remove(file);
+    fs::rename(file + ".kept", file);
+  }
+  c.beginWork = nullptr;
+  EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+}
+
 // In a data folder shared with others, another user puts a link at the name of a kind's
 // folder (見積, 請求, 単票) to a private folder of the user's: the year's save and restore
 // meet the folder by its name below the data folder, name the link and take nothing through

@@ -32,6 +32,23 @@
 
 extern "C" {
 int ArcCommand(HWND owner, const char* commandLine, char* output, DWORD outputSize);
+// A file of a caller's walk, handed to ArcAddListed with what the walk learnt of it.
+typedef struct ArcListedFile {
+  const char* folder;  // the folder the walk held: a suite path ("" the current folder)
+  const char* path;    // the file: `folder` and the names below it as the walk met them
+  const char* stored;  // the name the archive stores it under
+  long long size;      // its size as the walk found it (-1 unknown)
+  unsigned long long device, inode;  // the file the walk found
+} ArcListedFile;
+// "a" of the files a caller's walk listed, without a walk of its own: `commandLine` is "a"
+// with its switches and the archive, no patterns (-x, -r and -! are the caller's: the list
+// holds what it takes, under the names it gives). Each file is read from the folder the walk
+// held, name by name below it (no link followed on the way or at its name, no odd file
+// opened), and only while it is the file the walk found: one that became a link, an odd file
+// or another file since is refused by name, and the command writes nothing. Answers as
+// ArcCommand does.
+int ArcAddListed(HWND owner, const char* commandLine, const ArcListedFile* files, unsigned long count, char* output,
+                 DWORD outputSize);
 int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outputSize);
 // Mode switches of the interface; kept and answered, they change nothing here.
 int ArcModeSwitchA(int mode);
