@@ -97,7 +97,16 @@ BackupArchiver::BackupArchiver() {
 
 BackupArchiver::~BackupArchiver() {
   Watch(nullptr, "");
+  // What a failed archive left and nobody took goes now.
+  plat::WritingsRemover left;
+  LetGoLeftBehind(left);
+  left.Wait();
   if (lib_) FreeLibrary(lib_);
+}
+
+void BackupArchiver::LetGoLeftBehind(plat::WritingsRemover& remover) {
+  if (!leftBehind_.empty()) remover.Start(leftBehind_, true);
+  leftBehind_.clear();
 }
 
 void BackupArchiver::Watch(WorkProgress* progress, const char* what) {
@@ -152,7 +161,10 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     message = "書庫名が正しくありません。";
     return -1;
   }
-  line.insert(command, " -f");
+  line.insert(command, " -f -k");
+  // What the archiver leaves when it stops or fails, the temporary too, goes once the caller
+  // has let the data locks go (LetGoLeftBehind): a big file is not removed under them.
+  leftBehind_ = temp;
   // A name the archive cannot hold fails the backup before anything is written.
   if (members) {
     message = unlha::ArchiveNamesProblem(*members);
@@ -164,7 +176,6 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
                              : command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
   if (result != 0) {
     message = out.c_str();
-    if (plat::FileExists(temp)) DeleteFile(temp.c_str());
     return result;
   }
   // What the archiver wrote, known by the file itself as the archiver tells it: in a folder
@@ -185,6 +196,8 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   if (!tempHost.empty()) held.fd = open(tempHost.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (!made || held.fd < 0 || archiveHost.empty() || fstat(held.fd, &written) != 0 || !S_ISREG(written.st_mode) ||
       (unsigned long long)written.st_dev != madeDevice || (unsigned long long)written.st_ino != madeInode) {
+    // What stands at the name is not the archiver's: it stays.
+    leftBehind_.clear();
     message = ReplacedText(archive);
     return -1;
   }
@@ -196,27 +209,24 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   // no backup.
   if (members) {
     message = unlha::CheckArchiveHolds(command_, owner, temp, *members);
-    if (!message.empty()) {
-      DeleteFile(temp.c_str());
-      return -1;
-    }
+    if (!message.empty()) return -1;
   }
   // The last moment the backup can still stop with the last one as it was: a click on 中止
   // while the archiver finished and its archive was checked is taken here.
   if (watch_.work && watch_.work->StoppedNow()) {
-    DeleteFile(temp.c_str());
     message = "処理を中止しました。";
     return -1;
   }
   if (!isWritten(tempHost)) {
+    leftBehind_.clear();
     message = ReplacedText(archive);
     return -1;
   }
   if (!MoveFileEx(temp.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     message = crt_format("%sを置き換えられません。", archive.c_str());
-    DeleteFile(temp.c_str());
     return -1;
   }
+  leftBehind_.clear();
   if (!isWritten(archiveHost)) {
     message = ReplacedText(archive);
     return -1;
@@ -381,6 +391,9 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
     // The data is archived under its locks: no customer moved or copied half-way goes in.
     // Nothing is said while they are held; 中止 clicked meanwhile stops at once and is asked
     // once they are let go (taken back, the data is archived again).
+    // What a stopped or failed archive left goes once the locks are let go, on a thread of its
+    // own beside the question; waited for before the backup goes on or ends.
+    plat::WritingsRemover left;
     AllDataLocks data(owner);
     if (!data) return -1;
     // A data folder a restore left half swapped would go over the whole copy of the last backup.
@@ -392,6 +405,7 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
     arc.Watch(progress.get(), "データを保管しています。");
     result = BackupData(arc, owner, info, message);
     data.Release();
+    arc.LetGoLeftBehind(left);
     if (progress && progress->Stopped() && !progress->ConfirmStop()) continue;
     arc.Watch(progress.get(), "マスタを保管しています。");
     if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);

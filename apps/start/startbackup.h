@@ -8,6 +8,7 @@
 
 #include "plat/wintypes.h"
 #include "progressbox/workprogress.h"
+#include "plat/files.h"
 #include "unlha32/archivenames.h"
 
 // pirsel1.ini [SYSTEM] ﾊﾞｯｸｱｯﾌﾟINFO.
@@ -57,6 +58,10 @@ class BackupArchiver {
   // up to the moment the archive would replace the last one: -1, nothing replaced.
   int MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive, size_t outputSize,
                   std::string& message, const std::vector<unlha::ArchiveFile>* members = nullptr);
+  // What the last MakeArchive that failed or was stopped left (its temporary archive, what
+  // the archiver wrote of it) is removed by `remover`, on its thread: the caller calls this
+  // once it has let the data locks go. Otherwise it goes when the archiver is let go.
+  void LetGoLeftBehind(plat::WritingsRemover& remover);
 
  private:
   HINSTANCE lib_ = nullptr;
@@ -65,6 +70,7 @@ class BackupArchiver {
   int (*modeB_)(int) = nullptr;
   // "a" of a walk's list (ArcAddListed).
   unlha::ArcAddListedFn listed_ = nullptr;
+  std::string leftBehind_;  // the temporary archive of a MakeArchive that did not stand
   // The file the archiver's last "a" made (device, inode): 1 when it made one.
   int (*written_)(unsigned long long*, unsigned long long*) = nullptr;
   void (*setProgress_)(int (*)(void*, const char*, unsigned, unsigned, unsigned long long, unsigned long long),

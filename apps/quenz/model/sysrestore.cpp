@@ -42,9 +42,7 @@ std::string Work() { return (const char*)GetWorkDrv(); }
 class NewSafetyCopy {
  public:
   explicit NewSafetyCopy(const std::string& name) : name_(name) {}
-  ~NewSafetyCopy() {
-    if (made_ && !kept_) DeleteFile(Fresh().c_str());
-  }
+  ~NewSafetyCopy() { LetGo(); }
   NewSafetyCopy(const NewSafetyCopy&) = delete;
   NewSafetyCopy& operator=(const NewSafetyCopy&) = delete;
 
@@ -63,6 +61,14 @@ class NewSafetyCopy {
     if (!work.Stopped() && Archive(c, files) && !work.StoppedNow()) return true;
     if (work.Stopped()) SysSayRestoreStopped(c);
     return false;
+  }
+  // The restore did not stand: the copy, or what the archiver stopped or failed left of it,
+  // goes on a thread of its own, once the restore has let the data locks go (a copy of all
+  // the data takes a while to remove); the object's end waits for it.
+  void LetGo() {
+    if (!made_ || kept_) return;
+    made_ = false;
+    left_.Start(Fresh(), true);
   }
   // The restore stands: the new copy takes the place of the earlier one (none made: the
   // earlier one goes, it holds nothing of what the folder held now).
@@ -88,10 +94,10 @@ class NewSafetyCopy {
     made_ = true;
     DeleteFile(Fresh().c_str());
     std::string out(256, '\0');
-    const int result = unlha::ArchiveListed(&ArcAddListed, c.owner, crt_format("a -f \"%s\"", Fresh().c_str()), files,
-                                            out.data(), (DWORD)out.size());
+    // What a stopped or failed archiver wrote stays for LetGo.
+    const int result = unlha::ArchiveListed(&ArcAddListed, c.owner, crt_format("a -f -k \"%s\"", Fresh().c_str()),
+                                            files, out.data(), (DWORD)out.size());
     if (result == 0) return true;
-    DeleteFile(Fresh().c_str());
     if (result == UNLHA_ERROR_STOPPED) return false;
     if (result == UNLHA_ERROR_NO_FILES) return true;
     c.Ask(out.c_str(), nullptr, MB_OK);
@@ -101,6 +107,7 @@ class NewSafetyCopy {
   std::string name_;
   bool made_ = false;  // the copy at Fresh() is this restore's own
   bool kept_ = false;
+  plat::WritingsRemover left_;
 };
 
 // What the restore of a kind reads: the one walk of the kind's folder, shown as a step of the
@@ -287,6 +294,7 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
       break;
     }
     swap.Release();
+    safety.LetGo();
     if (progress.Stopped() && !progress.ConfirmStop()) {
       boxes.Drop();
       continue;

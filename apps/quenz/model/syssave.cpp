@@ -100,7 +100,9 @@ void DropRemovedArchives(std::vector<unlha::ArchiveFile>& files) {
 // folder is said as a full medium is; any other failure in the archiver's words.
 bool ArchiveIntoWork(const SysContext& c, const std::string& work, const std::vector<unlha::ArchiveFile>& files) {
   std::string out(256, '\0');
-  const int result = unlha::ArchiveListed(&ArcAddListed, c.owner, crt_format("a -f \"%s\"", work.c_str()), files,
+  // What a stopped or failed archiver wrote stays for the caller, who removes it once it has
+  // let the locks go.
+  const int result = unlha::ArchiveListed(&ArcAddListed, c.owner, crt_format("a -f -k \"%s\"", work.c_str()), files,
                                           out.data(), (DWORD)out.size());
   if (result == 0) return true;
   if (result == UNLHA_ERROR_NO_ROOM)
@@ -126,6 +128,9 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   int result = 0;
   const std::string work = Work() + stem + ".lzh";
   for (;;) {
+    // What a stopped or failed archive left goes on a thread of its own once the locks are let
+    // go, while the user reads what the save says; waited for before the save goes on or ends.
+    plat::WritingsRemover left;
     SysHeldBoxes boxes(c);
     AllDataLocks data(c.owner);
     if (!data) return 0;
@@ -166,7 +171,8 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
     if (walkStopped || !ArchiveIntoWork(held, work, files) || !ArchiveWhole(held, work, files)) {
       outcome.stopped = progress->Stopped();
       if (!outcome.stopped) {
-        DeleteFile(work.c_str());
+        data.Release();
+        left.Start(work, true);
         return 0;
       }
     } else if (progress->StoppedNow()) {
@@ -174,11 +180,12 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       // before the medium's question.
       outcome.stopped = true;
     }
-    // A stopped archive is no save: it goes before anything is asked, once the locks are let
-    // go (removing a big file takes a while, and nobody else reads the work folder).
+    // A stopped archive is no save: it goes once the locks are let go, beside the question
+    // (removing a big file takes a while, and nobody else reads the work folder).
     data.Release();
-    if (outcome.stopped) DeleteFile(work.c_str());
+    if (outcome.stopped) left.Start(work, true);
     if (outcome.stopped && !progress->ConfirmStop()) {
+      left.Wait();
       boxes.Drop();
       continue;
     }

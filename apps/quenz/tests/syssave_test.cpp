@@ -154,6 +154,13 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
       if (f.name.rfind(prefix, 0) == 0) names.push_back(f.name);
     return names;
   }
+  // What writers left in the work folder: their hidden temporaries, a new safety copy.
+  std::vector<std::string> LeftInWork() {
+    std::vector<std::string> names;
+    for (const plat::ListedName& f : plat::ListNames(work + "*"))
+      if (!plat::AtomicTempTarget(f.name).empty() || f.name == "bk_data1.lzh.new") names.push_back(f.name);
+    return names;
+  }
   std::unique_ptr<plat::MessageBoxScript> boxes_;
 };
 
@@ -401,6 +408,7 @@ TEST_F(SysArchiveTest, AStoppedSaveLeavesTheEarlierArchive) {
     EXPECT_EQ(Texts(), said) << "said as stopped, once, in the program's own words";
     EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
     EXPECT_FALSE(Has(work + "data1.lzh"));
+    EXPECT_EQ(LeftInWork(), std::vector<std::string>{}) << "what the stopped archiver wrote stays";
     asked.clear();
   }
   ArcSetProgress(nullptr, nullptr);
@@ -1310,6 +1318,7 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
                                                  "データ復元を中止しました。"}));
     EXPECT_EQ(Get(estimate), "changed");
     EXPECT_FALSE(Has(SysRestoreStaging()));
+    EXPECT_EQ(LeftInWork(), std::vector<std::string>{}) << "what the stopped safety copy wrote stays";
   }
   ArcSetProgress(nullptr, nullptr);
 }

@@ -832,6 +832,9 @@ TEST_F(BackupTest, StopIsAskedOnceTheDataLocksAreLetGo) {
   EXPECT_EQ(asked[2].text, "定期バックアップを中止しました。");
   EXPECT_EQ(Get("D:\\data1.lzh"), oldData);
   EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
+  // What the stopped archiver wrote went too, once the locks were let go.
+  for (const auto& e : fs::directory_iterator(Host("D:\\")))
+    EXPECT_EQ(plat::AtomicTempTarget(e.path().filename().string()), "") << e.path();
   EXPECT_EQ(GetBackupDateIni(), 20200101);
 }
 

@@ -137,6 +137,8 @@ struct Options {
   // "x" into a folder its caller clears whole (a staging folder): what a stopped or failed
   // extraction staged stays there for the caller, never removed on the caller's thread.
   // Nor is it synced here: the caller syncs the folder before it puts anything in place.
+  // "a": what a stopped or failed command wrote of the archive stays beside it (its hidden
+  // temporary), for the caller to remove.
   bool leaveStaged = false;
   std::string archive;
   std::vector<std::string> rest;
@@ -346,6 +348,15 @@ int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
 
   plat::AtomicFile file(o.archive);
   if (!file.ok()) return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
+  // Asked to, what a stopped or failed "a" wrote stays beside the archive for the caller,
+  // which removes it once it has let its locks go: a big file is not removed here.
+  struct LeaveWritten {
+    bool on;
+    plat::AtomicFile& file;
+    ~LeaveWritten() {
+      if (on) file.Leave();
+    }
+  } leave{o.leaveStaged, file};
   // Only the file the new archive replaces is added to, read once: never what a link that
   // is replaced leads to, nothing at all for an archive made anew.
   FilePtr old;

@@ -1,13 +1,15 @@
 // The suite's LZH archiver, called as a library: one command line per call.
 //
-//   a [-r] [-x] [-f] [-c] [-n] [-m] [-!name ...] archive [pattern ...]
+//   a [-r] [-x] [-f] [-k] [-c] [-n] [-m] [-!name ...] archive [pattern ...]
 //       adds the files of the current folder that match the patterns ("*.*" when none;
 //       a pattern may carry a folder, "data\*.*"); -r also takes the sub-folders, -x keeps
 //       the relative folder names in the archive; -! leaves out the file whose stored name
 //       (with -x its folders too) is the name, letters folded. A member of the same name is replaced;
 //       the archive is rewritten whole and replaces the old one only when complete. Only
 //       the file the new archive replaces is read, never through a link it replaces; -f
-//       makes the archive anew and reads nothing at its name.
+//       makes the archive anew and reads nothing at its name. -k: what a stopped or failed
+//       command wrote stays beside the archive (its hidden temporary) for the caller to
+//       remove; otherwise it goes before the answer.
 //   x [-x] [-c] [-m] [-n] [-k] [-w<folder>] archive [target\] [pattern ...]
 //       extracts the matching members with their folders into the target folder (the
 //       current folder when none is given; a target ends with '\' or names a folder).
