@@ -45,6 +45,7 @@
 #include "tirnel3/testing/installation.h"
 #include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
+#include "uldratest/fileexchange.h"
 #include "uldratest/testsupport.h"
 
 namespace {
@@ -871,28 +872,15 @@ TEST_F(SysArchiveTest, AFileExchangedAfterTheWalkIsRefusedByName) {
   DataTree();
   Put("C:\\PRIV\\mail.txt", "the user's alone");
   const std::string file = Host(std::string(kSeikyu) + "060202a1.dt1"), named = std::string(kSeikyu) + "060202a1.dt1";
-  const struct {
-    const char* how;
-    std::function<void()> change;
-    std::string said;
-  } cases[] = {
-      {"another file", [&] { std::ofstream(file) << "theirs"; },
-       "調べた後で別のファイルに置き換えられたため、書庫に格納できません。(" + named + ")"},
-      {"a link", [&] { fs::create_symlink(Host("C:\\PRIV\\mail.txt"), file); },
-       "リンクは書庫に格納できません。(" + named + ")"},
-      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
-       "通常のファイルではないため、書庫に格納できません。(" + named + ")"},
-  };
-  for (const auto& k : cases) {
+  for (const plat::test::FileExchange& k : plat::test::FileExchanges(file, named, Host("C:\\PRIV\\mail.txt"))) {
     SCOPED_TRACE(k.how);
     Put("A:\\data1.lzh", "an earlier save");
     bool changed = false;
     // At the archiver's first member, the walk long done.
     c.beginWork = StepHook::Into([&](const std::string& text) {
       if (changed || text.rfind("データを書庫にしています。 1/", 0) != 0) return;
-      changed = true;
       fs::rename(file, file + ".kept");
-      k.change();
+      changed = k.make();
     });
     asked.clear();
     answers.assign(4, IDYES);

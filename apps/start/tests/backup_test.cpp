@@ -25,6 +25,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/process.h"
+#include "uldratest/fileexchange.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "progressbox/longwork.h"
@@ -489,28 +490,15 @@ TEST_F(BackupTest, AFileExchangedAfterTheWalkFailsTheBackupWithItsName) {
   Put("C:\\PRIV\\mail.txt", "the user's alone");
   // The last member the walk lists.
   const std::string named = std::string(kSys) + "data\\見積\\25003.dt1", file = Host(named);
-  const struct {
-    const char* how;
-    std::function<void()> change;
-    std::string said;
-  } cases[] = {
-      {"another file", [&] { std::ofstream(file) << "theirs"; },
-       "調べた後で別のファイルに置き換えられたため、書庫に格納できません。(" + named + ")"},
-      {"a link", [&] { fs::create_symlink(Host("C:\\PRIV\\mail.txt"), file); },
-       "リンクは書庫に格納できません。(" + named + ")"},
-      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
-       "通常のファイルではないため、書庫に格納できません。(" + named + ")"},
-  };
-  for (const auto& k : cases) {
+  for (const plat::test::FileExchange& k : plat::test::FileExchanges(file, named, Host("C:\\PRIV\\mail.txt"))) {
     SCOPED_TRACE(k.how);
     bool changed = false;
     auto begin = [&](const char*) -> std::unique_ptr<WorkProgress> {
       auto hook = std::make_unique<Hook>();
       hook->seen = [&](const std::string& text) {
         if (changed || text.rfind("データを保管しています。 1/", 0) != 0) return;
-        changed = true;
         fs::rename(file, file + ".kept");
-        k.change();
+        changed = k.make();
       };
       return hook;
     };

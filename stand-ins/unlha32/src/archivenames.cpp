@@ -216,7 +216,8 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
       }
       const std::string name = plat::SjisToUtf8(f.path.substr(cut + 1));
       struct stat st;
-      if (!at->second.host.empty() && lstat((at->second.host + "/" + name).c_str(), &st) == 0) {
+      // A file the walk met under this very spelling is not looked up again.
+      if (!at->second.host.empty() && (f.spelled || lstat((at->second.host + "/" + name).c_str(), &st) == 0)) {
         host = at->second.host + "/" + name;
         belowDrive = at->second.belowDrive + 1;
       }
@@ -326,7 +327,7 @@ bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
   for (const plat::HeldFolder::Entry& e : entries)
     if (e.kind != plat::HeldFolder::Entry::Unnamed)
       out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
-                     e.kind == plat::HeldFolder::Entry::Odd, e.size, folder, e.device, e.inode});
+                     e.kind == plat::HeldFolder::Entry::Odd, e.size, folder, e.device, e.inode, e.spelled});
   return true;
 }
 

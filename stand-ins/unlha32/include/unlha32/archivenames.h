@@ -33,6 +33,9 @@ struct ArchiveFile {
   // reads each file from that folder and only if it is still that file.
   std::string folder;
   uint64_t device = 0, inode = 0;
+  // path leads back to the file the walk met: every name of it below `folder` is the one
+  // the host holds (no other spelling), so the check of the names need not look it up.
+  bool spelled = false;
 };
 
 // '*' and '?' over whole characters, without regard to the case of single-byte letters;
