@@ -88,14 +88,25 @@ BackupArchiver::BackupArchiver() {
   modeA_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchA"));
   modeB_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchB"));
   written_ = reinterpret_cast<int (*)(unsigned long long*, unsigned long long*)>(GetProcAddress(lib_, "ArcWrittenArchive"));
-  // Without knowing the file it wrote, no archive it wrote into a shared folder can be trusted.
-  if (!modeA_ || !modeB_ || !written_) command_ = nullptr;
+  listed_ = reinterpret_cast<unlha::ArcAddListedFn>(GetProcAddress(lib_, "ArcAddListed"));
+  // Without knowing the file it wrote, no archive it wrote into a shared folder can be trusted;
+  // without taking the backup's list, it would walk the data a second time.
+  if (!modeA_ || !modeB_ || !written_ || !listed_) command_ = nullptr;
   setProgress_ = reinterpret_cast<decltype(setProgress_)>(GetProcAddress(lib_, "ArcSetProgress"));
 }
 
 BackupArchiver::~BackupArchiver() {
   Watch(nullptr, "");
+  // What a failed archive left and nobody took goes now.
+  plat::WritingsRemover left;
+  LetGoLeftBehind(left);
+  left.Wait();
   if (lib_) FreeLibrary(lib_);
+}
+
+void BackupArchiver::LetGoLeftBehind(plat::WritingsRemover& remover) {
+  if (!leftBehind_.empty()) remover.Start(leftBehind_, true);
+  leftBehind_.clear();
 }
 
 void BackupArchiver::Watch(WorkProgress* progress, const char* what) {
@@ -150,17 +161,21 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     message = "書庫名が正しくありません。";
     return -1;
   }
-  line.insert(command, " -f");
+  line.insert(command, " -f -k");
+  // What the archiver leaves when it stops or fails, the temporary too, goes once the caller
+  // has let the data locks go (LetGoLeftBehind): a big file is not removed under them.
+  leftBehind_ = temp;
   // A name the archive cannot hold fails the backup before anything is written.
   if (members) {
     message = unlha::ArchiveNamesProblem(*members);
     if (!message.empty()) return -1;
   }
   std::string out(outputSize, '\0');
-  const int result = command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
+  // The members are the walk's list: the archiver reads them from it and walks nothing again.
+  const int result = members ? unlha::ArchiveListed(listed_, owner, line, *members, out.data(), (DWORD)outputSize)
+                             : command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
   if (result != 0) {
     message = out.c_str();
-    if (plat::FileExists(temp)) DeleteFile(temp.c_str());
     return result;
   }
   // What the archiver wrote, known by the file itself as the archiver tells it: in a folder
@@ -181,6 +196,8 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   if (!tempHost.empty()) held.fd = open(tempHost.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (!made || held.fd < 0 || archiveHost.empty() || fstat(held.fd, &written) != 0 || !S_ISREG(written.st_mode) ||
       (unsigned long long)written.st_dev != madeDevice || (unsigned long long)written.st_ino != madeInode) {
+    // What stands at the name is not the archiver's: it stays.
+    leftBehind_.clear();
     message = ReplacedText(archive);
     return -1;
   }
@@ -192,27 +209,24 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   // no backup.
   if (members) {
     message = unlha::CheckArchiveHolds(command_, owner, temp, *members);
-    if (!message.empty()) {
-      DeleteFile(temp.c_str());
-      return -1;
-    }
+    if (!message.empty()) return -1;
   }
   // The last moment the backup can still stop with the last one as it was: a click on 中止
   // while the archiver finished and its archive was checked is taken here.
   if (watch_.work && watch_.work->StoppedNow()) {
-    DeleteFile(temp.c_str());
     message = "処理を中止しました。";
     return -1;
   }
   if (!isWritten(tempHost)) {
+    leftBehind_.clear();
     message = ReplacedText(archive);
     return -1;
   }
   if (!MoveFileEx(temp.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     message = crt_format("%sを置き換えられません。", archive.c_str());
-    DeleteFile(temp.c_str());
     return -1;
   }
+  leftBehind_.clear();
   if (!isWritten(archiveHost)) {
     message = ReplacedText(archive);
     return -1;
@@ -267,18 +281,6 @@ void RemoveDeadBackupTempsAtStart() {
     RemoveDeadBackupTemps(destination);
 }
 
-namespace {
-
-// The stored names, letters folded ("data\\stems.lck"), of the lock files in the data folder:
-// they are no data.
-std::vector<std::string> DataLocksStored() {
-  std::vector<std::string> stored;
-  for (const std::string& name : DataLockNames()) stored.push_back(plat::SjisFoldAscii("data\\" + name));
-  return stored;
-}
-
-}  // namespace
-
 std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info, const std::function<bool()>& tick,
                                                    bool* stopped) {
   const std::string mask = info.year == 0 ? std::string("*.*") : crt_format("%02d*.*", GetFileHeaderYear(info.year));
@@ -326,24 +328,12 @@ std::string DataArchiveName(const BackupInfo& info, int today) {
 }
 
 std::string DataArchiveCommand(const BackupInfo& info, int today, const std::string& target) {
-  // The lock files beside the data are left out.
-  std::string leftOut;
-  for (const std::string& lock : DataLocksStored()) leftOut += " \"-!" + lock + "\"";
-  if (info.year == 0) return crt_format("a -rx%s %sdata1.lzh data\\*.*", leftOut.c_str(), target.c_str());
-  // A year's files are those of the folders that hold year files, not of the folders below
-  // them: what the year's restore clears.
-  std::string patterns;
-  for (const std::string& sub : YearDataFolders())
-    patterns += crt_format(" data\\%s%02d*.*", sub.c_str(), GetFileHeaderYear(info.year));
-  return crt_format("a -x%s %sdata%04d%04d%02d%02d-1.lzh%s", leftOut.c_str(), target.c_str(), info.year, today / 10000,
-                    today / 100 % 100, today % 100, patterns.c_str());
+  return "a " + target + DataArchiveName(info, today);
 }
 
 std::string MasterArchiveName(int n) { return crt_format("mst%d.lzh", n); }
 
-std::string MasterArchiveCommand(int n, const std::string& target) {
-  return crt_format("a -xc %smst%d.lzh master\\%s\\1\\*.*", target.c_str(), n, kTrades[n - 1]);
-}
+std::string MasterArchiveCommand(int n, const std::string& target) { return "a " + target + MasterArchiveName(n); }
 
 int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message) {
   char y[8] = {}, m[8] = {}, d[8] = {};
@@ -401,6 +391,9 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
     // The data is archived under its locks: no customer moved or copied half-way goes in.
     // Nothing is said while they are held; 中止 clicked meanwhile stops at once and is asked
     // once they are let go (taken back, the data is archived again).
+    // What a stopped or failed archive left goes once the locks are let go, on a thread of its
+    // own beside the question; waited for before the backup goes on or ends.
+    plat::WritingsRemover left;
     AllDataLocks data(owner);
     if (!data) return -1;
     // A data folder a restore left half swapped would go over the whole copy of the last backup.
@@ -412,6 +405,7 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
     arc.Watch(progress.get(), "データを保管しています。");
     result = BackupData(arc, owner, info, message);
     data.Release();
+    arc.LetGoLeftBehind(left);
     if (progress && progress->Stopped() && !progress->ConfirmStop()) continue;
     arc.Watch(progress.get(), "マスタを保管しています。");
     if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);

@@ -8,6 +8,7 @@
 
 #include "plat/wintypes.h"
 #include "progressbox/workprogress.h"
+#include "plat/files.h"
 #include "unlha32/archivenames.h"
 
 // pirsel1.ini [SYSTEM] ﾊﾞｯｸｱｯﾌﾟINFO.
@@ -49,19 +50,27 @@ class BackupArchiver {
   // no drive) is made anew by `commandLine`, which names it: the archiver writes under
   // "<archive>.tmp" and the result replaces the archive only when the command answered
   // 0, so that a failed backup never costs the previous one. 0 on success, else the
-  // archiver's answer with its message in `message`. When `members` is given, their names
-  // must be ones the archive can hold (else -1 before anything is written) and the new
+  // archiver's answer with its message in `message`. When `members` is given, they are what
+  // the archive takes (the walk's list, handed over whole; `commandLine` names no files):
+  // their names must be ones the archive can hold (else -1 before anything is written) and the new
   // archive must hold every one of them under its stored name, byte for byte: an archive
   // that lacks one is a failure (-1) and replaces nothing. The work watched (Watch) stopped
   // up to the moment the archive would replace the last one: -1, nothing replaced.
   int MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive, size_t outputSize,
                   std::string& message, const std::vector<unlha::ArchiveFile>* members = nullptr);
+  // What the last MakeArchive that failed or was stopped left (its temporary archive, what
+  // the archiver wrote of it) is removed by `remover`, on its thread: the caller calls this
+  // once it has let the data locks go. Otherwise it goes when the archiver is let go.
+  void LetGoLeftBehind(plat::WritingsRemover& remover);
 
  private:
   HINSTANCE lib_ = nullptr;
   int (*command_)(HWND, const char*, char*, DWORD) = nullptr;
   int (*modeA_)(int) = nullptr;
   int (*modeB_)(int) = nullptr;
+  // "a" of a walk's list (ArcAddListed).
+  unlha::ArcAddListedFn listed_ = nullptr;
+  std::string leftBehind_;  // the temporary archive of a MakeArchive that did not stand
   // The file the archiver's last "a" made (device, inode): 1 when it made one.
   int (*written_)(unsigned long long*, unsigned long long*) = nullptr;
   void (*setProgress_)(int (*)(void*, const char*, unsigned, unsigned, unsigned long long, unsigned long long),
@@ -84,9 +93,11 @@ void RemoveDeadBackupTempsAtStart();
 // The data archive's name: "data1.lzh", or with a year setting
 // "data<year><today yyyy><mm><dd>-1.lzh".
 std::string DataArchiveName(const BackupInfo& info, int today);
-// The archiver's command line for the data archive in folder `target` ("" or "X:\").
+// The archiver's command line for the data archive in folder `target` ("" or "X:\"): it
+// names the archive, whose files are the walk's list (DataArchiveMembers, MakeArchive).
 std::string DataArchiveCommand(const BackupInfo& info, int today, const std::string& target);
-// Master archive n (1..4): "mstN.lzh" and its command line with folder `target`.
+// Master archive n (1..4): "mstN.lzh" and its command line with folder `target` (its files
+// MasterArchiveMembers).
 std::string MasterArchiveName(int n);
 std::string MasterArchiveCommand(int n, const std::string& target);
 

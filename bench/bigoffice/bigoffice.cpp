@@ -457,6 +457,39 @@ int TimeConversion(const std::string& root, bool otherFs) {
   return failed;
 }
 
+// 中止 clicked once the archiver is half way through its members: how long the user waits
+// for the question (the work lets the data locks go before it), and how long the work takes
+// after the answer to end.
+class StopHalfWay : public GapProgress {
+ public:
+  bool Step(const char* text, int64_t done, int64_t total) override {
+    GapProgress::Step(text, done, total);
+    if (!stopped_ && total > 0 && text && std::strchr(text, '/') && done * 2 >= total) {
+      stopped_ = true;
+      clicked = Now();
+    }
+    return stopped_;
+  }
+  bool Stopped() const override { return stopped_; }
+  bool ConfirmStop() override {
+    if (asked == 0) asked = Now();
+    return stopped_;
+  }
+  double clicked = 0, asked = 0;
+
+ private:
+  bool stopped_ = false;
+};
+
+void SayStop(const char* what, const StopHalfWay& p, double end) {
+  if (p.clicked == 0 || p.asked == 0) {
+    std::printf("%s: not stopped half way\n", what);
+    return;
+  }
+  std::printf("%s: question %.2f s after the click, the work ends %.2f s after the answer (%s)\n", what,
+              p.asked - p.clicked, end - p.asked, GapText().c_str());
+}
+
 int Time(const std::string& root, const std::string& what) {
   Enter(root);
   plat::MessageBoxScript boxes;
@@ -534,6 +567,41 @@ int Time(const std::string& root, const std::string& what) {
     if (r != 1) ++failed;
     std::printf("restore %.2f s (%s, %s)\n", t, r == 1 ? "restored" : "FAILED", GapText().c_str());
     for (const auto& [what, took] : phases) std::printf("  %6.2f s  %s\n", took, plat::SjisToUtf8(what).c_str());
+  }
+  // The stops are timed only when asked for by name.
+  if (what == "save-stop" || what == "restore-stop" || what == "backup-stop") {
+    double freeBytes = 0;
+    int percent = 0;
+    SysFreeSize("A:\\", &freeBytes, &percent);
+    StopHalfWay* p = nullptr;
+    // The progress outlives the work: its times are read after.
+    std::vector<std::unique_ptr<StopHalfWay>> keep;
+    auto begin = [&](const char*) -> std::unique_ptr<WorkProgress> {
+      keep.push_back(std::make_unique<StopHalfWay>());
+      p = keep.back().get();
+      struct Lent : WorkProgress {
+        StopHalfWay* w;
+        explicit Lent(StopHalfWay* x) : w(x) {}
+        bool Step(const char* t, int64_t d, int64_t n) override { return w->Step(t, d, n); }
+        bool Stopped() const override { return w->Stopped(); }
+        bool ConfirmStop() override { return w->ConfirmStop(); }
+      };
+      return std::make_unique<Lent>(p);
+    };
+    SysContext stopped = c;
+    stopped.beginWork = begin;
+    g_gap = {};
+    if (what == "backup-stop") {
+      SetBackupDateIni(0);
+      boxes.Answer(IDYES);
+      PeriodicBackup(nullptr, begin);
+    } else if (what == "save-stop") {
+      SysSaveData(stopped, freeBytes);
+    } else {
+      SysRestoreData(stopped);
+    }
+    const double end = Now();
+    if (p) SayStop(what.c_str(), *p, end);
   }
   if (want("search")) {
     KensakuCriteria k;

@@ -876,6 +876,36 @@ std::string AtomicTempTarget(const std::string& name) {
   return name.substr(1, at - 1);
 }
 
+void WritingsRemover::Start(const std::string& target, bool withTarget) {
+  Wait();
+  const std::string host = HostPath(target);
+  const size_t slash = host.rfind('/');
+  if (host.empty() || slash == std::string::npos) return;
+  const std::string folder = slash == 0 ? "/" : host.substr(0, slash), name = host.substr(slash + 1);
+  auto remove = [this, folder, name, withTarget] {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+      struct stat st;
+      if ((AtomicTempTarget(e->d_name) != name && !(withTarget && name == e->d_name)) || fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISREG(st.st_mode))
+        continue;
+      if (unlinkat(dirfd(dir), e->d_name, 0) == 0) ++removed_;
+    }
+    closedir(dir);
+  };
+  try {
+    thread_ = std::thread(remove);
+  } catch (...) {
+    remove();  // no thread to be had: here
+  }
+}
+
+int WritingsRemover::Wait() {
+  if (thread_.joinable()) thread_.join();
+  return removed_;
+}
+
 AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   text_ = text;
   target_ = HostPath(suitePath);

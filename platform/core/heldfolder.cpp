@@ -251,7 +251,7 @@ std::string HeldFolder::LinkOnTheWay(const std::string& path) {
 }
 
 std::string HeldFolder::LinkOnTheWayOfAny(const std::vector<std::string>& paths, const std::function<bool(size_t)>& step,
-                                          bool* stopped) {
+                                          bool* stopped, const std::function<bool(size_t)>& seen) {
   if (stopped) *stopped = false;
   if (fd_ < 0) return "";
   // What each folder below the held one (by its host path below it) was found to be: the link
@@ -310,6 +310,7 @@ std::string HeldFolder::LinkOnTheWayOfAny(const std::vector<std::string>& paths,
         return LinkNamed(paths[i], below, 1 + (size_t)std::count(link.begin(), link.end(), '/'));
       }
     }
+    if (seen && seen(i)) continue;
     // The name as the host spells it: as given, else the entry that differs only in case.
     std::string name = SjisToUtf8(full.substr(sep + 1));
     struct stat st;
@@ -346,6 +347,19 @@ FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime
   struct stat st;
   const int fd = OpenRegular(path, link, &st);
   if (fd < 0) return nullptr;
+  if (mtime) *mtime = st.st_mtime;
+  return OpenFileStream(fd, ParseOpenMode("rb"), (int64_t)st.st_size);  // closes fd when it fails
+}
+
+FILE* HeldFolder::OpenListed(const std::string& path, uint64_t device, uint64_t inode, std::string* link, time_t* mtime) {
+  struct stat st;
+  const int fd = OpenRegular(path, link, &st);
+  if (fd < 0) return nullptr;
+  if ((uint64_t)st.st_dev != device || (uint64_t)st.st_ino != inode) {
+    close(fd);
+    errno = ESTALE;
+    return nullptr;
+  }
   if (mtime) *mtime = st.st_mtime;
   return OpenFileStream(fd, ParseOpenMode("rb"), (int64_t)st.st_size);  // closes fd when it fails
 }
@@ -416,6 +430,7 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
       bool folder;
       Entry::Kind kind;
       int64_t size;
+      uint64_t device, inode;
     };
     std::vector<Found> found;
     while (dirent* e = readdir(dh)) {
@@ -429,7 +444,8 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
       if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
       const bool folder = S_ISDIR(st.st_mode);
       const Entry::Kind kind = S_ISREG(st.st_mode) || folder ? Entry::File : S_ISLNK(st.st_mode) ? Entry::Link : Entry::Odd;
-      found.push_back({Utf8ToSjis(nm), nm, folder, kind, S_ISREG(st.st_mode) ? (int64_t)st.st_size : -1});
+      found.push_back({Utf8ToSjis(nm), nm, folder, kind, S_ISREG(st.st_mode) ? (int64_t)st.st_size : -1,
+                       (uint64_t)st.st_dev, (uint64_t)st.st_ino});
     }
     closedir(dh);
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return NameBefore(a.name, b.name); });
@@ -451,7 +467,8 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
           out.push_back({rel, Entry::Link, e.name, spelled});  // exchanged for a link since it was listed
         continue;
       }
-      if (take(e.name) || (recurse && e.kind == Entry::Link)) out.push_back({rel, e.kind, e.name, spelled, e.size});
+      if (take(e.name) || (recurse && e.kind == Entry::Link))
+        out.push_back({rel, e.kind, e.name, spelled, e.size, e.device, e.inode});
     }
     // The first folder below is walked next, as a listing in name order takes them.
     todo.insert(todo.end(), below.rbegin(), below.rend());

@@ -100,7 +100,7 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
     SysHeldBoxes boxes(c);
     DataSwap swap(c.owner);
     if (!swap.Lock()) return 0;
-    const std::vector<std::string> clear = SysScopeFiles(scope);
+    const std::vector<unlha::ArchiveFile> clear = SysScopeFiles(scope);
     if (!SysStagedExtract(boxes.ctx(), crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()),
                           &scope, Sys(), clear, nullptr, &swap))
       return 0;
@@ -131,7 +131,7 @@ int SysRestoreBackupMaterials(const SysContext& c, const BackupPlace& place, int
     return 0;
   }
   // What it clears is found by the one walk of the folder, as every restore's scope is.
-  const std::vector<std::string> clear = SysScopeFiles(scope);
+  const std::vector<unlha::ArchiveFile> clear = SysScopeFiles(scope);
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.masters.c_str(), archive.c_str()), &scope, Sys(),
                         clear))
     return 0;

@@ -112,14 +112,30 @@ int SysContext::Ask(const char* text, const char* caption, UINT type) const {
   return MessageBox(owner, text, cap, type);
 }
 
-bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result) {
-  std::string out(outputSize, '\0');
-  const int r = ArcCommand(c.owner, line.c_str(), out.data(), (DWORD)outputSize);
+namespace {
+
+// The archiver's answer: true on success, else its text shown unless the user stopped it.
+bool SysArcAnswer(const SysContext& c, int r, const std::string& out, int* result) {
   if (result) *result = r;
   if (r == 0) return true;
   // A command the user stopped is said by the caller, which knows what was stopped.
   if (r != UNLHA_ERROR_STOPPED) c.Ask(out.c_str(), nullptr, MB_OK);
   return false;
+}
+
+}  // namespace
+
+bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result) {
+  std::string out(outputSize, '\0');
+  const int r = ArcCommand(c.owner, line.c_str(), out.data(), (DWORD)outputSize);
+  return SysArcAnswer(c, r, out, result);
+}
+
+bool SysArcListed(const SysContext& c, const std::string& line, const std::vector<unlha::ArchiveFile>& files,
+                  size_t outputSize, int* result) {
+  std::string out(outputSize, '\0');
+  const int r = unlha::ArchiveListed(&ArcAddListed, c.owner, line, files, out.data(), (DWORD)outputSize);
+  return SysArcAnswer(c, r, out, result);
 }
 
 void SysSayRestoreUnsettled(const SysContext& c, const std::string& folder) {
@@ -387,12 +403,13 @@ std::string SysKindFiles::Switches(const char* more) const {
   return LeftOut().empty() ? switches : switches + " " + LeftOut();
 }
 
-std::vector<unlha::ArchiveFile> SysKindFiles::Files(SysWork* work, bool* stopped) const {
+std::vector<unlha::ArchiveFile> SysKindFiles::Files(SysWork* work, bool* stopped, const char* text) const {
   std::vector<unlha::ArchiveFile> files;
   std::string sub, mask;
   const std::vector<std::string> leaveOut = LocksBelow(folder, locks);
   std::function<bool()> tick;
-  if (work) tick = [work, &files] { return work->Step("保管するファイルを調べています。", (int64_t)files.size(), 0); };
+  if (!text) text = "保管するファイルを調べています。";
+  if (work) tick = [work, &files, text] { return work->Step(text, (int64_t)files.size(), 0); };
   if (stopped) *stopped = false;
   for (const std::string& p : patterns) {
     SplitPattern(p, &sub, &mask);
@@ -415,13 +432,14 @@ SysRestoreScope SysKindFiles::Scope() const {
   return scope;
 }
 
-std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
-  std::vector<std::string> files;
+std::vector<unlha::ArchiveFile> SysScopeFiles(const SysRestoreScope& scope) {
+  std::vector<unlha::ArchiveFile> files;
   std::set<std::string> seen;
-  // Only the parts of several folders can name one file twice.
+  // Only the parts of several folders can name one file twice: each walk spells it as the
+  // part's folder and the disk spell it.
   const bool several = scope.parts.size() > 1;
-  auto add = [&](const std::string& f) {
-    if (!several || seen.insert(FileKey(f)).second) files.push_back(f);
+  auto add = [&](unlha::ArchiveFile& f) {
+    if (!several || seen.insert(plat::SjisFoldAscii(f.path)).second) files.push_back(std::move(f));
   };
   for (const SysRestoreScope::Part& p : scope.parts) {
     std::string folder = p.folder;
@@ -436,7 +454,7 @@ std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
       unlha::CollectArchiveFiles(folder, "", p.pattern, p.below, found, "", LocksBelow(folder, scope.locks));
     else
       unlha::CollectArchiveFiles(base, "", p.pattern, p.below, found, sub, LocksBelow(base, scope.locks));
-    for (const unlha::ArchiveFile& f : found) add(f.path);
+    for (unlha::ArchiveFile& f : found) add(f);
   }
   return files;
 }
@@ -514,12 +532,15 @@ class ScopeCheck {
 // one: whoever put it there chose where the restore's files would go. Each folder on the way
 // is looked at once for all the paths below it; the work is told as it goes (*stopped set
 // when it was stopped).
+// The first `walked` paths were met by the walk of the folder: those of them it found no link
+// are not looked at again, only the folders on their way.
 std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths, SysWork* work = nullptr,
-                         bool* stopped = nullptr) {
+                         bool* stopped = nullptr, const std::vector<unlha::ArchiveFile>* walked = nullptr) {
   plat::HeldFolder held(folder);
-  std::function<bool(size_t)> step;
+  std::function<bool(size_t)> step, seen;
   if (work) step = [&](size_t done) { return work->Step(kChecking, (int64_t)done, (int64_t)paths.size()); };
-  return held.LinkOnTheWayOfAny(paths, step, stopped);
+  if (walked) seen = [walked](size_t i) { return i < walked->size() && !(*walked)[i].link; };
+  return held.LinkOnTheWayOfAny(paths, step, stopped, seen);
 }
 
 std::string LinkText(const std::string& link) {
@@ -552,7 +573,7 @@ namespace {
 // the drawer it replaces; a list the archive does not bring stays, and learns the marks of
 // its drawer when that is cleared or replaced. "" done, else what stopped it.
 std::string KeepFormerMarks(const std::string& target, const std::string& out, const std::vector<std::string>& members,
-                            const std::vector<std::string>& clear) {
+                            const std::vector<unlha::ArchiveFile>& clear) {
   std::set<std::string> brought;  // the lists the archive brings, as the host names them
   std::string why;
   for (const std::string& m : members) {
@@ -562,7 +583,8 @@ std::string KeepFormerMarks(const std::string& target, const std::string& out, c
     if (!cabinet::KeepFormerHikMarks(drawer, plat::JoinSuitePath(out, m), &why)) return why;
     brought.insert(plat::HostPath(list));
   }
-  std::vector<std::string> drawers = clear;
+  std::vector<std::string> drawers;
+  for (const unlha::ArchiveFile& f : clear) drawers.push_back(f.path);
   for (const std::string& m : members) drawers.push_back(plat::JoinSuitePath(target, m));
   for (const std::string& d : drawers) {
     if (!plat::SjisFoldAscii(d).ends_with(".hik") || brought.count(plat::HostPath(cabinet::FormerHikMarksPath(d))))
@@ -575,7 +597,8 @@ std::string KeepFormerMarks(const std::string& target, const std::string& out, c
 }  // namespace
 
 int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
-                     const std::string& target, const std::vector<std::string>& clear, SysWork* work, DataSwap* data) {
+                     const std::string& target, const std::vector<unlha::ArchiveFile>& clear, SysWork* work,
+                     DataSwap* data) {
   std::optional<plat::StagedReplace> own;
   if (!data) own.emplace(SysRestoreStaging());
   plat::StagedReplace& swap = data ? data->Replace() : *own;
@@ -628,11 +651,14 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       return 0;
     }
   }
-  // Nothing is cleared or written through a link in the folder restored into.
-  std::vector<std::string> touched = clear;
+  // Nothing is cleared or written through a link in the folder restored into. What the walk
+  // of it met is known: of those, only the folders on the way are looked at.
+  std::vector<std::string> touched;
+  touched.reserve(clear.size() + members.size());
+  for (const unlha::ArchiveFile& f : clear) touched.push_back(f.path);
   for (const std::string& m : members) touched.push_back(plat::JoinSuitePath(target, m));
   bool stopped = false;
-  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped); !link.empty()) {
+  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped, &clear); !link.empty()) {
     c.Ask(LinkText(link), "確認", MB_OK);
     return 0;
   }
@@ -661,7 +687,8 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       swap.Stage(t, "X\\" + m);
     staged.insert(plat::HostPath(t));
   }
-  for (const std::string& f : clear) {
+  for (const unlha::ArchiveFile& gone : clear) {
+    const std::string& f = gone.path;
     // A list of former marks is never forgotten (KeepFormerMarks).
     if (staged.count(plat::HostPath(f)) || locks.Has(f) || cabinet::IsFormerHikMarksName(f)) continue;
     if (data)
@@ -833,6 +860,16 @@ void SysReleaseSafetyCopies() {
   SafetyHold& h = Hold();
   h.lock.reset();
   h.file.clear();
+}
+
+std::vector<unlha::ArchiveFile> SysScopeFilesAmong(const std::vector<unlha::ArchiveFile>& walked,
+                                                   const SysRestoreScope& scope) {
+  std::vector<unlha::ArchiveFile> files;
+  std::vector<std::string> parts;
+  ScopeCheck check(scope);
+  for (const unlha::ArchiveFile& f : walked)
+    if (unlha::SplitStoredName(f.stored, &parts) && check.Takes(parts)) files.push_back(f);
+  return files;
 }
 
 std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& scope) {

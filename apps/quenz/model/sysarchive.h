@@ -81,6 +81,10 @@ struct SysContext {
 // but for a command the user stopped, which the caller says. *result takes the archiver's
 // answer when given.
 bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result = nullptr);
+// The same for an "a" of the files a walk listed (`line`: switches and archive, no
+// patterns): the archiver archives them from the list, walking nothing again.
+bool SysArcListed(const SysContext& c, const std::string& line, const std::vector<unlha::ArchiveFile>& files,
+                  size_t outputSize, int* result = nullptr);
 
 // The work of one saver or restorer, from after its question until End (or its end): its
 // progress shown through the context, the archiver's members reported with the text of
@@ -222,10 +226,12 @@ struct SysKindFiles {
   std::string LeftOut() const;
   // The archiver's switches of the kind's archive ("-rx" or "-x", then `more` and LeftOut).
   std::string Switches(const char* more = "") const;
-  // The files the save takes now, stored by their paths relative to the folder. `work`, when
-  // given, is told as the walk goes; *stopped (when given) says whether it stopped the walk,
-  // which then lists nothing.
-  std::vector<unlha::ArchiveFile> Files(SysWork* work = nullptr, bool* stopped = nullptr) const;
+  // The files the save takes now, stored by their paths relative to the folder: the one walk
+  // of the folder, whose list is checked, archived (SysArcListed) and, for a restore, what it
+  // clears. `work`, when given, is told as the walk goes, under `text` (the save's words when
+  // none); *stopped (when given) says whether it stopped the walk, which then lists nothing.
+  std::vector<unlha::ArchiveFile> Files(SysWork* work = nullptr, bool* stopped = nullptr,
+                                        const char* text = nullptr) const;
   // What the restore of the kind clears and takes, its archive extracted in the folder.
   SysRestoreScope Scope() const;
 };
@@ -234,11 +240,17 @@ SysKindFiles SysKindFilesOf(int radio);
 // The year-wise data save's list: the files of the data folder and of its estimate, invoice and
 // ledger folders whose names begin with the year's two digits (not those of deeper folders).
 SysKindFiles SysYearFilesOf(int year);
-// The files of a scope as they are now: what its restore clears (lock files left out).
-std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope);
+// The files of a scope as they are now, as the walk of its folders met them: what its restore
+// clears (lock files left out; a link among them refuses the restore).
+std::vector<unlha::ArchiveFile> SysScopeFiles(const SysRestoreScope& scope);
+// The same taken from a walk already made of the scope's base (`walked`, stored by their paths
+// relative to the base, as SysKindFiles::Files lists them): nothing is looked at again.
+std::vector<unlha::ArchiveFile> SysScopeFilesAmong(const std::vector<unlha::ArchiveFile>& walked,
+                                                   const SysRestoreScope& scope);
 // Extracts with `line` (an archiver command line naming the archive by an absolute path)
 // into the staging folder of the work folder and swaps what came out in for `clear` (the
-// files that go) under `target` (each member's path is relative to it). With a scope
+// files that go, as a walk of the target met them: SysScopeFiles) under `target` (each
+// member's path is relative to it). With a scope
 // (whose base is `target`), every file the archiver wrote there is checked against it before
 // any is put in place: the check sees what is written, whatever the archive held when it
 // was read before. 1 when the new files stand; 0 when the extraction failed (its text
@@ -249,7 +261,7 @@ std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope);
 // A swap of the data goes through `data`, whose locks the caller holds (DataSwap::Lock) and
 // lets go before it says anything: c is then a context that keeps its boxes (SysHeldBoxes).
 int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
-                     const std::string& target, const std::vector<std::string>& clear, SysWork* work = nullptr,
+                     const std::string& target, const std::vector<unlha::ArchiveFile>& clear, SysWork* work = nullptr,
                      DataSwap* data = nullptr);
 // "" when every member of the archive (suite path) lies within the scope; otherwise the text
 // that refuses the archive whole, naming its first member that does not (or saying that the

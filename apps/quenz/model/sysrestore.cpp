@@ -42,16 +42,14 @@ std::string Work() { return (const char*)GetWorkDrv(); }
 class NewSafetyCopy {
  public:
   explicit NewSafetyCopy(const std::string& name) : name_(name) {}
-  ~NewSafetyCopy() {
-    if (made_ && !kept_) DeleteFile(Fresh().c_str());
-  }
+  ~NewSafetyCopy() { LetGo(); }
   NewSafetyCopy(const NewSafetyCopy&) = delete;
   NewSafetyCopy& operator=(const NewSafetyCopy&) = delete;
 
   // As a step of the restore's work: stopped during it or before, the restore ends there
   // with the folder as it was. A folder without any file to keep needs none. True when
   // the restore goes on.
-  bool Make(const SysContext& c, SysWork& work, const SysKindFiles& kind) {
+  bool Make(const SysContext& c, SysWork& work, const std::vector<unlha::ArchiveFile>& files) {
     // While an earlier restore's swap stands unsettled, the restore is refused before its copy
     // goes over the earlier one's: that is the data as it was before the earlier restore.
     const std::string unsettled = UnsettledDataRestore();
@@ -60,9 +58,17 @@ class NewSafetyCopy {
       SysSayRestoreUnsettled(c, unsettled);
       return false;
     }
-    if (!work.Stopped() && Archive(c, kind) && !work.StoppedNow()) return true;
+    if (!work.Stopped() && Archive(c, files) && !work.StoppedNow()) return true;
     if (work.Stopped()) SysSayRestoreStopped(c);
     return false;
+  }
+  // The restore did not stand: the copy, or what the archiver stopped or failed left of it,
+  // goes on a thread of its own, once the restore has let the data locks go (a copy of all
+  // the data takes a while to remove); the object's end waits for it.
+  void LetGo() {
+    if (!made_ || kept_) return;
+    made_ = false;
+    left_.Start(Fresh(), true);
   }
   // The restore stands: the new copy takes the place of the earlier one (none made: the
   // earlier one goes, it holds nothing of what the folder held now).
@@ -83,16 +89,15 @@ class NewSafetyCopy {
 
  private:
   std::string Fresh() const { return Work() + name_ + ".new"; }
-  bool Archive(const SysContext& c, const SysKindFiles& kind) {
+  // The files as the restore's walk listed them: the archiver walks nothing again.
+  bool Archive(const SysContext& c, const std::vector<unlha::ArchiveFile>& files) {
     made_ = true;
     DeleteFile(Fresh().c_str());
     std::string out(256, '\0');
-    const std::string switches = kind.Switches("n");
-    const int result = ArcCommand(
-        c.owner, crt_format("a %s \"%s\" %s", switches.c_str(), Fresh().c_str(), kind.Patterns().c_str()).c_str(),
-        out.data(), (DWORD)out.size());
+    // What a stopped or failed archiver wrote stays for LetGo.
+    const int result = unlha::ArchiveListed(&ArcAddListed, c.owner, crt_format("a -f -k \"%s\"", Fresh().c_str()),
+                                            files, out.data(), (DWORD)out.size());
     if (result == 0) return true;
-    DeleteFile(Fresh().c_str());
     if (result == UNLHA_ERROR_STOPPED) return false;
     if (result == UNLHA_ERROR_NO_FILES) return true;
     c.Ask(out.c_str(), nullptr, MB_OK);
@@ -102,7 +107,18 @@ class NewSafetyCopy {
   std::string name_;
   bool made_ = false;  // the copy at Fresh() is this restore's own
   bool kept_ = false;
+  plat::WritingsRemover left_;
 };
+
+// What the restore of a kind reads: the one walk of the kind's folder, shown as a step of the
+// restore. False when the user stopped it (said).
+bool WalkKind(const SysContext& c, SysWork& work, const SysKindFiles& kind, std::vector<unlha::ArchiveFile>& files) {
+  bool stopped = false;
+  files = kind.Files(&work, &stopped, "復元前のﾌｧｲﾙを調べています。");
+  if (!stopped) return true;
+  SysSayRestoreStopped(c);
+  return false;
+}
 
 std::string MissingMasterText(int radio) {
   const SysKind k = SysKindOf(radio);
@@ -138,11 +154,14 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   if (!working.Held()) return 0;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
+  // One walk of the folder: its safety copy, and what the restore clears.
+  std::vector<unlha::ArchiveFile> files;
+  if (!WalkKind(c, progress, SysKindFilesOf(radio), files)) return 0;
   NewSafetyCopy safety("bk_" + SysArchiveOf(radio));
-  if (!safety.Make(c, progress, SysKindFilesOf(radio))) return 0;
+  if (!safety.Make(c, progress, files)) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), &scope, folder,
-                        SysScopeFiles(scope), &progress))
+                        files, &progress))
     return 0;
   safety.Keep();
   progress.End();
@@ -170,11 +189,13 @@ int RestoreFolder(const SysContext& c, int radio, const char* question, const ch
   if (!working.Held()) return 0;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
+  // One walk of the folder: its safety copy, and what the restore clears.
+  std::vector<unlha::ArchiveFile> files;
+  if (!WalkKind(c, progress, SysKindFilesOf(radio), files)) return 0;
   NewSafetyCopy safety("bk_" + archive);
-  if (!safety.Make(c, progress, SysKindFilesOf(radio))) return 0;
+  if (!safety.Make(c, progress, files)) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
-  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), &scope, folder, SysScopeFiles(scope), &progress))
-    return 0;
+  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), &scope, folder, files, &progress)) return 0;
   safety.Keep();
   progress.End();
   return SysShowRestoreResult(c, 1);
@@ -246,18 +267,23 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     DataSwap swap(c.owner);
     if (!swap.Lock()) return 0;
     const SysContext& held = boxes.ctx();
-    std::vector<std::string> clear = SysScopeFiles(scope);
-    if (year != 0) {
-      const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
-      clear.erase(std::remove_if(clear.begin(), clear.end(),
-                                 [&](const std::string& f) { return plat::SjisFoldAscii(f).rfind(sheets, 0) == 0; }),
-                  clear.end());
-    }
     // The year's restore clears files too: the safety copy of the whole data is the way back
-    // for 復元取消 either way.
-    NewSafetyCopy safety("bk_data1.lzh");
+    // for 復元取消 either way. One walk of the data: the safety copy's files, and among them
+    // what the restore clears.
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    bool done = safety.Make(held, progress, SysKindFilesOf(IDC_SYS_DATA));
+    std::vector<unlha::ArchiveFile> walked;
+    bool done = WalkKind(held, progress, SysKindFilesOf(IDC_SYS_DATA), walked);
+    std::vector<unlha::ArchiveFile> yearFiles;
+    if (done && year != 0) {
+      yearFiles = SysScopeFilesAmong(walked, scope);
+      const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
+      yearFiles.erase(std::remove_if(yearFiles.begin(), yearFiles.end(),
+                                     [&](const unlha::ArchiveFile& f) { return plat::SjisFoldAscii(f.path).rfind(sheets, 0) == 0; }),
+                      yearFiles.end());
+    }
+    const std::vector<unlha::ArchiveFile>& clear = year != 0 ? yearFiles : walked;
+    NewSafetyCopy safety("bk_data1.lzh");
+    done = done && safety.Make(held, progress, walked);
     if (done) {
       progress.Archiving("ﾃﾞｰﾀを復元しています。");
       done = SysStagedExtract(held, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
@@ -268,6 +294,7 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
       break;
     }
     swap.Release();
+    safety.LetGo();
     if (progress.Stopped() && !progress.ConfirmStop()) {
       boxes.Drop();
       continue;

@@ -85,11 +85,25 @@ bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::ve
   return false;
 }
 
-// The archiver's `line` that writes the data archive into the work folder. A full work folder
-// is said as a full medium is; any other failure in the archiver's words.
-bool ArchiveIntoWork(const SysContext& c, const std::string& line) {
+// The archives the save removed from its folder before archiving it (the files of "*.lzh"
+// there), out of the walk's list with them: what is archived is the list.
+void DropRemovedArchives(std::vector<unlha::ArchiveFile>& files) {
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [](const unlha::ArchiveFile& f) {
+                               return f.stored.find('\\') == std::string::npos &&
+                                      unlha::MatchesPattern("*.lzh", f.stored.c_str()) && !plat::FileExists(f.path);
+                             }),
+              files.end());
+}
+
+// The data archive written into the work folder at `work` from the walk's list. A full work
+// folder is said as a full medium is; any other failure in the archiver's words.
+bool ArchiveIntoWork(const SysContext& c, const std::string& work, const std::vector<unlha::ArchiveFile>& files) {
   std::string out(256, '\0');
-  const int result = ArcCommand(c.owner, line.c_str(), out.data(), (DWORD)out.size());
+  // What a stopped or failed archiver wrote stays for the caller, who removes it once it has
+  // let the locks go.
+  const int result = unlha::ArchiveListed(&ArcAddListed, c.owner, crt_format("a -f -k \"%s\"", work.c_str()), files,
+                                          out.data(), (DWORD)out.size());
   if (result == 0) return true;
   if (result == UNLHA_ERROR_NO_ROOM)
     c.Ask(std::string(kSaveFailed) + "\n作業フォルダの空き容量が足りません。(" + Work() + ")", "確認", MB_OK | MB_ICONERROR);
@@ -114,6 +128,9 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   int result = 0;
   const std::string work = Work() + stem + ".lzh";
   for (;;) {
+    // What a stopped or failed archive left goes on a thread of its own once the locks are let
+    // go, while the user reads what the save says; waited for before the save goes on or ends.
+    plat::WritingsRemover left;
     SysHeldBoxes boxes(c);
     AllDataLocks data(c.owner);
     if (!data) return 0;
@@ -147,21 +164,15 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       }
       // The archives left in the data folder go, and out of the list with them.
       deletefile(GetDataDrv(0), "*.lzh");
-      files.erase(std::remove_if(files.begin(), files.end(),
-                                 [](const unlha::ArchiveFile& f) {
-                                   return f.stored.find('\\') == std::string::npos &&
-                                          unlha::MatchesPattern("*.lzh", f.stored.c_str()) && !plat::FileExists(f.path);
-                                 }),
-                  files.end());
+      DropRemovedArchives(files);
       DeleteFile(work.c_str());
     }
-    const std::string switches = kind.Switches();
-    if (walkStopped ||
-        !ArchiveIntoWork(held, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
-        !ArchiveWhole(held, work, files)) {
+    // The archiver archives the walk's list: the data is walked once.
+    if (walkStopped || !ArchiveIntoWork(held, work, files) || !ArchiveWhole(held, work, files)) {
       outcome.stopped = progress->Stopped();
       if (!outcome.stopped) {
-        DeleteFile(work.c_str());
+        data.Release();
+        left.Start(work, true);
         return 0;
       }
     } else if (progress->StoppedNow()) {
@@ -169,11 +180,12 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       // before the medium's question.
       outcome.stopped = true;
     }
-    // A stopped archive is no save: it goes before anything is asked, once the locks are let
-    // go (removing a big file takes a while, and nobody else reads the work folder).
+    // A stopped archive is no save: it goes once the locks are let go, beside the question
+    // (removing a big file takes a while, and nobody else reads the work folder).
     data.Release();
-    if (outcome.stopped) DeleteFile(work.c_str());
+    if (outcome.stopped) left.Start(work, true);
     if (outcome.stopped && !progress->ConfirmStop()) {
+      left.Wait();
       boxes.Drop();
       continue;
     }
@@ -199,9 +211,11 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  if (!NamesHoldable(c, FilesToArchive(folder, patterns))) return 0;
+  // One walk: its list is checked, then archived.
+  std::vector<unlha::ArchiveFile> files = FilesToArchive(folder, patterns);
+  if (!NamesHoldable(c, files)) return 0;
   deletefile(folder.c_str(), "*.lzh");
-  const std::vector<unlha::ArchiveFile> files = FilesToArchive(folder, patterns);
+  DropRemovedArchives(files);
   const std::string target = c.drive + "\\" + SysArchiveOf(radio);
   const std::string aside = target + ".bak";
   const bool had = plat::FileExists(target);
@@ -216,7 +230,7 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   progress.Archiving("ﾌｧｲﾙを保管しています。");
   // Made anew (-f): what another user of a shared drive put at the name meanwhile (a link to
   // an archive of the user's they cannot read) is never read into the save.
-  const bool made = SysArc(c, crt_format("a -rxf \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
+  const bool made = SysArcListed(c, crt_format("a -f \"%s\"", target.c_str()), files, outputSize);
   const bool stopped = progress.StoppedNow();
   progress.End();
   if (!made || stopped || !ArchiveWhole(c, target, files)) {

@@ -45,6 +45,7 @@
 #include "tirnel3/testing/installation.h"
 #include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
+#include "uldratest/fileexchange.h"
 #include "uldratest/testsupport.h"
 
 namespace {
@@ -152,6 +153,13 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
     std::vector<std::string> names;
     for (const plat::ListedName& f : plat::ListNames(work + "*"))
       if (f.name.rfind(prefix, 0) == 0) names.push_back(f.name);
+    return names;
+  }
+  // What writers left in the work folder: their hidden temporaries, a new safety copy.
+  std::vector<std::string> LeftInWork() {
+    std::vector<std::string> names;
+    for (const plat::ListedName& f : plat::ListNames(work + "*"))
+      if (!plat::AtomicTempTarget(f.name).empty() || f.name == "bk_data1.lzh.new") names.push_back(f.name);
     return names;
   }
   std::unique_ptr<plat::MessageBoxScript> boxes_;
@@ -401,6 +409,7 @@ TEST_F(SysArchiveTest, AStoppedSaveLeavesTheEarlierArchive) {
     EXPECT_EQ(Texts(), said) << "said as stopped, once, in the program's own words";
     EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
     EXPECT_FALSE(Has(work + "data1.lzh"));
+    EXPECT_EQ(LeftInWork(), std::vector<std::string>{}) << "what the stopped archiver wrote stays";
     asked.clear();
   }
   ArcSetProgress(nullptr, nullptr);
@@ -805,6 +814,86 @@ TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
     EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(drawings)));
   }
+}
+
+// Progress that hands each step's text to `seen` and never stops.
+struct StepHook : WorkProgress {
+  std::function<void(const std::string&)> seen;
+  bool Step(const char* text, int64_t, int64_t) override {
+    seen(text ? text : "");
+    return false;
+  }
+  bool Stopped() const override { return false; }
+  static std::function<std::unique_ptr<WorkProgress>(const char*)> Into(std::function<void(const std::string&)> seen) {
+    return [seen](const char*) {
+      auto h = std::make_unique<StepHook>();
+      h->seen = seen;
+      return std::unique_ptr<WorkProgress>(std::move(h));
+    };
+  }
+};
+
+// The save, the year's save and the restore walk the data once: the walk reports as it goes
+// (every few hundred entries), and the archiver, handed the walk's list, archives from it
+// without a walk, and so without a report of one, before its first member.
+TEST_F(SysArchiveTest, TheDataIsWalkedOnceBySaveAndRestore) {
+  DataTree();
+  for (int i = 0; i < 600; ++i) Put(crt_format("%s06%04da1.dt1", kMitu, i), "e");
+  const struct {
+    const char* what;
+    std::function<int()> run;
+    const char *walking, *archiving;
+  } cases[] = {
+      {"save", [&] { return SysSaveData(c, 2e7); }, "保管するファイルを調べています。", "データを書庫にしています。"},
+      {"year save", [&] { return SysSaveDataByYear(c, 2006, 2e7); }, "保管するファイルを調べています。",
+       "データを書庫にしています。"},
+      {"restore", [&] { return SysRestoreData(c); }, "復元前のﾌｧｲﾙを調べています。", "復元前のﾃﾞｰﾀを控えています。"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    int walking = 0, listing = 0, members = 0;
+    c.beginWork = StepHook::Into([&](const std::string& text) {
+      walking += text == k.walking;
+      listing += text == k.archiving;
+      members += text.rfind(std::string(k.archiving) + " ", 0) == 0;
+    });
+    answers.assign(4, IDYES);
+    ASSERT_EQ(k.run(), 1) << Last();
+    EXPECT_GE(walking, 2) << "the walk reports as it goes";
+    EXPECT_EQ(listing, 0) << "the archiver walked the data again";
+    EXPECT_GT(members, 600);
+  }
+  c.beginWork = nullptr;
+}
+
+// Between the walk and the read of a file another user exchanges it for another file, a link
+// to a file of the user's, or a FIFO: the save names it and fails, the earlier save stays.
+TEST_F(SysArchiveTest, AFileExchangedAfterTheWalkIsRefusedByName) {
+  DataTree();
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string file = Host(std::string(kSeikyu) + "060202a1.dt1"), named = std::string(kSeikyu) + "060202a1.dt1";
+  for (const plat::test::FileExchange& k : plat::test::FileExchanges(file, named, Host("C:\\PRIV\\mail.txt"))) {
+    SCOPED_TRACE(k.how);
+    Put("A:\\data1.lzh", "an earlier save");
+    bool changed = false;
+    // At the archiver's first member, the walk long done.
+    c.beginWork = StepHook::Into([&](const std::string& text) {
+      if (changed || text.rfind("データを書庫にしています。 1/", 0) != 0) return;
+      fs::rename(file, file + ".kept");
+      changed = k.make();
+    });
+    asked.clear();
+    answers.assign(4, IDYES);
+    EXPECT_EQ(SysSaveData(c, 2e7), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Last(), k.said);
+    EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
+    EXPECT_FALSE(Has(work + "data1.lzh"));
+    fs::remove(file);
+    fs::rename(file + ".kept", file);
+  }
+  c.beginWork = nullptr;
+  EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
 }
 
 // In a data folder shared with others, another user puts a link at the name of a kind's
@@ -1217,6 +1306,7 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
                                                  "データ復元を中止しました。"}));
     EXPECT_EQ(Get(estimate), "changed");
     EXPECT_FALSE(Has(SysRestoreStaging()));
+    EXPECT_EQ(LeftInWork(), std::vector<std::string>{}) << "what the stopped safety copy wrote stays";
   }
   ArcSetProgress(nullptr, nullptr);
 }

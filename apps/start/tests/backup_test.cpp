@@ -25,6 +25,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/process.h"
+#include "uldratest/fileexchange.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "progressbox/longwork.h"
@@ -470,6 +471,52 @@ TEST_F(BackupTest, ALinkInTheDataFolderFailsTheBackupWithItsName) {
   EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
 }
 
+// Between the backup's walk of the data and the archiver's read of a file, the file becomes
+// another, a link to a file of the user's or a FIFO: the archiver reads the walk's list, not
+// the folder again, so it meets the change at that file, names it and the last backup stays.
+TEST_F(BackupTest, AFileExchangedAfterTheWalkFailsTheBackupWithItsName) {
+  struct Hook : WorkProgress {
+    std::function<void(const std::string&)> seen;
+    bool Step(const char* text, int64_t, int64_t) override {
+      seen(text ? text : "");
+      return false;
+    }
+    bool Stopped() const override { return false; }
+  };
+  Settings("[-d-],0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  const std::string last = Get("D:\\data1.lzh");
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  // The last member the walk lists.
+  const std::string named = std::string(kSys) + "data\\見積\\25003.dt1", file = Host(named);
+  for (const plat::test::FileExchange& k : plat::test::FileExchanges(file, named, Host("C:\\PRIV\\mail.txt"))) {
+    SCOPED_TRACE(k.how);
+    bool changed = false;
+    auto begin = [&](const char*) -> std::unique_ptr<WorkProgress> {
+      auto hook = std::make_unique<Hook>();
+      hook->seen = [&](const std::string& text) {
+        if (changed || text.rfind("データを保管しています。 1/", 0) != 0) return;
+        fs::rename(file, file + ".kept");
+        changed = k.make();
+      };
+      return hook;
+    };
+    SetBackupDateIni(20200101);
+    boxes_->Clear();
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr, begin), -1);
+    EXPECT_TRUE(changed);
+    ASSERT_FALSE(boxes_->boxes().empty());
+    EXPECT_EQ(boxes_->boxes().back().text, "定期バックアップに失敗しました。\n" + k.said);
+    EXPECT_EQ(Get("D:\\data1.lzh"), last);
+    EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
+    fs::remove(file);
+    fs::rename(file + ".kept", file);
+  }
+  EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+}
+
 // Another user of a shared backup folder without the sticky bit keeps renaming an archive
 // of theirs over the name of the archive's temporary: the backup is what the archiver wrote
 // or the launcher says it was replaced and that the folder lets others replace backups;
@@ -773,6 +820,9 @@ TEST_F(BackupTest, StopIsAskedOnceTheDataLocksAreLetGo) {
   EXPECT_EQ(asked[2].text, "定期バックアップを中止しました。");
   EXPECT_EQ(Get("D:\\data1.lzh"), oldData);
   EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
+  // What the stopped archiver wrote went too, once the locks were let go.
+  for (const auto& e : fs::directory_iterator(Host("D:\\")))
+    EXPECT_EQ(plat::AtomicTempTarget(e.path().filename().string()), "") << e.path();
   EXPECT_EQ(GetBackupDateIni(), 20200101);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 #include "plat/cstring.h"
 #include "plat/wintypes.h"
@@ -188,6 +189,25 @@ class AtomicFile {
 // them), "" when it names none: a writer killed before its end leaves its temporary, and the
 // program that cleans the folder up knows which final names are its own.
 std::string AtomicTempTarget(const std::string& name);
+
+// What writers of the file `target` (a suite path) left beside it (AtomicFile::Leave, an
+// archiver stopped with -k): their temporaries, and with `withTarget` the file itself, removed
+// on a thread of its own from Start on, so that nobody waits while a big file's blocks are let
+// go; the object's end (or Wait) waits for it. Only regular files go, never through a link.
+class WritingsRemover {
+ public:
+  WritingsRemover() = default;
+  ~WritingsRemover() { Wait(); }
+  WritingsRemover(const WritingsRemover&) = delete;
+  WritingsRemover& operator=(const WritingsRemover&) = delete;
+  void Start(const std::string& target, bool withTarget = false);
+  // The removal done (at once when none was started); how many files went.
+  int Wait();
+
+ private:
+  std::thread thread_;
+  int removed_ = 0;
+};
 
 // Flushes to the disk every file written on the file system that holds the path (one
 // sync for a batch of files); false when it failed.

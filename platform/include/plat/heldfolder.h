@@ -34,6 +34,10 @@ class HeldFolder {
   // its own, is a link; EXDEV when it lies outside the folder; EINVAL when it is no regular
   // file (a FIFO is not waited on).
   FILE* Open(const std::string& path, std::string* link = nullptr, time_t* mtime = nullptr);
+  // The same, only when the file opened is the one a walk listed (its device and inode):
+  // nullptr with errno ESTALE when another file stands at the name now.
+  FILE* OpenListed(const std::string& path, uint64_t device, uint64_t inode, std::string* link = nullptr,
+                   time_t* mtime = nullptr);
   // The same as a descriptor (read-only, blocking again once it is known to be a regular
   // file), which the caller closes; -1 as Open fails.
   int OpenDescriptor(const std::string& path, std::string* link = nullptr);
@@ -48,9 +52,12 @@ class HeldFolder {
   // when there is none. Every folder on the way is opened and looked at once for all the
   // paths below it, so that thousands of paths cost about one look at each. `step`, when
   // given, is told how many paths are done now and then; true from it stops the look
-  // (*stopped set, "" returned).
+  // (*stopped set, "" returned). `seen`, when given, says of a path (by its index) that a walk
+  // of the folder met it and it was no link: its own name is not looked at again, only the
+  // folders on its way.
   std::string LinkOnTheWayOfAny(const std::vector<std::string>& paths,
-                                const std::function<bool(size_t done)>& step = {}, bool* stopped = nullptr);
+                                const std::function<bool(size_t done)>& step = {}, bool* stopped = nullptr,
+                                const std::function<bool(size_t index)>& seen = {});
 
   // An entry a walk met: its path below the folder (Shift-JIS, parts joined by '\\') and
   // what it is. A link or an odd entry is never followed or opened.
@@ -63,6 +70,7 @@ class HeldFolder {
     std::string name;      // the last part of rel, as the folder spells it in Shift-JIS
     bool spelled = true;   // rel leads back to it: every name of it is one Shift-JIS holds
     int64_t size = -1;     // a regular file's size as the walk found it
+    uint64_t device = 0, inode = 0;  // which file it was when the walk met it
   };
   // Told now and then while Walk lists (every few hundred entries met), so that
   // the walk of a big folder can be shown and stopped: true from it ends the walk, which then

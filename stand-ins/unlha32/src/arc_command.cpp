@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -124,6 +125,9 @@ const char kStoppedText[] = "処理を中止しました。";
 
 std::string LinkText(const std::string& link) { return "リンクは書庫に格納できません。(" + link + ")"; }
 std::string OddText(const std::string& file) { return "通常のファイルではないため、書庫に格納できません。(" + file + ")"; }
+std::string ReplacedText(const std::string& file) {
+  return "調べた後で別のファイルに置き換えられたため、書庫に格納できません。(" + file + ")";
+}
 
 struct Options {
   char command = 0;
@@ -133,6 +137,8 @@ struct Options {
   // "x" into a folder its caller clears whole (a staging folder): what a stopped or failed
   // extraction staged stays there for the caller, never removed on the caller's thread.
   // Nor is it synced here: the caller syncs the folder before it puts anything in place.
+  // "a": what a stopped or failed command wrote of the archive stays beside it (its hidden
+  // temporary), for the caller to remove.
   bool leaveStaged = false;
   std::string archive;
   std::vector<std::string> rest;
@@ -240,14 +246,21 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// A file an "a" takes.
+struct AddFile {
+  std::string first, second;  // source path, stored name
+  plat::HeldFolder* root;     // the folder its listing held
+  int64_t size;               // as the listing found it
+  // Handed by the caller's walk: read only while it is the file the walk found.
+  bool listed = false;
+  uint64_t device = 0, inode = 0;
+};
+
+int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files);
+
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
-  struct AddFile {
-    std::string first, second;  // source path, stored name
-    plat::HeldFolder* root;     // the folder its pattern lists
-    int64_t size;               // as the listing found it
-  };
   std::vector<AddFile> files;
   // Each file is read from the folder its listing read, name by name below it: a folder
   // exchanged for a link since the listing, at any depth, is refused, never read through.
@@ -288,6 +301,30 @@ int Add(const Options& o, Result& r) {
       files.push_back({std::move(f.path), std::move(f.stored), roots.back().get(), f.size});
     }
   }
+  if (!o.keepFolders) {
+    for (auto& f : files) f.second = f.second.substr(NameStart(f.second));
+  }
+  return WriteArchive(o, r, files);
+}
+
+// "a" of the files of a caller's walk: each read from the folder the walk held.
+int AddListed(const Options& o, Result& r, const ArcListedFile* list, unsigned long count) {
+  if (!o.rest.empty() || (count > 0 && !list)) return r.Fail(UNLHA_ERROR_COMMAND, "コマンドが正しくありません。");
+  std::map<std::string, std::unique_ptr<plat::HeldFolder>> roots;
+  std::vector<AddFile> files;
+  files.reserve(count);
+  for (unsigned long i = 0; i < count; ++i) {
+    const ArcListedFile& l = list[i];
+    if (!l.path || !l.stored) return r.Fail(UNLHA_ERROR_COMMAND, "コマンドが正しくありません。");
+    const std::string folder = l.folder ? l.folder : "";
+    auto at = roots.find(folder);
+    if (at == roots.end()) at = roots.emplace(folder, std::make_unique<plat::HeldFolder>(folder)).first;
+    files.push_back({l.path, l.stored, at->second.get(), (int64_t)l.size, true, l.device, l.inode});
+  }
+  return WriteArchive(o, r, files);
+}
+
+int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
   // The archive itself is never taken into itself, nor a file the caller left out.
   // Only a file of the archive's name can be it: the others' paths are not looked up.
   const std::string self = plat::FullSuitePath(o.archive.c_str());
@@ -299,9 +336,6 @@ int Add(const Options& o, Result& r) {
                                       std::count(o.leftOut.begin(), o.leftOut.end(), plat::SjisFoldAscii(f.second)) > 0;
                              }),
               files.end());
-  if (!o.keepFolders) {
-    for (auto& f : files) f.second = f.second.substr(NameStart(f.second));
-  }
   if (files.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
   // The archive's size fields hold 32 bits: a larger file is refused before anything is written.
   uint64_t totalBytes = 0;
@@ -314,6 +348,15 @@ int Add(const Options& o, Result& r) {
 
   plat::AtomicFile file(o.archive);
   if (!file.ok()) return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
+  // Asked to, what a stopped or failed "a" wrote stays beside the archive for the caller,
+  // which removes it once it has let its locks go: a big file is not removed here.
+  struct LeaveWritten {
+    bool on;
+    plat::AtomicFile& file;
+    ~LeaveWritten() {
+      if (on) file.Leave();
+    }
+  } leave{o.leaveStaged, file};
   // Only the file the new archive replaces is added to, read once: never what a link that
   // is replaced leads to, nothing at all for an archive made anew.
   FilePtr old;
@@ -366,8 +409,13 @@ int Add(const Options& o, Result& r) {
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
     std::string link;
     time_t mtime = 0;
-    FilePtr in(f.root->ok() ? f.root->Open(f.first, &link, &mtime) : nullptr);
+    FilePtr in(!f.root->ok()  ? nullptr
+               : f.listed     ? f.root->OpenListed(f.first, f.device, f.inode, &link, &mtime)
+                              : f.root->Open(f.first, &link, &mtime));
     if (!in && !link.empty()) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(link));
+    // A FIFO put at the name since the listing is not waited on, nor another file read.
+    if (!in && errno == EINVAL) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, OddText(f.first));
+    if (!in && errno == ESTALE) return r.Fail(UNLHA_ERROR_READ, ReplacedText(f.first));
     if (!in) return r.Fail(UNLHA_ERROR_READ, cannotRead);
     unlha::FileSource source(in.get());
     MemberWatch watch(f.second, index, files.size(), doneBytes, totalBytes);
@@ -549,6 +597,15 @@ int ArcCommand(HWND, const char* commandLine, char* output, DWORD outputSize) {
   t_written = false;
   if (!ParseLine(commandLine, o)) return r.Fail(UNLHA_ERROR_COMMAND, "コマンドが正しくありません。");
   return o.command == 'A' ? Add(o, r) : Extract(o, r);
+}
+
+int ArcAddListed(HWND, const char* commandLine, const ArcListedFile* files, unsigned long count, char* output,
+                 DWORD outputSize) {
+  Result r(output, outputSize);
+  Options o;
+  t_written = false;
+  if (!ParseLine(commandLine, o) || o.command != 'A') return r.Fail(UNLHA_ERROR_COMMAND, "コマンドが正しくありません。");
+  return AddListed(o, r, files, count);
 }
 
 int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outputSize) {

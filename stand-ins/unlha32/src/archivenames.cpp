@@ -216,7 +216,8 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
       }
       const std::string name = plat::SjisToUtf8(f.path.substr(cut + 1));
       struct stat st;
-      if (!at->second.host.empty() && lstat((at->second.host + "/" + name).c_str(), &st) == 0) {
+      // A file the walk met under this very spelling is not looked up again.
+      if (!at->second.host.empty() && (f.spelled || lstat((at->second.host + "/" + name).c_str(), &st) == 0)) {
         host = at->second.host + "/" + name;
         belowDrive = at->second.belowDrive + 1;
       }
@@ -326,8 +327,17 @@ bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
   for (const plat::HeldFolder::Entry& e : entries)
     if (e.kind != plat::HeldFolder::Entry::Unnamed)
       out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
-                     e.kind == plat::HeldFolder::Entry::Odd, e.size});
+                     e.kind == plat::HeldFolder::Entry::Odd, e.size, folder, e.device, e.inode, e.spelled});
   return true;
+}
+
+int ArchiveListed(ArcAddListedFn add, HWND owner, const std::string& line, const std::vector<ArchiveFile>& files,
+                  char* output, DWORD outputSize) {
+  std::vector<ArcListedFile> list;
+  list.reserve(files.size());
+  for (const ArchiveFile& f : files)
+    list.push_back({f.folder.c_str(), f.path.c_str(), f.stored.c_str(), (long long)f.size, f.device, f.inode});
+  return add(owner, line.c_str(), list.data(), (unsigned long)list.size(), output, outputSize);
 }
 
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {

@@ -555,3 +555,82 @@ TEST_F(ArchiverTest, AStopLeavesStagedMembersOnlyToACallerThatClearsTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// "a" of a list a caller's walk made: the archive holds what the walk listed, under the names
+// it gave, and nothing the archiver would have found by walking again; a file that is no
+// longer the one the walk found when its turn comes (another file, a link, a FIFO, a folder
+// on its way exchanged for a link to a copy) is refused by name and no archive is made.
+TEST_F(ArchiverTest, AListHandedOverIsArchivedAsTheWalkFoundIt) {
+  namespace fs = std::filesystem;
+  auto walk = [] {
+    std::vector<unlha::ArchiveFile> files;
+    EXPECT_TRUE(unlha::CollectArchiveFiles("C:\\SRC\\", "", "*.*", true, files, "data\\"));
+    return files;
+  };
+  auto archive = [](const std::vector<unlha::ArchiveFile>& files) {
+    char out[256];
+    std::memset(out, 'z', sizeof out);
+    const int r = unlha::ArchiveListed(&ArcAddListed, nullptr, "a -f C:\\LISTED.lzh", files, out, sizeof out);
+    return ArcRun{r, out};
+  };
+  std::vector<unlha::ArchiveFile> files = walk();
+  ASSERT_EQ(files.size(), 4u);
+  // Met after the walk: not the walk's, so not the archive's.
+  suite.Write("C:\\SRC\\data\\見積\\late.dt1", "written after the walk");
+  ArcRun run = archive(files);
+  ASSERT_EQ(run.result, 0) << run.output;
+  EXPECT_EQ(Names("C:\\LISTED.lzh"), (std::set<std::string>{"data\\03.grp", "data\\見積\\0307120a1.atr",
+                                                            "data\\見積\\0307120a1.dt1", "data\\表\\ソ.txt"}));
+  ASSERT_TRUE(DeleteFile("C:\\LISTED.lzh"));
+  ASSERT_TRUE(DeleteFile("C:\\SRC\\data\\見積\\late.dt1"));
+
+  suite.Write("C:\\PRIV\\mail.txt", "the user's alone");
+  suite.Write("C:\\COPY\\0307120a1.atr", "attributes");
+  suite.Write("C:\\COPY\\0307120a1.dt1", std::string(5000, 'a') + "見積");
+  const std::string file = suite.host("C:\\SRC\\data\\見積\\0307120a1.dt1"), folder = suite.host("C:\\SRC\\data\\見積");
+  const struct {
+    const char* how;
+    bool atFile;  // made at the file's name, the file kept aside
+    std::function<void()> change;
+    int result;
+    std::string said;
+  } cases[] = {
+      {"another file at its name", true, [&] { std::ofstream(file) << "theirs"; }, UNLHA_ERROR_READ,
+       "調べた後で別のファイルに置き換えられたため、書庫に格納できません。(C:\\SRC\\data\\見積\\0307120a1.dt1)"},
+      {"a link to a private file", true, [&] { fs::create_symlink(suite.host("C:\\PRIV\\mail.txt"), file); },
+       UNLHA_ERROR_UNSAFE_PATH, "リンクは書庫に格納できません。(C:\\SRC\\data\\見積\\0307120a1.dt1)"},
+      {"a FIFO", true, [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, UNLHA_ERROR_UNSAFE_PATH,
+       "通常のファイルではないため、書庫に格納できません。(C:\\SRC\\data\\見積\\0307120a1.dt1)"},
+      {"its folder, for a link to a copy of it", false,
+       [&] {
+         fs::rename(folder, folder + ".aside");
+         fs::create_directory_symlink(suite.host("C:\\COPY"), folder);
+       },
+       UNLHA_ERROR_READ, "調べた後で別のファイルに置き換えられたため、書庫に格納できません。(C:\\SRC\\data\\見積\\0307120a1.atr)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    files = walk();
+    ASSERT_EQ(files.size(), 4u);
+    if (c.atFile) fs::rename(file, file + ".kept");
+    c.change();
+    run = archive(files);
+    EXPECT_EQ(run.result, c.result) << run.output;
+    EXPECT_EQ(run.output, c.said);
+    EXPECT_FALSE(plat::FileExists("C:\\LISTED.lzh"));
+    // As it was, for the next case.
+    if (fs::is_symlink(folder)) {
+      fs::remove(folder);
+      fs::rename(folder + ".aside", folder);
+    }
+    if (c.atFile) {
+      fs::remove(file);
+      fs::rename(file + ".kept", file);
+    }
+  }
+  EXPECT_EQ(suite.Read("C:\\PRIV\\mail.txt"), "the user's alone");
+}
+
+}  // namespace

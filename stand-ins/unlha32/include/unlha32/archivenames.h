@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plat/wintypes.h"
+#include "unlha32/unlha32.h"
 
 namespace unlha {
 
@@ -27,6 +28,14 @@ struct ArchiveFile {
   bool link = false;   // a symbolic link (to a file or a folder): never read through
   bool odd = false;    // neither a file nor a folder (a FIFO, a socket, a device): never opened
   int64_t size = -1;   // a regular file's size as the walk found it
+  // Where the walk found it: the folder it held (suite path ending with a separator, which
+  // path begins with) and the file's device and inode then. The archiver, handed the list,
+  // reads each file from that folder and only if it is still that file.
+  std::string folder;
+  uint64_t device = 0, inode = 0;
+  // path leads back to the file the walk met: every name of it below `folder` is the one
+  // the host holds (no other spelling), so the check of the names need not look it up.
+  bool spelled = false;
 };
 
 // '*' and '?' over whole characters, without regard to the case of single-byte letters;
@@ -92,6 +101,15 @@ using ArcCommandFn = int (*)(HWND, const char*, char*, DWORD);
 // the listing failed.
 bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, size_t expectedBytes,
                  std::vector<std::string>& names);
+
+// The archiver's entry that takes a caller's list (ArcAddListed or the same loaded by name).
+using ArcAddListedFn = int (*)(HWND, const char*, const ArcListedFile*, unsigned long, char*, DWORD);
+
+// "a" with `line` (switches and the archive, no patterns) of `files` as a walk listed them
+// (CollectArchiveFiles), handed to the archiver with what the walk learnt: it archives them
+// from that list and walks nothing again. The archiver's answer; `output` as ArcCommand's.
+int ArchiveListed(ArcAddListedFn add, HWND owner, const std::string& line, const std::vector<ArchiveFile>& files,
+                  char* output, DWORD outputSize);
 
 // Lists the archive and compares: "" when it holds every file under its stored name,
 // otherwise the message (a listing that failed says so).

@@ -1,13 +1,15 @@
 // The suite's LZH archiver, called as a library: one command line per call.
 //
-//   a [-r] [-x] [-f] [-c] [-n] [-m] [-!name ...] archive [pattern ...]
+//   a [-r] [-x] [-f] [-k] [-c] [-n] [-m] [-!name ...] archive [pattern ...]
 //       adds the files of the current folder that match the patterns ("*.*" when none;
 //       a pattern may carry a folder, "data\*.*"); -r also takes the sub-folders, -x keeps
 //       the relative folder names in the archive; -! leaves out the file whose stored name
 //       (with -x its folders too) is the name, letters folded. A member of the same name is replaced;
 //       the archive is rewritten whole and replaces the old one only when complete. Only
 //       the file the new archive replaces is read, never through a link it replaces; -f
-//       makes the archive anew and reads nothing at its name.
+//       makes the archive anew and reads nothing at its name. -k: what a stopped or failed
+//       command wrote stays beside the archive (its hidden temporary) for the caller to
+//       remove; otherwise it goes before the answer.
 //   x [-x] [-c] [-m] [-n] [-k] [-w<folder>] archive [target\] [pattern ...]
 //       extracts the matching members with their folders into the target folder (the
 //       current folder when none is given; a target ends with '\' or names a folder).
@@ -32,6 +34,23 @@
 
 extern "C" {
 int ArcCommand(HWND owner, const char* commandLine, char* output, DWORD outputSize);
+// A file of a caller's walk, handed to ArcAddListed with what the walk learnt of it.
+typedef struct ArcListedFile {
+  const char* folder;  // the folder the walk held: a suite path ("" the current folder)
+  const char* path;    // the file: `folder` and the names below it as the walk met them
+  const char* stored;  // the name the archive stores it under
+  long long size;      // its size as the walk found it (-1 unknown)
+  unsigned long long device, inode;  // the file the walk found
+} ArcListedFile;
+// "a" of the files a caller's walk listed, without a walk of its own: `commandLine` is "a"
+// with its switches and the archive, no patterns (-x, -r and -! are the caller's: the list
+// holds what it takes, under the names it gives). Each file is read from the folder the walk
+// held, name by name below it (no link followed on the way or at its name, no odd file
+// opened), and only while it is the file the walk found: one that became a link, an odd file
+// or another file since is refused by name, and the command writes nothing. Answers as
+// ArcCommand does.
+int ArcAddListed(HWND owner, const char* commandLine, const ArcListedFile* files, unsigned long count, char* output,
+                 DWORD outputSize);
 int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outputSize);
 // Mode switches of the interface; kept and answered, they change nothing here.
 int ArcModeSwitchA(int mode);
