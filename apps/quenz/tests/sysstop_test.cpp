@@ -630,6 +630,12 @@ TEST_F(SysStopTest, TheSuiteStartedAgainLeavesARestoreAtWork) {
   Look("suite-started-again");
   ASSERT_FALSE(Visible(kQuenzTitle).empty()) << "quenz's window was closed under its restore";
   ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", said}) && xdo_.Key("Return"));
+  // The launcher's 確認 is answered before quenz's own 確認 is looked for.
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    for (unsigned long id : xdo_.ShownOf(launcher))
+      if (std::to_string(id) == said) return false;
+    return true;
+  }, 60000)) << "the launcher's box stayed after Return";
   // Another program's close request while the restore works.
   const HWND quenzFrame = FindWindow(nullptr, kQuenzTitle);
   ASSERT_NE(quenzFrame, nullptr);
