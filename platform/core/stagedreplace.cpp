@@ -889,7 +889,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     placed.ids.push_back(MadeName(cst));
   }
   std::sort(placed.ids.begin(), placed.ids.end());
-  if (!entry.SetPlaced(placed.ids)) {
+  if (!entry->SetPlaced(placed.ids)) {
     const int err = errno;
     if (!near.empty()) DropNear(near);
     errno = err;
