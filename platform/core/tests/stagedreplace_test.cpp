@@ -439,6 +439,64 @@ TEST_F(StagedReplaceBeside, NothingStaysBesideTheTargetsOfAReplaceNotDone) {
   }
 }
 
+// Given up after it staged beside the targets (a conversion stopped after it wrote a big
+// office's new data there), a replace that leaves its cleanup to a thread does not remove
+// that folder itself, with the data's locks held and the window waiting: Abandon(), a refused
+// Commit() and the end of an uncommitted replace each return while the folder is still there,
+// its entry on the list held, so that another program's start leaves it alone; it goes on the
+// cleaner's thread with its entry. A program that ends before that leaves both to the next
+// start. The targets stay as they were.
+TEST_F(StagedReplaceBeside, AReplaceGivenUpLeavesWhatItStagedBesideToTheCleanup) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State();
+  enum How { kAbandon, kRefusedCommit, kNotCommitted };
+  const std::pair<How, const char*> ways[] = {
+      {kAbandon, "Abandon"}, {kRefusedCommit, "a Commit its check refused"}, {kNotCommitted, "never committed"}};
+  for (const auto& [how, name] : ways) {
+    SCOPED_TRACE(name);
+    // Each cleanup begins only seconds later, as the removal of a big office's files takes.
+    plat::test::SlowStagedCleanups(3000);
+    {
+      StagedReplace r(stage);
+      r.SetCleanupAfterwards(true);
+      ASSERT_TRUE(StageAll(c, r));
+      ASSERT_EQ(Besides().size(), 1u);
+      if (how == kAbandon) r.Abandon();
+      if (how == kRefusedCommit) {
+        r.SetCheck([] { return false; });
+        EXPECT_FALSE(r.Commit());
+      }
+    }
+    plat::test::SlowStagedCleanups(0);
+    EXPECT_EQ(plat::test::StagedCleanupsRunning(), 2);  // the staging folder set aside, and the one beside
+    EXPECT_EQ(Besides().size(), 1u) << "what was staged beside the targets was removed before it returned";
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    plat::RecoverInterruptedSwaps();  // as another program's start: a cleanup under way is no swap cut short
+    EXPECT_EQ(Besides().size(), 1u);
+    plat::FinishStagedCleanups();
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    EXPECT_EQ(State(), old);
+  }
+  // The program ends while its cleanup waits: the next start takes the folder away.
+  const int status = InChild([&] {
+    plat::test::SlowStagedCleanups(60000);
+    StagedReplace r(stage);
+    r.SetCleanupAfterwards(true);
+    if (!StageAll(c, r)) return false;
+    r.Abandon();
+    return true;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Besides().size(), 1u);
+  EXPECT_EQ(SwapEntries(suite).size(), 1u);
+  plat::RecoverInterruptedSwaps();
+  EXPECT_EQ(NearFolders(), 0);
+  EXPECT_TRUE(SwapEntries(suite).empty());
+  EXPECT_EQ(State(), old);
+}
+
 TEST_F(StagedReplaceBeside, EveryFaultLeavesOldOrNew) {
   CheckEveryFault(*this, [&] { return NearFolders(); });
 }
