@@ -9,7 +9,7 @@
 // of the data folder itself, masters, the settings files) is staged there too, and the whole
 // set is swapped in by renames only when the run reached its end. A run that stops leaves
 // the target as it was; what it staged, and the old files a swap moved aside, go on a
-// cleanup thread of their own once the data locks are let go.
+// cleanup thread of their own: the data locks are let go without waiting for it.
 #pragma once
 #include <cstdio>
 #include <functional>
