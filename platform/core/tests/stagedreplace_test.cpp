@@ -203,6 +203,21 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   fs::remove_all(parent / "STAGE.gone-byhand");
 }
 
+// The ways a replace is given up after its staging: Abandon(), a Commit() its check refused,
+// and its end without a Commit().
+enum class GivenUp { kAbandon, kRefusedCommit, kNotCommitted };
+const std::pair<GivenUp, const char*> kGivingUp[] = {{GivenUp::kAbandon, "Abandon"},
+                                                     {GivenUp::kRefusedCommit, "a Commit its check refused"},
+                                                     {GivenUp::kNotCommitted, "never committed"}};
+// Gives a staged replace up that way (the last one by letting it go).
+void GiveUp(StagedReplace& r, GivenUp how) {
+  if (how == GivenUp::kAbandon) r.Abandon();
+  if (how == GivenUp::kRefusedCommit) {
+    r.SetCheck([] { return false; });
+    EXPECT_FALSE(r.Commit());
+  }
+}
+
 // A replace given up after its staging (a restore stopped after it extracted a whole data
 // folder) does not remove what it staged itself, with the data's locks held and the window
 // waiting: Abandon(), a failed Commit() and the end of an uncommitted replace each set the
@@ -217,10 +232,7 @@ TEST_F(StagedReplaceTest, AReplaceGivenUpLeavesWhatItStagedToTheCleanup) {
     for (const auto& e : fs::directory_iterator(parent)) n += e.path().filename().string().rfind("STAGE.gone-", 0) == 0;
     return n;
   };
-  enum How { kAbandon, kRefusedCommit, kNotCommitted };
-  const std::pair<How, const char*> ways[] = {
-      {kAbandon, "Abandon"}, {kRefusedCommit, "a Commit its check refused"}, {kNotCommitted, "never committed"}};
-  for (const auto& [how, name] : ways) {
+  for (const auto& [how, name] : kGivingUp) {
     SCOPED_TRACE(name);
     // Each cleanup begins only seconds later, as the removal of a big office's files takes.
     plat::test::SlowStagedCleanups(4000);
@@ -230,11 +242,7 @@ TEST_F(StagedReplaceTest, AReplaceGivenUpLeavesWhatItStagedToTheCleanup) {
       ASSERT_TRUE(a.Begin());
       for (int i = 0; i < 20; ++i)
         plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\n" + std::to_string(i) + ".grp"), "staged");
-      if (how == kAbandon) a.Abandon();
-      if (how == kRefusedCommit) {
-        a.SetCheck([] { return false; });
-        EXPECT_FALSE(a.Commit());
-      }
+      GiveUp(a, how);
     }
     plat::test::SlowStagedCleanups(0);
     EXPECT_FALSE(fs::exists(suite.host(stage)));
@@ -450,10 +458,7 @@ TEST_F(StagedReplaceBeside, AReplaceGivenUpLeavesWhatItStagedBesideToTheCleanup)
   const Change c = Mixed();
   MakeOld();
   const Tree old = State();
-  enum How { kAbandon, kRefusedCommit, kNotCommitted };
-  const std::pair<How, const char*> ways[] = {
-      {kAbandon, "Abandon"}, {kRefusedCommit, "a Commit its check refused"}, {kNotCommitted, "never committed"}};
-  for (const auto& [how, name] : ways) {
+  for (const auto& [how, name] : kGivingUp) {
     SCOPED_TRACE(name);
     // Each cleanup begins only seconds later, as the removal of a big office's files takes.
     plat::test::SlowStagedCleanups(3000);
@@ -462,11 +467,7 @@ TEST_F(StagedReplaceBeside, AReplaceGivenUpLeavesWhatItStagedBesideToTheCleanup)
       r.SetCleanupAfterwards(true);
       ASSERT_TRUE(StageAll(c, r));
       ASSERT_EQ(Besides().size(), 1u);
-      if (how == kAbandon) r.Abandon();
-      if (how == kRefusedCommit) {
-        r.SetCheck([] { return false; });
-        EXPECT_FALSE(r.Commit());
-      }
+      GiveUp(r, how);
     }
     plat::test::SlowStagedCleanups(0);
     EXPECT_EQ(plat::test::StagedCleanupsRunning(), 2);  // the staging folder set aside, and the one beside
