@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,34 +84,28 @@ class Cleaners {
   }
   // Removes the folder set aside at goneHost, which lockFd holds open and locked (taken over).
   void Start(const std::string& goneHost, int lockFd) {
-    const int slow = g_slowSteps.load() + g_slowCleanups.load();
-    auto lock = std::make_shared<int>(lockFd);
-    ++running_;
-    auto job = [this, goneHost, lock, slow] {
-      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
-      try {
-        At at;
-        struct stat held, named;
-        // Only the folder this job holds, wherever its name leads now.
-        if (OpenAt(goneHost, at) && LstatAt(at, named) && fstat(*lock, &held) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
-          RemoveTreeAt(at.dir.get(), at.name);
-      } catch (...) {
-      }
-      std::lock_guard<std::mutex> hold(mutex_);
-      --running_;
-      if (*lock >= 0) close(*lock);
-      *lock = -1;
-    };
-    std::unique_lock<std::mutex> hold(mutex_);
-    try {
-      threads_.push_back({getpid(), nullptr, lock});
-      threads_.back().thread = new std::thread(job);
-    } catch (...) {
-      if (!threads_.empty() && !threads_.back().thread) threads_.pop_back();
-      hold.unlock();
-      job();
-    }
+    Run(
+        [goneHost, lockFd] {
+          At at;
+          struct stat held, named;
+          // Only the folder this job holds, wherever its name leads now.
+          if (OpenAt(goneHost, at) && LstatAt(at, named) && fstat(lockFd, &held) == 0 && named.st_dev == held.st_dev &&
+              named.st_ino == held.st_ino)
+            RemoveTreeAt(at.dir.get(), at.name);
+        },
+        lockFd);
+  }
+  // Removes the folder of copies a replace given up staged in beside its targets, then takes
+  // its entry off the user's list of swaps. The entry stays locked until then: no other
+  // program's start takes the folder for a swap cut short while it goes, and a program that
+  // ends first leaves both to the next start's put-back.
+  void StartNear(const std::string& near, const std::string& stageHost, std::shared_ptr<SwapEntry> entry) {
+    Run(
+        [near, stageHost, entry]() mutable {
+          RemoveNear(near, stageHost);
+          entry.reset();
+        },
+        -1);
   }
   // Takes up the folders set aside for the staging folder stageHost that no cleanup holds
   // (their program ended first).
@@ -154,6 +149,33 @@ class Cleaners {
     std::shared_ptr<int> lock;  // the folder it removes, open and locked; -1 once let go
   };
   Cleaners() { pthread_atfork(&Prepare, &Parent, &Child); }
+  // Runs work on a thread of its own (here when no thread can be made); lockFd (-1: none) is
+  // let go when it ends.
+  void Run(std::function<void()> work, int lockFd) {
+    const int slow = g_slowSteps.load() + g_slowCleanups.load();
+    auto lock = std::make_shared<int>(lockFd);
+    ++running_;
+    auto job = [this, work = std::move(work), lock, slow] {
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+      try {
+        work();
+      } catch (...) {
+      }
+      std::lock_guard<std::mutex> hold(mutex_);
+      --running_;
+      if (*lock >= 0) close(*lock);
+      *lock = -1;
+    };
+    std::unique_lock<std::mutex> hold(mutex_);
+    try {
+      threads_.push_back({getpid(), nullptr, lock});
+      threads_.back().thread = new std::thread(job);
+    } catch (...) {
+      if (!threads_.empty() && !threads_.back().thread) threads_.pop_back();
+      hold.unlock();
+      job();
+    }
+  }
   static void Prepare() { Get().mutex_.lock(); }
   static void Parent() { Get().mutex_.unlock(); }
   // A child forked meanwhile holds the parent's locks through its copies of their files: it
@@ -210,6 +232,26 @@ void StagedReplace::CleanUpAfterwards() {
   } catch (...) {
   }
   ReleaseLock();
+}
+
+}  // namespace plat
+
+namespace plat {
+
+using namespace plat::detail::staged;
+
+void StagedReplace::LeaveBesideToCleanup() {
+  // A journal there, or old files in its holding folder, belong to a swap that could not be
+  // put back: DropBeside leaves them for the next start.
+  if (near_.empty() || HostExists(HostJoin(near_, kJournalName)) || !NearHoldEmpty(near_) ||
+      CheckNear(near_, nearStage_) != Near::Ours || !nearEntry_) {
+    DropBeside();
+    return;
+  }
+  Cleaners::Get().StartNear(near_, nearStage_, std::shared_ptr<SwapEntry>(std::move(nearEntry_)));
+  near_.clear();
+  nearSuite_.clear();
+  nearStage_.clear();
 }
 
 }  // namespace plat

@@ -522,7 +522,7 @@ void StagedReplace::Abandon() {
     // What was staged (a whole data folder's extraction) goes on the cleaner's thread, as the
     // old files of a swap that stood do; with a kill point of the test seam armed it goes here.
     if (cleanupAfterwards_ && g_killAt.load() <= 0 && SetAsideForCleanup()) {
-      DropBeside();
+      LeaveBesideToCleanup();
       return;
     }
     RemoveTree(staging_);

@@ -163,6 +163,9 @@ bool ConvRun::BeginStaging() {
   // it could not write there.
   swap_ = std::make_unique<DataSwap>(f.owner, plat::StagingFolderFor(f.dstData), f.dstSystem);
   swap_->Replace().SetStagingBeside(f.dstData);
+  // What a run staged (a big office's whole data) and the old files a swap moved aside go on a
+  // thread of their own once the run ended: the data's locks are let go without waiting for it.
+  swap_->Replace().SetCleanupAfterwards(true);
   if (!swap_->Lock()) {
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");

@@ -8,7 +8,8 @@
 // file system: plat::StagedReplace::SetStagingBeside), every other file the run writes (files
 // of the data folder itself, masters, the settings files) is staged there too, and the whole
 // set is swapped in by renames only when the run reached its end. A run that stops leaves
-// the target as it was.
+// the target as it was; what it staged, and the old files a swap moved aside, go on a
+// cleanup thread of their own: the data locks are let go without waiting for it.
 #pragma once
 #include <cstdio>
 #include <functional>

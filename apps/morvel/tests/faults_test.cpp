@@ -14,6 +14,8 @@
 #include "morvelfixture.h"
 #include "plat/faultinject.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/datalockfiles.h"
+#include "uldratest/testsupport.h"
 #include "uldratest/stagedkill.h"
 
 using morveltest::MorvelTest;
@@ -86,6 +88,7 @@ class FaultsTest : public MorvelTest {
         result = ConvertVer6(nullptr, nullptr, kTarget, kSource);
         fired = fault.Fired();
       }
+      plat::FinishStagedCleanups();  // what the run staged goes on a thread of its own
       if (!fired) continue;
       ++tried;
       const std::string where = std::string(plat::test::FileStepName(step)) + " " + std::to_string(n);
@@ -98,6 +101,78 @@ class FaultsTest : public MorvelTest {
     EXPECT_GT(tried, 20);
   }
   std::string work_;
+
+  // The folders the staging folder was set aside to for its cleanup.
+  static std::vector<std::string> SetAside() {
+    std::vector<std::string> out;
+    const std::filesystem::path stage = plat::HostPath(Staging().substr(0, Staging().size() - 1));
+    if (std::filesystem::exists(stage.parent_path()))
+      for (const auto& e : std::filesystem::directory_iterator(stage.parent_path()))
+        if (e.path().filename().string().rfind(stage.filename().string() + ".gone-", 0) == 0)
+          out.push_back(e.path().string());
+    return out;
+  }
+  // Whether another program could take both of the target's data locks now.
+  static bool TargetLocksFree() {
+    for (const std::string& lock : DataLockFilesOf(kTarget)) {
+      plat::test::LockHeldElsewhere probe(plat::HostPath(lock));
+      if (!probe.held()) return false;
+    }
+    return true;
+  }
+  // A run that stops after it staged much (a write fails) does not remove what it staged
+  // itself, with the target's data locks held and the window waiting: when its box comes the
+  // locks are free and what it staged (in the work folder, or beside the data when the work
+  // folder lies on another file system) is still there for the cleanup, which begins only
+  // seconds later, as a big office's takes. Once it is done nothing of the run is left and
+  // the target is as it was.
+  void AStoppedRunLeavesWhatItStagedToTheCleanup(bool beside) {
+    MakeSmallOld();
+    const morveltest::Tree before = Snapshot(kTarget);
+    const auto steps = plat::test::FileStepsOf([&] { ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource), 1); });
+    plat::FinishStagedCleanups();
+    std::vector<int> writes;
+    for (const auto& [step, n] : steps)
+      if (step == plat::test::FileStep::Write) writes.push_back(n);
+    ASSERT_GT(writes.size(), 10u);
+    // What a run in the middle of the conversion left, seen when its box came.
+    struct AtTheBox {
+      bool locksFree = false;
+      size_t staged = 0;  // folders of the run's left for the cleanup
+    };
+    bool stopped = false;
+    for (size_t i = writes.size() / 2; i < writes.size() && !stopped; ++i) {
+      Restore(before);
+      std::vector<AtTheBox> seen;
+      plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+        if (box.caption == "エラー") seen.push_back({TargetLocksFree(), beside ? Besides().size() : SetAside().size()});
+        return IDOK;
+      });
+      plat::test::SlowStagedCleanups(3000);
+      int result = -1;
+      {
+        plat::test::FileFault fault(plat::test::FileStep::Write, writes[i]);
+        result = ConvertVer6(nullptr, nullptr, kTarget, kSource);
+      }
+      plat::test::SlowStagedCleanups(0);
+      plat::SetMessageBoxAnswerer(nullptr);
+      if (result != 0) {
+        plat::FinishStagedCleanups();
+        continue;
+      }
+      stopped = true;
+      const std::string where = "write " + std::to_string(writes[i]);
+      ASSERT_EQ(seen.size(), 1u) << where;
+      EXPECT_TRUE(seen[0].locksFree) << where << ": the stop's box came while the run held the data locks";
+      EXPECT_EQ(seen[0].staged, 1u) << where << ": what the run staged was removed before its box, the data locks held";
+      plat::FinishStagedCleanups();
+      EXPECT_TRUE(SetAside().empty()) << where;
+      EXPECT_TRUE(Besides().empty()) << where;
+      EXPECT_FALSE(std::filesystem::exists(plat::HostPath(Staging()))) << where;
+      EXPECT_EQ(Snapshot(kTarget), before) << where;
+    }
+    EXPECT_TRUE(stopped) << "no failed write stopped the run";
+  }
 
   void Restore(const morveltest::Tree& tree) {
     plat::RemoveTree("C:\\NEW");
@@ -113,6 +188,13 @@ class FaultsTest : public MorvelTest {
 };
 
 TEST_F(FaultsTest, EveryFailedWriteSyncOrRenameLeavesTheTargetAsItWas) { EveryFailedStepLeavesTheTargetAsItWas(); }
+
+TEST_F(FaultsTest, AStoppedRunLeavesWhatItStagedToTheCleanup) { AStoppedRunLeavesWhatItStagedToTheCleanup(false); }
+
+TEST_F(FaultsTest, AStoppedRunOntoAnotherFileSystemLeavesWhatItStagedBesideToTheCleanup) {
+  if (WorkOnAnotherFileSystem().empty()) GTEST_SKIP() << "no second file system";
+  AStoppedRunLeavesWhatItStagedToTheCleanup(true);
+}
 
 // The same with the work folder in memory: the run stages beside the data, and a failed step
 // leaves nothing of it there (the snapshot would show it).

@@ -1,5 +1,7 @@
 #include "morvelwin.h"
 
+#include "plat/stagedreplace.h"
+
 CMorvelApp::CMorvelApp() : CWinApp("morvel") {}
 
 BOOL CMorvelApp::InitInstance() {
@@ -7,5 +9,8 @@ BOOL CMorvelApp::InitInstance() {
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;
+  // The window is gone and no lock of the data is held: what the last run left to its cleanup
+  // goes before the program ends, not with the next conversion of the same folder.
+  plat::FinishStagedCleanups();
   return FALSE;
 }

@@ -203,6 +203,21 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   fs::remove_all(parent / "STAGE.gone-byhand");
 }
 
+// The ways a replace is given up after its staging: Abandon(), a Commit() its check refused,
+// and its end without a Commit().
+enum class GivenUp { kAbandon, kRefusedCommit, kNotCommitted };
+const std::pair<GivenUp, const char*> kGivingUp[] = {{GivenUp::kAbandon, "Abandon"},
+                                                     {GivenUp::kRefusedCommit, "a Commit its check refused"},
+                                                     {GivenUp::kNotCommitted, "never committed"}};
+// Gives a staged replace up that way (the last one by letting it go).
+void GiveUp(StagedReplace& r, GivenUp how) {
+  if (how == GivenUp::kAbandon) r.Abandon();
+  if (how == GivenUp::kRefusedCommit) {
+    r.SetCheck([] { return false; });
+    EXPECT_FALSE(r.Commit());
+  }
+}
+
 // A replace given up after its staging (a restore stopped after it extracted a whole data
 // folder) does not remove what it staged itself, with the data's locks held and the window
 // waiting: Abandon(), a failed Commit() and the end of an uncommitted replace each set the
@@ -217,10 +232,7 @@ TEST_F(StagedReplaceTest, AReplaceGivenUpLeavesWhatItStagedToTheCleanup) {
     for (const auto& e : fs::directory_iterator(parent)) n += e.path().filename().string().rfind("STAGE.gone-", 0) == 0;
     return n;
   };
-  enum How { kAbandon, kRefusedCommit, kNotCommitted };
-  const std::pair<How, const char*> ways[] = {
-      {kAbandon, "Abandon"}, {kRefusedCommit, "a Commit its check refused"}, {kNotCommitted, "never committed"}};
-  for (const auto& [how, name] : ways) {
+  for (const auto& [how, name] : kGivingUp) {
     SCOPED_TRACE(name);
     // Each cleanup begins only seconds later, as the removal of a big office's files takes.
     plat::test::SlowStagedCleanups(4000);
@@ -230,11 +242,7 @@ TEST_F(StagedReplaceTest, AReplaceGivenUpLeavesWhatItStagedToTheCleanup) {
       ASSERT_TRUE(a.Begin());
       for (int i = 0; i < 20; ++i)
         plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\n" + std::to_string(i) + ".grp"), "staged");
-      if (how == kAbandon) a.Abandon();
-      if (how == kRefusedCommit) {
-        a.SetCheck([] { return false; });
-        EXPECT_FALSE(a.Commit());
-      }
+      GiveUp(a, how);
     }
     plat::test::SlowStagedCleanups(0);
     EXPECT_FALSE(fs::exists(suite.host(stage)));
@@ -437,6 +445,57 @@ TEST_F(StagedReplaceBeside, NothingStaysBesideTheTargetsOfAReplaceNotDone) {
     EXPECT_TRUE(SwapEntries(suite).empty());
     EXPECT_EQ(State(), old);
   }
+}
+
+// Given up after it staged beside the targets (a conversion stopped after it wrote a big
+// office's new data there), a replace that leaves its cleanup to a thread does not remove
+// that folder itself, with the data's locks held and the window waiting: Abandon(), a refused
+// Commit() and the end of an uncommitted replace each return while the folder is still there,
+// its entry on the list held, so that another program's start leaves it alone; it goes on the
+// cleaner's thread with its entry. A program that ends before that leaves both to the next
+// start. The targets stay as they were.
+TEST_F(StagedReplaceBeside, AReplaceGivenUpLeavesWhatItStagedBesideToTheCleanup) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State();
+  for (const auto& [how, name] : kGivingUp) {
+    SCOPED_TRACE(name);
+    // Each cleanup begins only seconds later, as the removal of a big office's files takes.
+    plat::test::SlowStagedCleanups(3000);
+    {
+      StagedReplace r(stage);
+      r.SetCleanupAfterwards(true);
+      ASSERT_TRUE(StageAll(c, r));
+      ASSERT_EQ(Besides().size(), 1u);
+      GiveUp(r, how);
+    }
+    plat::test::SlowStagedCleanups(0);
+    EXPECT_EQ(plat::test::StagedCleanupsRunning(), 2);  // the staging folder set aside, and the one beside
+    EXPECT_EQ(Besides().size(), 1u) << "what was staged beside the targets was removed before it returned";
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    plat::RecoverInterruptedSwaps();  // as another program's start: a cleanup under way is no swap cut short
+    EXPECT_EQ(Besides().size(), 1u);
+    plat::FinishStagedCleanups();
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    EXPECT_EQ(State(), old);
+  }
+  // The program ends while its cleanup waits: the next start takes the folder away.
+  const int status = InChild([&] {
+    plat::test::SlowStagedCleanups(60000);
+    StagedReplace r(stage);
+    r.SetCleanupAfterwards(true);
+    if (!StageAll(c, r)) return false;
+    r.Abandon();
+    return true;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Besides().size(), 1u);
+  EXPECT_EQ(SwapEntries(suite).size(), 1u);
+  plat::RecoverInterruptedSwaps();
+  EXPECT_EQ(NearFolders(), 0);
+  EXPECT_TRUE(SwapEntries(suite).empty());
+  EXPECT_EQ(State(), old);
 }
 
 TEST_F(StagedReplaceBeside, EveryFaultLeavesOldOrNew) {

@@ -123,8 +123,10 @@ class StagedReplace {
   // folder set aside that its program left is taken up by the next Begin() of the staging
   // folder. Off unless set; never with the staging folder on another file system than the
   // targets (the old files then wait beside them). A replace given up (Abandon(), or one that
-  // failed or was not committed) leaves what it staged the same way: the caller, holding the
-  // data's locks, does not wait for its removal.
+  // failed its check or was not committed) leaves what it staged the same way: the caller,
+  // holding the data's locks, does not wait for its removal. What it staged beside the targets
+  // (SetStagingBeside) goes on a cleaner's thread too, its entry on the user's list of swaps
+  // held until the folder is gone: a program that ends first leaves both to the next start.
   void SetCleanupAfterwards(bool later) { cleanupAfterwards_ = later; }
   // Told how far the swap is after each of its steps (steps done of all of them), on the
   // thread that commits; a swap of many files takes seconds. Begin() tells it too while it
@@ -177,6 +179,8 @@ class StagedReplace {
   bool BeginBeside(const std::string& stageHost);
   // Takes the folder Begin() staged in beside the targets away, with its entry on the list.
   void DropBeside();
+  // The same on a cleaner's thread, which holds the entry until the folder is gone.
+  void LeaveBesideToCleanup();
 
   std::string staging_;
   std::string fence_;  // SetNoLinksBelow
