@@ -629,7 +629,9 @@ TEST_F(SysStopTest, TheSuiteStartedAgainLeavesARestoreAtWork) {
   }, 120000)) << "the launcher said nothing";
   Look("suite-started-again");
   ASSERT_FALSE(Visible(kQuenzTitle).empty()) << "quenz's window was closed under its restore";
-  ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", said}) && xdo_.Key("Return"));
+  // Answered as a user answers it: once it has been seen (a box takes no key typed sooner).
+  ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", said, "sleep", plat::test::XdoTool::kReactionPause}) &&
+              xdo_.Key("Return"));
   // The launcher's 確認 is answered before quenz's own 確認 is looked for.
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     for (unsigned long id : xdo_.ShownOf(launcher))
