@@ -122,6 +122,14 @@ class Typing : public QuenzWindow {
     Put(ListMasterPath(1, 2), kList);
     std::optional<plat::test::NumLockOnWhileAlive> numLock;
     if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
+    // A window of this title from before (the one measured here, the quenz ended before) can
+    // stay on the X server a moment after it was closed: the window found below must be the
+    // one started here, not one that answers no click and takes no key.
+    if (!plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return xdo_.Shown(kQuenzTitle).empty();
+        }, 30000))
+      return "(an earlier quenz window still shown)";
     const int pid = programs_.Start({quenz_.string()}, {"ULDRA_CWD=C:\\ULDRA\\start"});
     const unsigned long frame = pid > 0 ? xdo_.WaitShown(kQuenzTitle) : 0;
     if (!frame || !xdo_.Activate(kQuenzTitle)) return "(quenz did not come up)";
