@@ -309,9 +309,23 @@ bool TakeClick(const xcb_generic_event_t* ev) {
   if (!OurWindow(c.event)) return false;
   const uint64_t order = ++T().given;
   if (WaitsBehind(c, order)) return true;
-  if (!WaitedInFlight()) return false;
-  Send(c, c.event, true, order);
-  return true;
+  if (WaitedInFlight()) {
+    Send(c, c.event, true, order);
+    return true;
+  }
+  // A click at a dialog goes behind the keys typed ahead for it: held with them until the
+  // dialog has the keyboard, or behind them while they are on their way to it.
+  if (Hold* h = Innermost(); h && DialogWindow(*h) && c.event == (xcb_window_t)h->dialog->winId()) {
+    if (AnyQueued(h)) {
+      Enqueue(c, order, h);
+      return true;
+    }
+  }
+  if (std::any_of(T().inFlight.begin(), T().inFlight.end(), [&c](const InFlight& f) { return f.window == c.event; })) {
+    Send(c, c.event, false, order);
+    return true;
+  }
+  return false;
 }
 
 bool Settle(Hold& h);
@@ -349,7 +363,9 @@ bool Settle(Hold& h) {
   if (!h.dialog || !h.dialog->isVisible()) {
     if (h.hadKeyboard)
       if (QWindow* under = WindowUnder(h))
-        for (Queued q; TakeQueued(&h, &q);) Send(q.event, (xcb_window_t)under->winId());
+        for (Queued q; TakeQueued(&h, &q);)
+          if (const uint8_t t = q.event.response_type & 0x7f; t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE)
+            Send(q.event, (xcb_window_t)under->winId());
     DropQueued(&h);
     h.over = true;
     return true;

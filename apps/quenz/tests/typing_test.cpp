@@ -122,6 +122,14 @@ class Typing : public QuenzWindow {
     Put(ListMasterPath(1, 2), kList);
     std::optional<plat::test::NumLockOnWhileAlive> numLock;
     if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
+    // A window of this title from before (the one measured here, the quenz ended before) can
+    // stay on the X server a moment after it was closed: the window found below must be the
+    // one started here, not one that answers no click and takes no key.
+    if (!plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return xdo_.Shown(kQuenzTitle).empty();
+        }, 30000))
+      return "(an earlier quenz window still shown)";
     const int pid = programs_.Start({quenz_.string()}, {"ULDRA_CWD=C:\\ULDRA\\start"});
     const unsigned long frame = pid > 0 ? xdo_.WaitShown(kQuenzTitle) : 0;
     if (!frame || !xdo_.Activate(kQuenzTitle)) return "(quenz did not come up)";
@@ -146,8 +154,11 @@ class Typing : public QuenzWindow {
     }
     if (!typed) return "(not typed)";
     if (!xdo_.ClickWhenIdle(frame, leave_.x, leave_.y, "基本構成 of the list's menu bar")) return "(基本構成 not clicked)";
-    // The list is written once quenz waits for the user again.
-    if (!xdo_.WaitForArrowAt(frame, kouji_.x, kouji_.y, "the menu bar")) return "(not idle after 基本構成)";
+    // 基本構成 is handled once quenz gets to it, behind the keys typed before it: on a loaded
+    // machine (and after a hold) that can be long after the X server shows the arrow cursor,
+    // which a program that is only slow never changes. The list is written then; every case
+    // changes it.
+    plat::test::WaitUntil([&] { return Get(ListMasterPath(1, 2)) != kList; }, 60000);
     const std::string saved = Saved();
     programs_.EndAll(false);
     return saved;
@@ -160,11 +171,7 @@ class Typing : public QuenzWindow {
   plat::test::XServer x_;
 };
 
-// Not run by default: beside other screen tests on a loaded machine, now and then every key
-// typed while quenz is held still is lost (the list stays a|b|c; in 4 of 8 runs of this test
-// three at a time, one busy case of six), with today's key layer as with the one before.
-// Run it with --gtest_also_run_disabled_tests.
-TEST_F(Typing, DISABLED_BusyTheListHoldsWhatTheIdleProgramSaves) {
+TEST_F(Typing, BusyTheListHoldsWhatTheIdleProgramSaves) {
   ASSERT_NO_FATAL_FAILURE(Measure());
   // The click puts the caret after the "a" of line 1; a line reached by a key has its text
   // chosen, and what is typed replaces it.

@@ -50,6 +50,14 @@ class InstalledVaro4 : public EstWindow {
   // varo4 started on estimate A0001 of drawer T0001H as the cabinet starts it, in the start
   // folder whose settings name the data; its process id.
   int StartAsTheCabinet() {
+    // A window of these titles from before (the one measured here, the varo4 ended before)
+    // can stay on the X server a moment after it was closed: the windows found after the
+    // start must be the ones started here, not one that answers no click and takes no key.
+    if (!plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return xdo_.Shown(kEstimateTitle).empty() && xdo_.Shown(kItemChoiceTitle).empty();
+        }, 30000))
+      return 0;
     HandOverAsTheCabinet(data, 0x1234, 0x1234);
     suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
     return programs_.Start({program_}, {"ULDRA_CWD=C:\\"});

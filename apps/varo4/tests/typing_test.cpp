@@ -187,13 +187,10 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
 // The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
 // as digits anywhere but its two edits: the digits typed right behind the click while varo4
 // works (click and keys read in one pass) are its own, also after a Ctrl+A, and as keypad
-// digits with NumLock on. 見積 takes the price typed, 設定 keeps it in the settings.
-//
-// Not run by default: beside other screen tests on a loaded machine, now and then every key
-// typed while varo4 is held still is lost (the price stays 0; 1 of 9 runs here), as quenz's
-// list loses them (see quenz_typing_test), also without the click. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(Typing, DISABLED_TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Works) {
+// digits with NumLock on. 見積 takes the price typed, 設定 keeps it in the settings: on a
+// loaded machine the window manager can give the dialog the keyboard only after the click on
+// 見積, which then comes behind the digits held for the dialog.
+TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Works) {
   if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
   const Case cases[] = {
