@@ -893,7 +893,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     const int err = errno;
     if (!near.empty()) DropNear(near);
     errno = err;
-    return Fail("the swap cannot be noted on the list of swaps under way", SuitePath(SwapListHost()));
+    return Fail(std::string("the swap cannot be noted on the list of swaps under way: ") + std::strerror(err),
+                SuitePath(SwapListHost()));
   }
   point("copies noted");
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "plat/appdata.h"
 #include "plat/cp932.h"
+#include "plat/paths.h"
 
 // The box of a failed master write says below its first line which file or folder could not
 // be written (below one of folders) and why. `why`: the reason must be given (a failed write
@@ -24,7 +26,10 @@ inline void ExpectNamesWhatFailed(const std::string& text, const std::vector<std
   EXPECT_TRUE((!why && reason.empty()) || reason == "書き込む権限がありません。") << text;
   const std::string path = said.substr(0, at);
   bool inside = false;
-  for (std::string f : folders) {
+  // The user's list of swaps under way is written by every swap too.
+  std::vector<std::string> places = folders;
+  places.push_back(plat::SuitePath(plat::StateFolderHost() + "/swaps"));
+  for (std::string f : places) {
     while (!f.empty() && f.back() == '\\') f.pop_back();
     inside = inside || plat::SjisFoldAscii(path).rfind(plat::SjisFoldAscii(f), 0) == 0;
   }
