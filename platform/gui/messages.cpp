@@ -198,25 +198,32 @@ Pump* ThePump() {
   return pump;
 }
 
-// Queues a send; the window thread is woken unless it is taking sends already.
-void QueueSend(SendPacket* p) {
-  Pump* pump = ThePump();
-  bool wakeFd = false, wakeLoop = false;
-  {
-    std::lock_guard<std::mutex> lock(g_qmu);
-    Append(p);
-    if (!g_listening) {
-      wakeFd = true;
-      wakeLoop = !g_wakePosted;
-      g_wakePosted = true;
-    }
-  }
-  if (wakeFd && WakeFd() >= 0) {
+// Wakes the window thread for sends waiting in the queue: its poll on the wake descriptor
+// and, unless one is on its way already, its event loop. Call under g_qmu; returns whether
+// the event loop is to be woken, which is done with the lock let go (WakeLoop).
+bool WakeForSendsLocked() {
+  if (WakeFd() >= 0) {
     uint64_t one = 1;
     if (write(WakeFd(), &one, sizeof one) < 0) {
     }
   }
-  if (wakeLoop) QCoreApplication::postEvent(pump, new QEvent(kSend));
+  const bool wakeLoop = !g_wakePosted;
+  g_wakePosted = true;
+  return wakeLoop;
+}
+
+void WakeLoop() { QCoreApplication::postEvent(ThePump(), new QEvent(kSend)); }
+
+// Queues a send; the window thread is woken unless it is taking sends already.
+void QueueSend(SendPacket* p) {
+  ThePump();
+  bool wakeLoop = false;
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    Append(p);
+    if (!g_listening) wakeLoop = WakeForSendsLocked();
+  }
+  if (wakeLoop) WakeLoop();
 }
 
 // How long each side of a send looks for the other before it sleeps: the window thread
@@ -224,6 +231,11 @@ void QueueSend(SendPacket* p) {
 // run of lines sends again within microseconds, and neither side then goes through a
 // sleep and a wake-up.
 constexpr auto kLinger = std::chrono::microseconds(50);
+
+// The most sends one call of RunPendingSends answers: a thread that sends without pause
+// would otherwise keep the window thread answering it and never back in its own loop. What
+// is left waits for the next pass, which the wake-up left behind brings.
+constexpr int kSendsPerPass = 64;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -324,12 +336,14 @@ bool RunPendingSends() {
   if (WakeFd() >= 0 && read(WakeFd(), &drained, sizeof drained) < 0) {
   }
   bool any = false;
+  int served = 0;
   std::unique_lock<std::mutex> lock(g_qmu);
   // A handler may run a message loop of its own, which takes the sends that come
   // meanwhile; the outer one then goes on where it was.
   const bool outer = g_listening;
   g_listening = true;
   for (;;) {
+    if (served == kSendsPerPass) break;
     SendPacket* p = PopFront();
     if (!p && any) {
       // The thread just answered often sends again at once.
@@ -340,6 +354,7 @@ bool RunPendingSends() {
     }
     if (!p) break;
     any = true;
+    ++served;
     g_listening = false;
     lock.unlock();
     LRESULT r = 0;
@@ -351,6 +366,9 @@ bool RunPendingSends() {
     lock.lock();
   }
   g_listening = outer;
+  const bool wakeLoop = g_sendHead && WakeForSendsLocked();
+  lock.unlock();
+  if (wakeLoop) WakeLoop();
   return any;
 }
 

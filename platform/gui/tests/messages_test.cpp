@@ -196,6 +196,35 @@ TEST(Messages, TwoThreadsSendingToTwoWindowsGetTheirOwnAnswersInOrder) {
   delete b;
 }
 
+// A thread that sends without a pause does not keep the window thread answering it: each
+// look at the queue answers a bounded run of sends and the window thread goes on with its
+// own work, the rest answered at its next look.
+TEST(Messages, AThreadSendingWithoutPauseLetsThePumpReturn) {
+  Recorder* w = MakeWindow();
+  std::atomic<bool> stop{false}, finished{false};
+  std::atomic<long> answered{0};
+  std::thread sender([&] {
+    for (WPARAM i = 0; !stop; ++i)
+      if (SendMessage(w->m_hWnd, WM_USER + 1, i, 0) == (LRESULT)(2 * i)) ++answered;
+    finished = true;
+  });
+  PumpUntil([&] { return answered > 0; }, 60000);
+  size_t most = 0;
+  for (int i = 0; i < 200; ++i) {
+    const size_t before = w->got.size();
+    plat::PumpMessages(0);
+    most = std::max(most, w->got.size() - before);
+  }
+  stop = true;
+  PumpUntil([&] { return finished.load(); }, 60000);
+  sender.join();
+  // A pump looks at the queue a few times (its own looks, the wake-up left behind), each
+  // answering at most 64 sends.
+  EXPECT_LE(most, 4 * 64u);
+  EXPECT_EQ(w->handledOn, std::this_thread::get_id());
+  delete w;
+}
+
 TEST(Messages, WaitingSendsAreHandledInOrderBeforePostedMessages) {
   Recorder* w = MakeWindow();
   plat::PumpMessages(0);
