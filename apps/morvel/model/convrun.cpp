@@ -585,6 +585,7 @@ int ConvRun::Finish() {
     report_->notes = notes_;
     report_->stopped = stopReason_;
     report_->detail = stopDetail_;
+    report_->stoppedByUser = userStop_;
   }
   if (userStop_) {
     MessageBox(f.owner, "変換を中止しました。変換先のデータは変換前のままです。", "確認", MB_OK);

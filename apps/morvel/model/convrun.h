@@ -62,6 +62,7 @@ struct ConvReport {
   std::vector<std::string> notes;
   std::string stopped;
   std::string detail;
+  bool stoppedByUser = false;  // 中止: no file of the target is touched, the log neither
 };
 
 class ConvRun {

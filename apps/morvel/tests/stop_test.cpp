@@ -127,6 +127,7 @@ TEST_F(StopTest, StoppedAtAnyStepUpToTheSwapTheTargetStaysAsItWas) {
     EXPECT_FALSE(DataLocksHeld()) << where;
     EXPECT_TRUE(work.unstoppableTexts.empty()) << where;
     EXPECT_EQ(report.stopped, "変換を中止しました。") << where;
+    EXPECT_TRUE(report.stoppedByUser) << where;
     ASSERT_EQ(boxes.boxes().size(), 1u) << where;
     EXPECT_EQ(boxes.boxes()[0].text, "変換を中止しました。変換先のデータは変換前のままです。") << where;
     EXPECT_EQ(boxes.boxes()[0].caption, "確認") << where;

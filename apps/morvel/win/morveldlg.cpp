@@ -199,7 +199,7 @@ int CMorvelDlg::RunConverter() {
     } else if (result == 1) {
       // Nothing to note: a log of an earlier run would tell of files this run converted.
       DeleteFile((target + "morvel.log").c_str());
-    } else if (result != 1 && !report.stopped.empty()) {
+    } else if (result != 1 && !report.stopped.empty() && !report.stoppedByUser) {
       // The data stayed as it was; the log says why, and what the run had passed over.
       WriteConvLog(target + "morvel.log", report);
     }
