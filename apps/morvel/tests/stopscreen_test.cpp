@@ -101,6 +101,8 @@ class StopScreenTest : public MorvelTest {
       folder_ = From(id, r);
       ::GetWindowRect(::GetDlgItem(d.m_hWnd, IDOK), &r);
       ok_ = From(id, r);
+      ::GetWindowRect(::GetDlgItem(d.m_hWnd, IDCANCEL), &r);
+      cancel_ = From(id, r);
       measured = true;
       plat::test::PressButton(d, IDCANCEL);
     });
@@ -111,9 +113,11 @@ class StopScreenTest : public MorvelTest {
   // The converter's progress box once it is on the screen with its text drawn (a dark point
   // along the middle of its text line, 8, 6, 171 x 9 of the box's 187 x 52): the converter's
   // window other than its dialog; 0 when none came within ms.
-  unsigned long DrawnProgressBox(int pid, unsigned long dialog, int ms) {
+  unsigned long DrawnProgressBox(int pid, unsigned long dialog, const std::string& boxes, int ms) {
     unsigned long box = 0;
     plat::test::WaitUntil([&] {
+      // A message box (the end's, say) is not the progress box.
+      if (!plat::test::RecordedBoxes(boxes).empty()) return true;
       for (unsigned long id : xdo_.ShownOf(pid)) {
         int w = 0, h = 0;
         if (id == dialog || !xdo_.SizeOf(id, &w, &h)) continue;
@@ -146,7 +150,7 @@ class StopScreenTest : public MorvelTest {
   }
 
   std::string morvel_, title_;
-  Point drive_, folder_, ok_;
+  Point drive_, folder_, ok_, cancel_;
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
 };
@@ -172,9 +176,8 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, ok_.x, ok_.y, "了解 of the dialog"));
   const DWORD clicked = GetTickCount();
 
-  const unsigned long box = DrawnProgressBox(pid, dialog, 120000);
+  const unsigned long box = DrawnProgressBox(pid, dialog, boxes, 120000);
   const long ms = (long)(GetTickCount() - clicked);
-  ASSERT_NE(box, 0u) << "no progress box drawn";
   std::printf("[ latency ] from the click on the OK button to the progress box drawn %ld ms\n", ms);
   std::fflush(stdout);
   RecordProperty("click_to_progress_box_ms", (int)ms);
@@ -182,6 +185,14 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   // the first second.
   if (plat::test::RunsAlone()) EXPECT_LT(ms, 1000) << "the progress box came late";
   ASSERT_TRUE(plat::test::RecordedBoxes(boxes).empty()) << "a box came before 中止 was clicked";
+  ASSERT_NE(box, 0u) << "no progress box drawn";
+
+  // Only the box takes input: 取消 of the dialog clicked meanwhile neither ends the converter
+  // nor reaches the dialog after the run.
+  ASSERT_TRUE(xdo_.ClickAt(dialog, cancel_.x, cancel_.y));
+  EXPECT_TRUE(plat::test::WaitUntil(
+      [&] { return plat::test::StackedAt(box) > plat::test::StackedAt(dialog); }, 30000))
+      << "the progress box stayed below the dialog";
 
   ASSERT_TRUE(PressStop(box));
   ASSERT_TRUE(plat::test::WaitUntil([&] { return !plat::test::RecordedBoxes(boxes).empty(); }, 120000))
@@ -195,7 +206,8 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   ASSERT_TRUE(Answer(shown[1].caption));
 
   // The dialog stays for another run; 取消 ends the converter.
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() == 1; }, 60000));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid) == std::vector<unsigned long>{dialog}; }, 60000))
+      << "the dialog did not stay";
   ASSERT_TRUE(xdo_.Activate(title_) && xdo_.Key("Escape"));
   EXPECT_GE(programs_.WaitForExit(pid, 120000), 0) << "the converter did not end";
   EXPECT_EQ(Snapshot(kTarget), before) << "the target changed";
