@@ -182,7 +182,13 @@ bool ConvRun::BeginStaging() {
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");
   }
-  if (!swap_->Begin()) {
+  // Begin first puts back a swap that a run cut short left in the staging folder, which cannot
+  // be stopped and may take a while: beside the window thread, with the progress painted.
+  WorkProgress* work = status_.work;
+  if (work) work->Unstoppable("変換の準備をしています。（中止できません）");
+  const bool begun = work ? RunBeside(work, [&] { return swap_->Begin(); }) : swap_->Begin();
+  if (work) work->StoppableAgain();
+  if (!begun) {
     stopDetail_ = swap_->Replace().Error() + " " + swap_->Replace().FailedPath();
     return Stop("[" + swap_->Replace().StagingFolder() + "]を作れません。");
   }

@@ -87,7 +87,8 @@ class StopTest : public MorvelTest {
   }
 };
 
-// Every file the run writes is a report; the swap is announced as one that cannot be stopped.
+// Every file the run writes is a report; the put-back of a run cut short at the start and the
+// swap at the end are announced as steps that cannot be stopped.
 TEST_F(StopTest, ARunReportsEachFileAndCannotBeStoppedInItsSwap) {
   FakeWork work;
   ConvReport report;
@@ -97,7 +98,9 @@ TEST_F(StopTest, ARunReportsEachFileAndCannotBeStoppedInItsSwap) {
   EXPECT_GE(work.steps, 20);
   ASSERT_FALSE(work.texts.empty());
   EXPECT_EQ(work.texts.back().rfind("データを変換しています。（", 0), 0u) << work.texts.back();
-  EXPECT_EQ(work.unstoppableTexts, std::vector<std::string>{"データを入れ替えています。（中止できません）"});
+  const std::vector<std::string> unstoppable = {"変換の準備をしています。（中止できません）",
+                                                "データを入れ替えています。（中止できません）"};
+  EXPECT_EQ(work.unstoppableTexts, unstoppable);
   EXPECT_EQ(work.asked, 0);
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
 }
@@ -125,7 +128,8 @@ TEST_F(StopTest, StoppedAtAnyStepUpToTheSwapTheTargetStaysAsItWas) {
     EXPECT_EQ(work.asked, 1) << where;
     EXPECT_FALSE(work.locksHeldWhenAsked) << where;
     EXPECT_FALSE(DataLocksHeld()) << where;
-    EXPECT_TRUE(work.unstoppableTexts.empty()) << where;
+    // The swap was never begun.
+    EXPECT_EQ(work.unstoppableTexts, std::vector<std::string>{"変換の準備をしています。（中止できません）"}) << where;
     EXPECT_EQ(report.stopped, "変換を中止しました。") << where;
     EXPECT_TRUE(report.stoppedByUser) << where;
     ASSERT_EQ(boxes.boxes().size(), 1u) << where;
