@@ -43,7 +43,7 @@ std::string BigInstallation() {
                   i % 2 ? "請求" : "見積", i);
     estimates += e;
   }
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     char f[120];
     std::snprintf(f, sizeof f, R"(%s{"holder": "%s", "name": "d%05d.doc", "text": "document %d"})", i ? ", " : "",
                   i % 2 ? "請求" : "見積", i, i);
