@@ -91,8 +91,8 @@ class ConvRun {
 
   // A step's text on the status line and in the progress.
   void Status(const std::string& text);
-  // A report of progress where the run goes on with what it did so far (a file written or
-  // removed, an entry walked): false once the user stopped the run, which then stops.
+  // A report of progress, made as the run goes on to its next file: false once the user
+  // stopped the run, which then stops.
   bool Going();
 
   // Where the run writes a target file: its place in the staging folder. A target inside
@@ -122,8 +122,6 @@ class ConvRun {
   // A file error that stops the run; the first reason counts. Always false.
   bool Stop(const std::string& reason);
   bool stopped() const { return !stopReason_.empty(); }
-  // The user stopped the run (中止 of its progress).
-  bool stoppedByUser() const { return userStop_; }
   const std::string& stopReason() const { return stopReason_; }
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -175,8 +173,7 @@ class ConvRun {
   std::unique_ptr<DataSwap> swap_;
   bool lockSaid_ = false;  // the run stopped on a data lock, which said so
   bool userStop_ = false;  // 中止 stopped it
-  std::string lastStatus_;
-  long long done_ = 0;     // files and entries reported so far
+  long long done_ = 0;     // files written or removed so far
   struct StagedTree {
     std::string target, staged, host;  // target folder, staged folder, its host path
     // The folder it replaces, when there was one: its mode bits and group, which the new one
