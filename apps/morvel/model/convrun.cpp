@@ -17,6 +17,8 @@
 #include "plat/profile.h"
 #include "plat/scratchcopy.h"
 #include "plat/stagedreplace.h"
+#include "progressbox/runbeside.h"
+#include "progressbox/workprogress.h"
 #include "tirnel3/datalockfiles.h"
 #include "tirnel3/dataswap.h"
 
@@ -135,8 +137,18 @@ ConvRun::ConvRun(HWND owner, ConvStatus status, std::string target, std::string 
 
 ConvRun::~ConvRun() = default;
 
-void ConvRun::Status(const std::string& text) const {
-  if (status_) status_(text);
+void ConvRun::Status(const std::string& text) {
+  if (status_.line) status_.line(text);
+  Going();
+}
+
+bool ConvRun::Going() {
+  if (stopped()) return false;
+  if (!status_.work) return true;
+  const std::string text = "データを変換しています。（" + std::to_string(done_) + "件）";
+  if (!status_.work->Step(text.c_str(), 0, 0)) return true;
+  userStop_ = true;
+  return Stop("変換を中止しました。");
 }
 
 bool ConvRun::Open(const char* srcMissing) {
@@ -170,7 +182,13 @@ bool ConvRun::BeginStaging() {
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");
   }
-  if (!swap_->Begin()) {
+  // Begin first puts back a swap that a run cut short left in the staging folder, which cannot
+  // be stopped and may take a while: beside the window thread, with the progress painted.
+  WorkProgress* work = status_.work;
+  if (work) work->Unstoppable("変換の準備をしています。（中止できません）");
+  const bool begun = work ? RunBeside(work, [&] { return swap_->Begin(); }) : swap_->Begin();
+  if (work) work->StoppableAgain();
+  if (!begun) {
     stopDetail_ = swap_->Replace().Error() + " " + swap_->Replace().FailedPath();
     return Stop("[" + swap_->Replace().StagingFolder() + "]を作れません。");
   }
@@ -179,6 +197,7 @@ bool ConvRun::BeginStaging() {
 
 void ConvRun::ClearFilesBelow(const std::string& folder) {
   for (const plat::FileInfo& f : plat::ListFiles(folder + "*")) {
+    if (stopped()) return;
     if (f.isDir)
       ClearFilesBelow(folder + f.name + "\\");
     else
@@ -234,6 +253,11 @@ ConvRun::StagedTree* ConvRun::TreeOf(const std::string& targetPath, std::string*
 }
 
 FILE* ConvRun::OpenOut(const std::string& targetPath, const char* mode) {
+  ++done_;
+  if (!Going()) {
+    errno = ECANCELED;
+    return nullptr;
+  }
   std::string name;
   if (StagedTree* t = TreeOf(targetPath, &name)) {
     const auto [at, added] = t->names.emplace(Folded(name), name);
@@ -250,6 +274,8 @@ FILE* ConvRun::OpenOut(const std::string& targetPath, const char* mode) {
 }
 
 void ConvRun::Remove(const std::string& targetPath) {
+  ++done_;
+  if (!Going()) return;
   // Cleared at the swap unless the run writes the file anew by then.
   if (swap_) removed_.push_back(targetPath);
 }
@@ -369,7 +395,8 @@ bool ConvRun::Copy(plat::HeldFolder& held, const std::string& from, const std::s
 
 bool ConvRun::Copy(plat::HeldFolder* held, const std::string& from, const std::string& toTarget,
                    const std::string& fromHost) {
-  if (stopped()) return false;
+  ++done_;
+  if (!Going()) return false;
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
   // The copy is written in place, by its name in the staging folder, which only the run
@@ -512,8 +539,31 @@ bool ConvRun::Commit() {
       return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
     }
   }
-  if (!plat::SyncFileSystemOf(replace.StagingFolder())) return Stop("[" + replace.StagingFolder() + "]を書けません。");
-  if (!swap_->Commit()) {
+  // The last moment the run can still stop with the target as it was: a click on 中止 given up
+  // to here is taken. The sync and the swap are not stopped once begun (中止 greyed): the swap
+  // is renames, done or put back whole by the staged replace itself, and a stop halfway would
+  // only have to finish or undo the same renames.
+  WorkProgress* work = status_.work;
+  if (work && work->StoppedNow()) {
+    userStop_ = true;
+    return Stop("変換を中止しました。");
+  }
+  if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
+  // Both run beside the window thread while the progress stays painted; unseen, here.
+  const auto beside = [work](const std::function<bool()>& step, const BesideProgress* progress = nullptr) {
+    return work ? RunBeside(work, step, progress) : step();
+  };
+  if (!beside([&] { return plat::SyncFileSystemOf(replace.StagingFolder()); }))
+    return Stop("[" + replace.StagingFolder() + "]を書けません。");
+  BesideProgress swapped;
+  if (work)
+    replace.SetProgress([&swapped](size_t done, size_t total) {
+      swapped.total = (int64_t)total;
+      swapped.done = (int64_t)done;
+    });
+  const bool committed = beside([&] { return swap_->Commit(); }, &swapped);
+  replace.SetProgress(nullptr);
+  if (!committed) {
     // The user reads which file it was; how the system put it goes to the log.
     stopDetail_ = replace.Error() + " " + replace.FailedPath();
     return Stop("[" + (replace.FailedPath().empty() ? f.dstData : replace.FailedPath()) + "]を置き換えられません。");
@@ -533,11 +583,19 @@ int ConvRun::Finish() {
     swap_->Replace().Abandon();
     swap_->Release();  // before the box
   }
+  // Stopped with 中止 while the run held the data locks: asked now that they are let go. The
+  // user who takes the stop back has the run again, from its start.
+  if (userStop_ && status_.work && !status_.work->ConfirmStop()) return kConvAgain;
   if (report_) {
     report_->failures = failures_;
     report_->notes = notes_;
     report_->stopped = stopReason_;
     report_->detail = stopDetail_;
+    report_->stoppedByUser = userStop_;
+  }
+  if (userStop_) {
+    MessageBox(f.owner, "変換を中止しました。変換先のデータは変換前のままです。", "確認", MB_OK);
+    return 0;
   }
   const std::string text = "変換できませんでした。変換先のデータは変換前のままです。\n" + stopReason_;
   if (!lockSaid_) MessageBox(f.owner, text.c_str(), "エラー", MB_OK);

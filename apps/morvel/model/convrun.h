@@ -16,18 +16,36 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "plat/wintypes.h"
 
 class DataSwap;
+class WorkProgress;
 namespace plat {
 class HeldFolder;
 }
 
-// The status line: the run hands it each text it shows.
-using ConvStatus = std::function<void(const std::string&)>;
+// Who shows a run: the status line, to which the run hands each text it shows, and the long
+// work that shows its progress and may stop it (none: the run goes unseen to its end). The run
+// reports to it at least at every file it writes or removes, and once it is stopped, the run
+// stops as after a file error, leaving the target as it was.
+struct ConvStatus {
+  ConvStatus() = default;
+  ConvStatus(std::nullptr_t) {}
+  template <class F, class = std::enable_if_t<std::is_invocable_v<F, const std::string&>>>
+  ConvStatus(F f) : line(std::move(f)) {}
+  ConvStatus(std::function<void(const std::string&)> l, WorkProgress* w) : line(std::move(l)), work(w) {}
+  std::function<void(const std::string&)> line;
+  WorkProgress* work = nullptr;
+};
+
+// What a converter answers: the run reached its end (1), stopped with the target as it was
+// (0), or was stopped by the user, who then took the stop back (kConvAgain): the target is as it
+// was and the run starts again.
+enum : int { kConvAgain = 2 };
 
 // The folders of a run, each a prefix that ends with a backslash as the suite writes them.
 struct ConvFolders {
@@ -44,6 +62,7 @@ struct ConvReport {
   std::vector<std::string> notes;
   std::string stopped;
   std::string detail;
+  bool stoppedByUser = false;  // 中止: no file of the target is touched, the log neither
 };
 
 class ConvRun {
@@ -70,7 +89,11 @@ class ConvRun {
   const std::string& target() const { return target_; }
   const std::string& source() const { return source_; }
 
-  void Status(const std::string& text) const;
+  // A step's text on the status line and in the progress.
+  void Status(const std::string& text);
+  // A report of progress, made as the run goes on to its next file: false once the user
+  // stopped the run, which then stops.
+  bool Going();
 
   // Where the run writes a target file: its place in the staging folder. A target inside
   // a staged tree maps into the tree; any other is staged on its own.
@@ -149,6 +172,8 @@ class ConvRun {
   ConvReport* report_;
   std::unique_ptr<DataSwap> swap_;
   bool lockSaid_ = false;  // the run stopped on a data lock, which said so
+  bool userStop_ = false;  // 中止 stopped it
+  long long done_ = 0;     // files written or removed so far
   struct StagedTree {
     std::string target, staged, host;  // target folder, staged folder, its host path
     // The folder it replaces, when there was one: its mode bits and group, which the new one

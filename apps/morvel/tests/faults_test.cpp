@@ -112,14 +112,6 @@ class FaultsTest : public MorvelTest {
           out.push_back(e.path().string());
     return out;
   }
-  // Whether another program could take both of the target's data locks now.
-  static bool TargetLocksFree() {
-    for (const std::string& lock : DataLockFilesOf(kTarget)) {
-      plat::test::LockHeldElsewhere probe(plat::HostPath(lock));
-      if (!probe.held()) return false;
-    }
-    return true;
-  }
   // A run that stops after it staged much (a write fails) does not remove what it staged
   // itself, with the target's data locks held and the window waiting: when its box comes the
   // locks are free and what it staged (in the work folder, or beside the data when the work

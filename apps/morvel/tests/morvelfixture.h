@@ -29,6 +29,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/datalockfiles.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
 
@@ -204,6 +205,15 @@ class MorvelTest : public ::testing::Test {
         taken.push_back(e.path().string());
     }
     return taken;
+  }
+
+  // Whether another program could take both of the target's data locks now.
+  static bool TargetLocksFree() {
+    for (const std::string& lock : DataLockFilesOf(kTarget)) {
+      plat::test::LockHeldElsewhere probe(plat::HostPath(lock));
+      if (!probe.held()) return false;
+    }
+    return true;
   }
 
   Tree Snapshot(const std::string& folder = "C:\\") {

@@ -14,6 +14,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/window.h"
+#include "progressbox/longwork.h"
 
 namespace {
 
@@ -167,32 +168,38 @@ void CMorvelDlg::OnOK() {
 }
 
 int CMorvelDlg::RunConverter() {
-  CWaitCursor wait;
   m_failures = 0;
   const std::string target = JoinFolder(m_startFolder, "");
-  const ConvStatus show = [this](const std::string& text) { ShowStatus(text); };
   const int checked = GetCheckedRadioButton(IDC_MV_VER1, IDC_MV_VER6);
   int result = 0;
   if (checked == IDC_MV_VER2 || checked == IDC_MV_VER3 || checked == IDC_MV_VER4 || checked == IDC_MV_VER5 ||
       checked == IDC_MV_VER6) {
+    // The run is long work: its progress box from its first second, the only window that takes
+    // input while it runs, and its 中止 stops it with the target as it was.
+    CLongWork work(this, CLongWork::Box{IDD_MORVEL_PROGRESS, IDC_MV_PROGRESS_TEXT, IDC_MV_PROGRESS_BAR},
+                   "データを変換しています。", true);
+    const ConvStatus show([this](const std::string& text) { ShowStatus(text); }, &work);
     ConvReport report;
-    if (checked == IDC_MV_VER6)
-      result = ConvertVer6(m_hWnd, show, target, m_sourceFolder, &report);
-    else if (checked == IDC_MV_VER5)
-      result = ConvertVer5(m_hWnd, show, target, m_sourceFolder, &report);
-    else if (checked == IDC_MV_VER4)
-      result = ConvertVer4(m_hWnd, show, target, m_sourceFolder, &report);
-    else if (checked == IDC_MV_VER3)
-      result = ConvertVer3(m_hWnd, show, target, m_sourceFolder, &report);
-    else
-      result = ConvertVer2(m_hWnd, show, target, m_sourceFolder, &report);
+    do {
+      report = ConvReport();
+      if (checked == IDC_MV_VER6)
+        result = ConvertVer6(m_hWnd, show, target, m_sourceFolder, &report);
+      else if (checked == IDC_MV_VER5)
+        result = ConvertVer5(m_hWnd, show, target, m_sourceFolder, &report);
+      else if (checked == IDC_MV_VER4)
+        result = ConvertVer4(m_hWnd, show, target, m_sourceFolder, &report);
+      else if (checked == IDC_MV_VER3)
+        result = ConvertVer3(m_hWnd, show, target, m_sourceFolder, &report);
+      else
+        result = ConvertVer2(m_hWnd, show, target, m_sourceFolder, &report);
+    } while (result == kConvAgain);
     if (result == 1 && (!report.failures.empty() || !report.notes.empty())) {
       m_failures = (int)report.failures.size();
       WriteConvLog(target + "morvel.log", report);
     } else if (result == 1) {
       // Nothing to note: a log of an earlier run would tell of files this run converted.
       DeleteFile((target + "morvel.log").c_str());
-    } else if (result != 1 && !report.stopped.empty()) {
+    } else if (result != 1 && !report.stopped.empty() && !report.stoppedByUser) {
       // The data stayed as it was; the log says why, and what the run had passed over.
       WriteConvLog(target + "morvel.log", report);
     }

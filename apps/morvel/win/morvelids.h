@@ -8,4 +8,6 @@ enum : int {
   IDC_MV_OPENING = 1004,
   IDC_MV_DRIVE = 1029, IDC_MV_DRIVES = 1031, IDC_MV_FOLDERS = 1127, IDC_MV_FOLDER = 1128,
   IDC_MV_SERIAL = 1130,  // the hidden number label
+  // The progress box of a conversion.
+  IDD_MORVEL_PROGRESS = 136, IDC_MV_PROGRESS_TEXT = 1200, IDC_MV_PROGRESS_BAR = 1201,
 };

@@ -36,9 +36,19 @@ const DlgItem kMorvelItems[] = {
     {plat::CTL_BUTTON, IDCANCEL, "取消", 119, 225, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
     {plat::CTL_STATIC, IDC_MV_SERIAL, "管理番号6", 148, 0, 37, 8, SS_LEFT},
 };
+// The progress box of a conversion: what it does, the bar, 中止.
+const DlgItem kProgressItems[] = {
+    {plat::CTL_STATIC, IDC_MV_PROGRESS_TEXT, nullptr, 8, 6, 171, 9, SS_LEFT},
+    {plat::CTL_STATIC, -1, "0%", 8, 20, 14, 8, SS_LEFT},
+    {plat::CTL_STATIC, IDC_MV_PROGRESS_BAR, nullptr, 24, 18, 136, 12, SS_BLACKFRAME},
+    {plat::CTL_STATIC, -1, "100%", 162, 20, 20, 8, SS_LEFT},
+    {plat::CTL_BUTTON, IDCANCEL, "中止", 68, 35, 50, 13, BS_PUSHBUTTON | WS_TABSTOP},
+};
 const plat::DialogTemplate kMorvelDialogs[] = {
     {IDD_MORVEL_DIALOG, "積算データコンバータ", "ＭＳ ゴシック", 11, 215, 246, kModal, kMorvelItems,
      plat::CountOf(kMorvelItems)},
+    {IDD_MORVEL_PROGRESS, "", nullptr, 11, 187, 52, WS_POPUP | WS_BORDER | DS_MODALFRAME, kProgressItems,
+     plat::CountOf(kProgressItems)},
 };
 
 }  // namespace

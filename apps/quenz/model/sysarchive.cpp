@@ -1,7 +1,6 @@
 #include "sysarchive.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +9,6 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -25,6 +23,7 @@
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "plat/stagedreplace.h"
+#include "progressbox/runbeside.h"
 #include "tirnel3/calc.h"
 #include "tirnel3/datarestore.h"
 #include "tirnel3/dataswap.h"
@@ -208,38 +207,11 @@ void SysFreeSize(const char* root, double* freeBytes, int* percent) {
 
 namespace {
 
-// How far a step on another thread is, read by the window thread that shows it.
-struct ThreadProgress {
-  std::atomic<int64_t> done{0};
-  std::atomic<int64_t> total{0};
-};
-
-// A step that cannot be stopped (a sync, a swap of seconds) on a thread of its own while this
-// thread keeps the box painted, with the bar at how far the step says it is when it says so;
-// where no thread can be had, here. Whether it succeeded.
-bool RunWhilePainting(SysWork* work, const std::function<bool()>& step, const ThreadProgress* progress = nullptr) {
+// A step that cannot be stopped on a thread of its own while this thread keeps the work's box
+// painted (RunBeside); without work, here.
+bool RunWhilePainting(SysWork* work, const std::function<bool()>& step, const BesideProgress* progress = nullptr) {
   if (!work) return step();
-  std::atomic<bool> done{false};
-  bool ok = false;
-  std::thread runner;
-  try {
-    runner = std::thread([&] {
-      try {
-        ok = step();
-      } catch (...) {
-        ok = false;
-      }
-      done = true;
-    });
-  } catch (...) {
-    return step();
-  }
-  while (!done) {
-    work->KeepPainted(progress ? progress->done.load() : 0, progress ? progress->total.load() : 0);
-    Sleep(20);
-  }
-  runner.join();
-  return ok;
+  return RunBeside(work->progress(), step, progress);
 }
 
 }  // namespace
@@ -705,7 +677,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   }
   if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
   // The bar follows the files put in place.
-  ThreadProgress swapped;
+  BesideProgress swapped;
   swap.SetProgress([&swapped](size_t done, size_t total) {
     swapped.total = (int64_t)total;
     swapped.done = (int64_t)done;
@@ -833,7 +805,7 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
   progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
   DataSwap swap(shown->owner);
   if (!swap.Lock()) return removed;
-  ThreadProgress cleared;
+  BesideProgress cleared;
   swap.Replace().SetProgress([&](size_t done, size_t total) {
     cleared.total = (int64_t)total;
     cleared.done = (int64_t)done;

@@ -1,0 +1,159 @@
+// A conversion shown as long work: it reports at every file it writes, 中止 stops it at any
+// step up to the swap with the target as it was and its data locks let go before anything is
+// asked, the swap itself cannot be stopped, and a user who takes the stop back has the whole
+// run again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convver6.h"
+#include "morvelfixture.h"
+#include "plat/stagedreplace.h"
+#include "progressbox/workprogress.h"
+#include "tirnel3/datalock.h"
+
+using morveltest::MorvelTest;
+
+namespace {
+
+// The progress of a run as a test sees it: 中止 is clicked at the step numbered stopAt (0:
+// never; past the last step: at the last look before the swap).
+class FakeWork : public WorkProgress {
+ public:
+  bool Step(const char* text, int64_t, int64_t) override {
+    if (text) texts.push_back(text);
+    ++steps;
+    if (!stopped_ && !unstoppable_ && stopAt > 0 && steps >= stopAt) stopped_ = true;
+    return stopped_;
+  }
+  bool Stopped() const override { return stopped_; }
+  bool StoppedNow() override {
+    if (!stopped_ && !unstoppable_ && stopAt > steps) stopped_ = true;
+    return stopped_;
+  }
+  bool ConfirmStop() override {
+    ++asked;
+    locksHeldWhenAsked = DataLocksHeld();
+    if (!stopped_) return false;
+    if (takeBack) {
+      stopped_ = false;
+      stopAt = 0;
+    }
+    return stopped_;
+  }
+  void Unstoppable(const char* text) override {
+    unstoppable_ = true;
+    unstoppableTexts.push_back(text ? text : "");
+  }
+  void StoppableAgain() override { unstoppable_ = false; }
+
+  int stopAt = 0;
+  bool takeBack = false;
+  int steps = 0;
+  int asked = 0;
+  bool locksHeldWhenAsked = false;
+  std::vector<std::string> texts, unstoppableTexts;
+
+ private:
+  bool stopped_ = false;
+  bool unstoppable_ = false;
+};
+
+const char* kInstallation = R"(
+  "data_files": ["cabinet.dat", "shelf.dat"],
+  "estimates": [{"holder": "見積", "stem": "a001", "children": 3},
+                {"holder": "請求", "stem": "b002", "children": 1}],
+  "sheets": ["c003"],
+  "holder_files": [{"holder": "見積", "name": "a001.wvz"}, {"holder": "単票", "name": "c003.doc"}],
+  "layouts": {"groups": ["", "本社"], "files": ["A見積.lyt", "表紙縦.lyt"]},
+  "masters": {"trades": [1], "subs": [1], "groups": 2, "lines": 3},
+  "program_inis": ["quenz.ini", "varo4.ini"]
+)";
+
+class StopTest : public MorvelTest {
+ protected:
+  void SetUp() override {
+    MorvelTest::SetUp();
+    MakeOld(kInstallation);
+    Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+    Put("C:\\NEW\\DATA\\old.dat", "old");
+    Put("C:\\NEW\\LAYOUT\\A古い.lyt", "old layout");
+  }
+  int Convert(FakeWork& work, ConvReport* report = nullptr) {
+    const int result = ConvertVer6(nullptr, ConvStatus(nullptr, &work), kTarget, kSource, report);
+    plat::FinishStagedCleanups();
+    return result;
+  }
+};
+
+// Every file the run writes is a report; the put-back of a run cut short at the start and the
+// swap at the end are announced as steps that cannot be stopped.
+TEST_F(StopTest, ARunReportsEachFileAndCannotBeStoppedInItsSwap) {
+  FakeWork work;
+  ConvReport report;
+  ASSERT_EQ(Convert(work, &report), 1) << report.stopped;
+  // 3 + 1 + 1 sheet files and their attribute files, 2 holder files, 2 data files, 2 layouts,
+  // the masters and settings: far more than the six status texts.
+  EXPECT_GE(work.steps, 20);
+  ASSERT_FALSE(work.texts.empty());
+  EXPECT_EQ(work.texts.back().rfind("データを変換しています。（", 0), 0u) << work.texts.back();
+  const std::vector<std::string> unstoppable = {"変換の準備をしています。（中止できません）",
+                                                "データを入れ替えています。（中止できません）"};
+  EXPECT_EQ(work.unstoppableTexts, unstoppable);
+  EXPECT_EQ(work.asked, 0);
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
+}
+
+// 中止 at the first report, halfway, at the last report and at the last look before the swap:
+// the run ends with 0, the target is byte for byte as it was, nothing of the run's staging is
+// left, the locks are free when the question comes, and the message says the run was stopped.
+TEST_F(StopTest, StoppedAtAnyStepUpToTheSwapTheTargetStaysAsItWas) {
+  FakeWork full;
+  const morveltest::Tree before = Snapshot(kTarget);
+  ASSERT_EQ(Convert(full), 1);
+  const int last = full.steps;
+  for (const int stopAt : {1, last / 2, last, last + 1}) {
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Snapshot(kTarget), before);
+    boxes.Clear();
+    FakeWork work;
+    work.stopAt = stopAt;
+    ConvReport report;
+    const std::string where = "stopped at " + std::to_string(stopAt) + " of " + std::to_string(last);
+    EXPECT_EQ(Convert(work, &report), 0) << where;
+    EXPECT_EQ(Snapshot(kTarget), before) << where;
+    EXPECT_FALSE(Has(Staging())) << where;
+    EXPECT_EQ(work.asked, 1) << where;
+    EXPECT_FALSE(work.locksHeldWhenAsked) << where;
+    EXPECT_FALSE(DataLocksHeld()) << where;
+    // The swap was never begun.
+    EXPECT_EQ(work.unstoppableTexts, std::vector<std::string>{"変換の準備をしています。（中止できません）"}) << where;
+    EXPECT_EQ(report.stopped, "変換を中止しました。") << where;
+    EXPECT_TRUE(report.stoppedByUser) << where;
+    ASSERT_EQ(boxes.boxes().size(), 1u) << where;
+    EXPECT_EQ(boxes.boxes()[0].text, "変換を中止しました。変換先のデータは変換前のままです。") << where;
+    EXPECT_EQ(boxes.boxes()[0].caption, "確認") << where;
+  }
+}
+
+// いいえ to the question: the run stopped all the same, so nothing of it stands and it is to
+// be run again; the run that follows converts as one never stopped.
+TEST_F(StopTest, TheStopTakenBackHasTheRunAgain) {
+  const morveltest::Tree before = Snapshot(kTarget);
+  FakeWork work;
+  work.stopAt = 5;
+  work.takeBack = true;
+  EXPECT_EQ(Convert(work), kConvAgain);
+  EXPECT_EQ(Snapshot(kTarget), before);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_FALSE(DataLocksHeld());
+  ConvReport report;
+  EXPECT_EQ(Convert(work, &report), 1) << report.stopped;
+  EXPECT_TRUE(report.stopped.empty());
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\old.dat"));
+}
+
+}  // namespace
