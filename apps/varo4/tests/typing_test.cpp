@@ -30,8 +30,8 @@ enum class Pace { Idle, AsItComes, Busy };
 struct Case {
   const char* what;
   std::vector<std::string> keys;   // xdotool key names, typed from 名称 of row 0
-  bool numLock;                    // typed with NumLock on
-  const char* wanted;              // State() of the saved sheet
+  bool numLock;                    // typed with NumLock on (else off)
+  std::string wanted;              // State() of the saved sheet
 };
 
 class Typing : public InstalledVaro4 {
@@ -54,6 +54,7 @@ class Typing : public InstalledVaro4 {
     // The keys begin at 名称 of row 0.
     ASSERT_EQ(view_->m_curCell.col, 1);
     ASSERT_EQ(view_->m_curCell.row, 0);
+    visibleRows_ = view_->GetVisibleRows();
     // 労務費 of the side panel, and 見積 of the labour price dialog it opens.
     ASSERT_NE(view_->m_pRoumuBtn, nullptr);
     ::GetWindowRect(view_->m_pRoumuBtn->m_hWnd, &r);
@@ -77,7 +78,8 @@ class Typing : public InstalledVaro4 {
     view_ = nullptr;
   }
 
-  // 名称, 拾数 and 金額 of row 0, then 名称 of rows 1-4, as saved.
+  // 名称, 拾数 and 金額 of row 0, then 名称 of rows 1-4, then "row:名称" of each later row
+  // that has a name, as saved.
   std::string State() {
     auto s = Blank();
     if (ReadSheet1(nullptr, stem.c_str(), s.get()) != 1) return "(unreadable)";
@@ -85,14 +87,16 @@ class Typing : public InstalledVaro4 {
     std::snprintf(head, sizeof head, "%s %g %.0f", s->rows[0].name, s->rows[0].takeoffQty, s->rows[0].amount);
     std::string state = head;
     for (int r = 1; r <= 4; ++r) state += std::string("|") + s->rows[r].name;
+    for (int r = 5; r < kSheetRows; ++r)
+      if (s->rows[r].name[0]) state += "|" + std::to_string(r) + ":" + s->rows[r].name;
     return state;
   }
 
   // varo4 started afresh on the estimate, the keys typed at the pace, saved: the sheet as saved.
   std::string TypeAndSave(const Case& c, Pace pace, int delayMs) {
     WriteOneMaterial();
-    std::optional<plat::test::NumLockOnWhileAlive> numLock;
-    if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
+    std::optional<plat::test::NumLockWhileAlive> numLock;
+    if (!numLock.emplace(c.numLock).set()) return "(NumLock)";
     const int pid = StartAsTheCabinet();
     if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice)) return "(no item choice)";
     std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};
@@ -138,6 +142,7 @@ class Typing : public InstalledVaro4 {
   }
 
   int editMenuX_ = 0, editMenuY_ = 0;
+  int visibleRows_ = 0;                  // rows of the sheet on the screen
   int roumuX_ = 0, roumuY_ = 0;          // 労務費 of the side panel
   int estimateX_ = 0, estimateY_ = 0;    // 見積 of the labour price dialog
   int okX_ = 0, okY_ = 0;                // its 設定
@@ -160,6 +165,21 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
        {"Down", "KP_1", "KP_2", "Down", "KP_3", "KP_0", "Down", "KP_4"},
        true,
        "照明器具 1 1500|12|30|4|"},
+      // With NumLock off the keypad's 1-9 are End, ↓, PgDn, ←, →, Home, ↑ and PgUp: in the
+      // cell ← and → move the caret, ↓ and ↑ a row, PgDn and PgUp a page of the rows shown
+      // less one (the row on the screen stays), Home and End to row 0 and to the last page;
+      // each moved-to cell has its text chosen. The keypad's Enter moves on as Return does.
+      // By hand: "ab", ← x, ← ← y, → → z gives "yaxzb"; c in row 2; p, then q over it, a
+      // page down from row 2; d in row 4, e over c; g over f at the top of the last page;
+      // 拾数 7 x 1,500.
+      {"keypad keys with NumLock off: moves, not digits; keypad Enter",
+       {"KP_Down", "a", "b", "KP_Left", "x", "KP_Left", "KP_Left", "y", "KP_Right", "KP_Right", "z",
+        "KP_Down", "c", "KP_Next", "p", "KP_Prior", "KP_Next", "q", "KP_Prior", "KP_Down", "KP_Down", "d",
+        "KP_Up", "KP_Up", "e", "KP_Home", "KP_End", "f", "KP_Home", "KP_End", "g", "KP_Home",
+        "KP_Enter", "KP_Enter", "7", "KP_Enter"},
+       false,
+       "照明器具 7 10500|yaxzb|e||d|" + std::to_string(visibleRows_ + 1) + ":q|" +
+           std::to_string(kSheetRows + 1 - visibleRows_) + ":g"},
   };
   struct Run {
     Pace pace;
@@ -201,8 +221,8 @@ TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Wo
   for (const Case& c : cases) {
     const std::string what = c.what;
     SCOPED_TRACE(what);
-    std::optional<plat::test::NumLockOnWhileAlive> numLock;
-    if (c.numLock) ASSERT_TRUE(numLock.emplace().set());
+    std::optional<plat::test::NumLockWhileAlive> numLock;
+    ASSERT_TRUE(numLock.emplace(c.numLock).set());
     unsigned long frame = 0;
     const int pid = StartIdle(&frame);
     ASSERT_GT(pid, 0) << plat::test::RegisteredTitles();
