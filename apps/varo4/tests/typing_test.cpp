@@ -12,50 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "installedvaro4.h"
 #include "tirnel3/settings_calc.h"
-#include "uldratest/xservertest.h"
+#include "typedvaro4.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;
 
 namespace {
 
-constexpr const char* kTitle = kEstimateTitle;
-constexpr const char* kItemChoice = kItemChoiceTitle;
-constexpr UINT kSave = 32868;
-
-enum class Pace { Idle, AsItComes, Busy };
-
-struct Case {
-  const char* what;
-  std::vector<std::string> keys;   // xdotool key names, typed from 名称 of row 0
-  bool numLock;                    // typed with NumLock on (else off)
-  std::string wanted;              // State() of the saved sheet
-};
-
-class Typing : public InstalledVaro4 {
+class Typing : public TypedVaro4 {
  protected:
-  // Where 編集 of the menu bar is, from the corner of the inside of the estimate's window:
-  // measured on the estimate opened here as the program opens it, on this screen under this
-  // window manager.
+  // Where the tests click, measured on the estimate opened here as the program opens it: 編集
+  // of the menu bar, 労務費 of the side panel, and 見積 and 設定 of the labour price dialog it
+  // opens.
   void MeasureScreen() {
-    WriteOneMaterial();
     plat::test::DialogDriver driver;
-    ASSERT_NO_FATAL_FAILURE(OpenFrame(driver));
-    WaitLoaded();
-    ASSERT_TRUE(plat::test::SyncWithWindowManager());
-    const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
-    plat::PumpMessages(50);
+    plat::test::ServerWindow server;
+    ASSERT_NO_FATAL_FAILURE(MeasureEditMenu(driver, &server));
     RECT r{};
-    ASSERT_TRUE(MenuBarItemOf(kSave, &r));
-    editMenuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
-    editMenuY_ = (r.top + r.bottom) / 2 - (server.outside.top + server.top);
-    // The keys begin at 名称 of row 0.
-    ASSERT_EQ(view_->m_curCell.col, 1);
-    ASSERT_EQ(view_->m_curCell.row, 0);
-    visibleRows_ = view_->GetVisibleRows();
-    // 労務費 of the side panel, and 見積 of the labour price dialog it opens.
     ASSERT_NE(view_->m_pRoumuBtn, nullptr);
     ::GetWindowRect(view_->m_pRoumuBtn->m_hWnd, &r);
     roumuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
@@ -92,48 +66,20 @@ class Typing : public InstalledVaro4 {
     return state;
   }
 
-  // varo4 started afresh on the estimate, the keys typed at the pace, saved: the sheet as saved.
-  std::string TypeAndSave(const Case& c, Pace pace, int delayMs) {
-    WriteOneMaterial();
-    std::optional<plat::test::NumLockWhileAlive> numLock;
-    if (!numLock.emplace(c.numLock).set()) return "(NumLock)";
-    const int pid = StartAsTheCabinet();
-    if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice)) return "(no item choice)";
-    std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};
-    if (pace == Pace::AsItComes) keys.push_back("Escape");   // 全項目へ, the keys right behind
-    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-    if (pace == Pace::AsItComes) {
-      if (!xdo_.Run(keys)) return "(not typed)";
-    } else {
-      if (!xdo_.Key("Escape")) return "(no Escape)";
-    }
-    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
-    if (!frame) return "(no window)";
-    if (pace != Pace::AsItComes) {
-      if (!xdo_.Activate(kTitle) || !xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"))
-        return "(not idle)";
-      if (pace == Pace::Busy) {
-        // Held still from before the first key until after the last.
-        kill(pid, SIGSTOP);
-        const bool typed = xdo_.Run(keys);
-        kill(pid, SIGCONT);
-        if (!typed) return "(not typed)";
-      } else if (!xdo_.Run(keys)) {
-        return "(not typed)";
-      }
-    }
-    // 編集, then 保存, the second entry from the end, by keys, once the keys are handled.
-    const size_t before = xdo_.ShownOf(pid).size();
-    if (!xdo_.ClickWhenIdle(frame, editMenuX_, editMenuY_, "編集")) return "(編集 not clicked)";
-    if (!plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > before; }, 30000)) return "(編集 did not open)";
-    if (!xdo_.Run({"key", "--delay", "80", "Up", "Up", "Return"})) return "(保存 not chosen)";
+  // varo4 started afresh on the estimate, the keys typed at the pace, saved by 編集 > 保存
+  // (the second entry from its end): the sheet as saved.
+  std::string TypeAndSave(const TypedKeys& c, Pace pace, int delayMs) {
+    int pid = 0;
+    unsigned long frame = 0;
+    std::string wrong = TypeAtPace(c, pace, delayMs, &pid, &frame);
+    if (wrong.empty()) wrong = ChooseFromEditMenu(pid, frame, 2);
+    if (!wrong.empty()) return wrong;
     if (!xdo_.WaitShown("varo4", 60000)) return "(保存しました。 did not come)";
     const std::string state = State();
     programs_.EndAll(false);
     return state;
   }
 
-  plat::test::XServer x_;
   // varo4 started afresh, at the estimate's window once it waits for the user; its process id.
   int StartIdle(unsigned long* frame) {
     int pid = 0;
@@ -141,17 +87,14 @@ class Typing : public InstalledVaro4 {
     return *frame && xdo_.WaitForArrowAt(*frame, editMenuX_, editMenuY_, "the estimate's window") ? pid : 0;
   }
 
-  int editMenuX_ = 0, editMenuY_ = 0;
-  int visibleRows_ = 0;                  // rows of the sheet on the screen
   int roumuX_ = 0, roumuY_ = 0;          // 労務費 of the side panel
   int estimateX_ = 0, estimateY_ = 0;    // 見積 of the labour price dialog
   int okX_ = 0, okY_ = 0;                // its 設定
 };
 
 TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
-  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  const Case cases[] = {
+  const TypedKeys cases[] = {
       {"names down the 名称 column",
        {"Down", "a", "2", "Down", "b", "2", "Down", "c", "2", "Down", "d", "2"},
        false,
@@ -181,18 +124,9 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
        "照明器具 7 10500|yaxzb|e||d|" + std::to_string(visibleRows_ + 1) + ":q|" +
            std::to_string(kSheetRows + 1 - visibleRows_) + ":g"},
   };
-  struct Run {
-    Pace pace;
-    int delayMs;
-    const char* named;
-  };
-  const Run runs[] = {{Pace::Idle, 60, "idle"},
-                      {Pace::AsItComes, 60, "as the window comes, 60 ms a key"},
-                      {Pace::Busy, 60, "busy, 60 ms a key"},
-                      {Pace::Busy, 1, "busy, 1 ms a key"}};
-  for (const Case& c : cases) {
+  for (const TypedKeys& c : cases) {
     std::string idle;
-    for (const Run& run : runs) {
+    for (const PaceRun& run : kPaceRuns) {
       const std::string got = TypeAndSave(c, run.pace, run.delayMs);
       std::printf("[ typed ] %s, %s: \"%s\"\n", c.what, run.named, plat::SjisToUtf8(got).c_str());
       std::fflush(stdout);
@@ -211,18 +145,16 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
 // loaded machine the window manager can give the dialog the keyboard only after the click on
 // 見積, which then comes behind the digits held for the dialog.
 TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Works) {
-  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  const Case cases[] = {
+  const TypedKeys cases[] = {
       {"digits", {"1", "2", "0", "0", "0"}, false, "12000"},
       {"Ctrl+A, then digits", {"ctrl+a", "1", "2", "0", "0", "0"}, false, "12000"},
       {"keypad digits with NumLock on", {"KP_1", "KP_2", "KP_0", "KP_0", "KP_0"}, true, "12000"},
   };
-  for (const Case& c : cases) {
+  for (const TypedKeys& c : cases) {
     const std::string what = c.what;
     SCOPED_TRACE(what);
-    std::optional<plat::test::NumLockWhileAlive> numLock;
-    ASSERT_TRUE(numLock.emplace(c.numLock).set());
+    ASSERT_TRUE(numLock_.emplace(c.numLock).set());
     unsigned long frame = 0;
     const int pid = StartIdle(&frame);
     ASSERT_GT(pid, 0) << plat::test::RegisteredTitles();
