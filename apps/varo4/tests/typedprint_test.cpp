@@ -39,6 +39,7 @@ class TypedPrint : public TypedVaro4 {
     SetPrnDrvIni(1, "PDF,winspool,PDF:");
     SetStdPrnIni(1, 1);
     SetTaxIni("消費税", 10, -1, -1);
+    settings_ = suite.Read("C:\\pirsel1.ini");
   }
 
   // Where the tests click, measured on the estimate and its print dialog opened here as the
@@ -109,7 +110,8 @@ class TypedPrint : public TypedVaro4 {
     fs::create_directories(pdfDir_);
     int pid = 0;
     unsigned long frame = 0;
-    std::string wrong = TypeAtPace(c, pace, delayMs, &pid, &frame, {"ULDRA_PDF_DIR=" + pdfDir_.string()});
+    std::string wrong = TypeAtPace(c, pace, delayMs, &pid, &frame, {"ULDRA_PDF_DIR=" + pdfDir_.string()},
+                                    settings_);
     if (wrong.empty()) wrong = ChooseFromEditMenu(pid, frame, 1);
     if (!wrong.empty()) return wrong;
     const unsigned long dialog = xdo_.WaitShown("印刷", 60000);
@@ -133,6 +135,7 @@ class TypedPrint : public TypedVaro4 {
   }
 
   fs::path pdfDir_;
+  std::string settings_;   // the printer and the tax, as the program reads them
   int printX_ = 0, printY_ = 0;   // 印刷 of the print dialog
   int endX_ = 0, endY_ = 0;       // its 終了
 };

@@ -67,12 +67,13 @@ class TypedVaro4 : public InstalledVaro4 {
   }
 
   // varo4 started afresh on the estimate (1 x 1,500 in row 0), the keys typed at the pace:
-  // "" when they were, else what went wrong; *pid and *frame are the program's.
+  // "" when they were, else what went wrong; *pid and *frame are the program's. env and
+  // settings as StartAsTheCabinet takes them.
   std::string TypeAtPace(const TypedKeys& c, Pace pace, int delayMs, int* pid, unsigned long* frame,
-                         const std::vector<std::string>& env = {}) {
+                         const std::vector<std::string>& env = {}, const std::string& settings = "") {
     WriteOneMaterial();
     if (!numLock_.emplace(c.numLock).set()) return "(NumLock)";
-    *pid = StartAsTheCabinet(env);
+    *pid = StartAsTheCabinet(env, settings);
     if (*pid <= 0 || !xdo_.WaitShown(kItemChoiceTitle, 60000) || !xdo_.Activate(kItemChoiceTitle))
       return "(no item choice)";
     std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};

@@ -128,7 +128,7 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
     std::string idle;
     for (const PaceRun& run : kPaceRuns) {
       const std::string got = TypeAndSave(c, run.pace, run.delayMs);
-      std::printf("[ typed ] %s, %s: \"%s\"\n", c.what, run.named, plat::SjisToUtf8(got).c_str());
+      std::printf("[ typed ] %s, %s: \"%s\"\n", plat::SjisToUtf8(c.what).c_str(), run.named, plat::SjisToUtf8(got).c_str());
       std::fflush(stdout);
       if (run.pace == Pace::Idle) idle = got;
       EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program saved";
