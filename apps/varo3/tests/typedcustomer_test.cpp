@@ -176,6 +176,11 @@ class TypedCustomer : public Varo3WindowTest {
       xdo_.Look(plat::test::RunOutputFolder("varo3typedcustomer"), "form-stays");
       return "(the form stays)";
     }
+    // The shelf file is written then; every case makes a customer.
+    if (!plat::test::WaitUntil([&] { return Get(shelfFile_) != shelf_; }, 30000)) {
+      xdo_.Look(plat::test::RunOutputFolder("varo3typedcustomer"), "no-customer");
+      return "(no customer written)";
+    }
     if (!xdo_.WaitForArrowAt(shelf, binder_.x, binder_.y, "the shelf screen")) return "(not idle after 了解)";
     programs_.EndAll(false);
     return Saved();
@@ -208,11 +213,11 @@ TEST_F(TypedCustomer, BusyOrAsTheFormComesTheCustomerIsWhatTheIdleProgramSaves) 
        "yaqma|bu|5301|k|s|c|12|ap|06"},
       // "tanaka", Home, Delete twice, End, x: "nakax"; Tab; 部署名等 "a"; Tab; 〒 "7"; Shift+Tab
       // back to 部署名等, whose text is chosen: "d" over it; Tab to 〒, "8" over its 7; a click
-      // on 町域名, "ch"; Shift+Tab twice (over 都道府県 to 市町村名), "s"; Return for 了解.
+      // on 町域名, "ch"; Shift+Tab twice (over 市町村名 to 都道府県), "s"; Return for 了解.
       {"Home, End, Delete, Shift+Tab back over typed fields",
        {"t", "a", "n", "a", "k", "a", "Home", "Delete", "Delete", "End", "x", "Tab", "a", "Tab", "7",
         "shift+Tab", "d", "Tab", "8", kClick, "c", "h", "shift+Tab", "shift+Tab", "s", "Return"},
-       "nakax|d|8|||ch|||"},
+       "nakax|d|8|s||ch|||"},
   };
   struct Run {
     Pace pace;
