@@ -16,6 +16,7 @@
 
 #include "cabinetops.h"
 #include "plat/cp932.h"
+#include "uldratest/pacedtyping.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 #include "uldratest/xservertest.h"
@@ -32,7 +33,7 @@ constexpr const char* kFormTitle = "取引先を作成する";
 constexpr const char* kClick = "(click)";   // in a key list: the click on the field measured
 constexpr int kSlot = 5;                    // the empty binder clicked
 
-enum class Pace { Idle, AsItComes, Busy };
+using plat::test::Pace;
 
 struct Point {
   int x = 0, y = 0;
@@ -219,27 +220,10 @@ TEST_F(TypedCustomer, BusyOrAsTheFormComesTheCustomerIsWhatTheIdleProgramSaves) 
         "shift+Tab", "d", "Tab", "8", kClick, "c", "h", "shift+Tab", "shift+Tab", "s", "Return"},
        "nakax|d|8|s||ch|||"},
   };
-  struct Run {
-    Pace pace;
-    int delayMs;
-    const char* named;
-  };
-  const Run runs[] = {{Pace::Idle, 60, "idle"},
-                      {Pace::AsItComes, 60, "as the form comes, 60 ms a key"},
-                      {Pace::Busy, 60, "busy, 60 ms a key"},
-                      {Pace::Busy, 1, "busy, 1 ms a key"}};
-  for (const Case& c : cases) {
-    std::string idle;
-    for (const Run& run : runs) {
-      const std::string got = TypeAndSave(c.keys, run.pace, run.delayMs);
-      std::printf("[ typed ] %s, %s: \"%s\"\n", plat::SjisToUtf8(c.what).c_str(), run.named, plat::SjisToUtf8(got).c_str());
-      std::fflush(stdout);
-      if (run.pace == Pace::Idle) idle = got;
-      EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program saved";
-      EXPECT_EQ(got, c.wanted) << c.what << ", " << run.named;
-      programs_.EndAll(HasFailure());
-    }
-  }
+  for (const Case& c : cases)
+    plat::test::ExpectEveryPaceAsIdle(
+        c.what, c.wanted, [&](const plat::test::PaceRun& run) { return TypeAndSave(c.keys, run.pace, run.delayMs); },
+        [&] { programs_.EndAll(HasFailure()); });
 }
 
 }  // namespace

@@ -158,18 +158,10 @@ TEST_F(TypedPrint, BusyOrAsTheWindowComesThePrintedTotalIsWhatTheIdleProgramPrin
        true,
        "1,577,400"},
   };
-  for (const TypedKeys& c : cases) {
-    std::string idle;
-    for (const PaceRun& run : kPaceRuns) {
-      const std::string got = TypeAndPrint(c, run.pace, run.delayMs);
-      std::printf("[ printed ] %s, %s: \"%s\"\n", plat::SjisToUtf8(c.what).c_str(), run.named, plat::SjisToUtf8(got).c_str());
-      std::fflush(stdout);
-      if (run.pace == Pace::Idle) idle = got;
-      EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program printed";
-      EXPECT_EQ(got, c.wanted) << c.what << ", " << run.named;
-      programs_.EndAll(HasFailure());
-    }
-  }
+  for (const TypedKeys& c : cases)
+    plat::test::ExpectEveryPaceAsIdle(
+        c.what, c.wanted, [&](const plat::test::PaceRun& run) { return TypeAndPrint(c, run.pace, run.delayMs); },
+        [&] { programs_.EndAll(HasFailure()); });
 }
 
 }  // namespace

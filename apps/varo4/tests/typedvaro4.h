@@ -12,20 +12,10 @@
 #include <vector>
 
 #include "installedvaro4.h"
+#include "uldratest/pacedtyping.h"
 #include "uldratest/xservertest.h"
 
-enum class Pace { Idle, AsItComes, Busy };
-
-// One pace of a table of typing cases; every case is typed at each.
-struct PaceRun {
-  Pace pace;
-  int delayMs;   // between two keys
-  const char* named;
-};
-inline constexpr PaceRun kPaceRuns[] = {{Pace::Idle, 60, "idle"},
-                                        {Pace::AsItComes, 60, "as the window comes, 60 ms a key"},
-                                        {Pace::Busy, 60, "busy, 60 ms a key"},
-                                        {Pace::Busy, 1, "busy, 1 ms a key"}};
+using plat::test::Pace;
 
 struct TypedKeys {
   const char* what;

@@ -124,18 +124,10 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
        "照明器具 7 10500|yaxzb|e||d|" + std::to_string(visibleRows_ + 1) + ":q|" +
            std::to_string(kSheetRows + 1 - visibleRows_) + ":g"},
   };
-  for (const TypedKeys& c : cases) {
-    std::string idle;
-    for (const PaceRun& run : kPaceRuns) {
-      const std::string got = TypeAndSave(c, run.pace, run.delayMs);
-      std::printf("[ typed ] %s, %s: \"%s\"\n", plat::SjisToUtf8(c.what).c_str(), run.named, plat::SjisToUtf8(got).c_str());
-      std::fflush(stdout);
-      if (run.pace == Pace::Idle) idle = got;
-      EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program saved";
-      EXPECT_EQ(got, c.wanted) << c.what << ", " << run.named;
-      programs_.EndAll(HasFailure());
-    }
-  }
+  for (const TypedKeys& c : cases)
+    plat::test::ExpectEveryPaceAsIdle(
+        c.what, c.wanted, [&](const plat::test::PaceRun& run) { return TypeAndSave(c, run.pace, run.delayMs); },
+        [&] { programs_.EndAll(HasFailure()); });
 }
 
 // The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
