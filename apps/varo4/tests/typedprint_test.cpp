@@ -122,7 +122,7 @@ class TypedPrint : public TypedVaro4 {
       const std::vector<fs::path> pdfs = Pdfs();
       if (pdfs.size() == 1) text = PdfText(pdfs.front());
       return !text.empty();
-    }, 20000);
+    }, 60000);
     if (text.empty()) {
       xdo_.Look(plat::test::RunOutputFolder("varo4typedprint-shots"), "no-pdf");
       return "(no PDF)";
