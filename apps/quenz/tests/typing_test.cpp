@@ -120,8 +120,8 @@ class Typing : public QuenzWindow {
   // pace, 基本構成: the list as saved.
   std::string TypeAndLeave(const Case& c, bool busy, int delayMs) {
     Put(ListMasterPath(1, 2), kList);
-    std::optional<plat::test::NumLockOnWhileAlive> numLock;
-    if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
+    std::optional<plat::test::NumLockWhileAlive> numLock;
+    if (c.numLock && !numLock.emplace(true).set()) return "(NumLock)";
     // A window of this title from before (the one measured here, the quenz ended before) can
     // stay on the X server a moment after it was closed: the window found below must be the
     // one started here, not one that answers no click and takes no key.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "estwindow.h"
 #include "handover.h"
@@ -48,8 +49,9 @@ class InstalledVaro4 : public EstWindow {
   }
 
   // varo4 started on estimate A0001 of drawer T0001H as the cabinet starts it, in the start
-  // folder whose settings name the data; its process id.
-  int StartAsTheCabinet() {
+  // folder whose settings name the data and hold nothing else but the settings given (the
+  // sections' lines), with more of its environment if given; its process id.
+  int StartAsTheCabinet(const std::vector<std::string>& env = {}, const std::string& settings = "") {
     // A window of these titles from before (the one measured here, the varo4 ended before)
     // can stay on the X server a moment after it was closed: the windows found after the
     // start must be the ones started here, not one that answers no click and takes no key.
@@ -59,8 +61,10 @@ class InstalledVaro4 : public EstWindow {
         }, 30000))
       return 0;
     HandOverAsTheCabinet(data, 0x1234, 0x1234);
-    suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
-    return programs_.Start({program_}, {"ULDRA_CWD=C:\\"});
+    suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n" + settings);
+    std::vector<std::string> environment{"ULDRA_CWD=C:\\"};
+    environment.insert(environment.end(), env.begin(), env.end());
+    return programs_.Start({program_}, environment);
   }
 
   std::string program_;

@@ -12,49 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "installedvaro4.h"
 #include "tirnel3/settings_calc.h"
-#include "uldratest/xservertest.h"
+#include "typedvaro4.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;
 
 namespace {
 
-constexpr const char* kTitle = kEstimateTitle;
-constexpr const char* kItemChoice = kItemChoiceTitle;
-constexpr UINT kSave = 32868;
-
-enum class Pace { Idle, AsItComes, Busy };
-
-struct Case {
-  const char* what;
-  std::vector<std::string> keys;   // xdotool key names, typed from 名称 of row 0
-  bool numLock;                    // typed with NumLock on
-  const char* wanted;              // State() of the saved sheet
-};
-
-class Typing : public InstalledVaro4 {
+class Typing : public TypedVaro4 {
  protected:
-  // Where 編集 of the menu bar is, from the corner of the inside of the estimate's window:
-  // measured on the estimate opened here as the program opens it, on this screen under this
-  // window manager.
+  // Where the tests click, measured on the estimate opened here as the program opens it: 編集
+  // of the menu bar, 労務費 of the side panel, and 見積 and 設定 of the labour price dialog it
+  // opens.
   void MeasureScreen() {
-    WriteOneMaterial();
     plat::test::DialogDriver driver;
-    ASSERT_NO_FATAL_FAILURE(OpenFrame(driver));
-    WaitLoaded();
-    ASSERT_TRUE(plat::test::SyncWithWindowManager());
-    const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
-    plat::PumpMessages(50);
+    plat::test::ServerWindow server;
+    ASSERT_NO_FATAL_FAILURE(MeasureEditMenu(driver, &server));
     RECT r{};
-    ASSERT_TRUE(MenuBarItemOf(kSave, &r));
-    editMenuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
-    editMenuY_ = (r.top + r.bottom) / 2 - (server.outside.top + server.top);
-    // The keys begin at 名称 of row 0.
-    ASSERT_EQ(view_->m_curCell.col, 1);
-    ASSERT_EQ(view_->m_curCell.row, 0);
-    // 労務費 of the side panel, and 見積 of the labour price dialog it opens.
     ASSERT_NE(view_->m_pRoumuBtn, nullptr);
     ::GetWindowRect(view_->m_pRoumuBtn->m_hWnd, &r);
     roumuX_ = (r.left + r.right) / 2 - (server.outside.left + server.left);
@@ -77,7 +52,8 @@ class Typing : public InstalledVaro4 {
     view_ = nullptr;
   }
 
-  // 名称, 拾数 and 金額 of row 0, then 名称 of rows 1-4, as saved.
+  // 名称, 拾数 and 金額 of row 0, then 名称 of rows 1-4, then "row:名称" of each later row
+  // that has a name, as saved.
   std::string State() {
     auto s = Blank();
     if (ReadSheet1(nullptr, stem.c_str(), s.get()) != 1) return "(unreadable)";
@@ -85,51 +61,25 @@ class Typing : public InstalledVaro4 {
     std::snprintf(head, sizeof head, "%s %g %.0f", s->rows[0].name, s->rows[0].takeoffQty, s->rows[0].amount);
     std::string state = head;
     for (int r = 1; r <= 4; ++r) state += std::string("|") + s->rows[r].name;
+    for (int r = 5; r < kSheetRows; ++r)
+      if (s->rows[r].name[0]) state += "|" + std::to_string(r) + ":" + s->rows[r].name;
     return state;
   }
 
-  // varo4 started afresh on the estimate, the keys typed at the pace, saved: the sheet as saved.
-  std::string TypeAndSave(const Case& c, Pace pace, int delayMs) {
-    WriteOneMaterial();
-    std::optional<plat::test::NumLockOnWhileAlive> numLock;
-    if (c.numLock && !numLock.emplace().set()) return "(NumLock)";
-    const int pid = StartAsTheCabinet();
-    if (pid <= 0 || !xdo_.WaitShown(kItemChoice, 60000) || !xdo_.Activate(kItemChoice)) return "(no item choice)";
-    std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};
-    if (pace == Pace::AsItComes) keys.push_back("Escape");   // 全項目へ, the keys right behind
-    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-    if (pace == Pace::AsItComes) {
-      if (!xdo_.Run(keys)) return "(not typed)";
-    } else {
-      if (!xdo_.Key("Escape")) return "(no Escape)";
-    }
-    const unsigned long frame = xdo_.WaitShown(kTitle, 60000);
-    if (!frame) return "(no window)";
-    if (pace != Pace::AsItComes) {
-      if (!xdo_.Activate(kTitle) || !xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"))
-        return "(not idle)";
-      if (pace == Pace::Busy) {
-        // Held still from before the first key until after the last.
-        kill(pid, SIGSTOP);
-        const bool typed = xdo_.Run(keys);
-        kill(pid, SIGCONT);
-        if (!typed) return "(not typed)";
-      } else if (!xdo_.Run(keys)) {
-        return "(not typed)";
-      }
-    }
-    // 編集, then 保存, the second entry from the end, by keys, once the keys are handled.
-    const size_t before = xdo_.ShownOf(pid).size();
-    if (!xdo_.ClickWhenIdle(frame, editMenuX_, editMenuY_, "編集")) return "(編集 not clicked)";
-    if (!plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > before; }, 30000)) return "(編集 did not open)";
-    if (!xdo_.Run({"key", "--delay", "80", "Up", "Up", "Return"})) return "(保存 not chosen)";
+  // varo4 started afresh on the estimate, the keys typed at the pace, saved by 編集 > 保存
+  // (the second entry from its end): the sheet as saved.
+  std::string TypeAndSave(const TypedKeys& c, Pace pace, int delayMs) {
+    int pid = 0;
+    unsigned long frame = 0;
+    std::string wrong = TypeAtPace(c, pace, delayMs, &pid, &frame);
+    if (wrong.empty()) wrong = ChooseFromEditMenu(pid, frame, 2);
+    if (!wrong.empty()) return wrong;
     if (!xdo_.WaitShown("varo4", 60000)) return "(保存しました。 did not come)";
     const std::string state = State();
     programs_.EndAll(false);
     return state;
   }
 
-  plat::test::XServer x_;
   // varo4 started afresh, at the estimate's window once it waits for the user; its process id.
   int StartIdle(unsigned long* frame) {
     int pid = 0;
@@ -137,16 +87,14 @@ class Typing : public InstalledVaro4 {
     return *frame && xdo_.WaitForArrowAt(*frame, editMenuX_, editMenuY_, "the estimate's window") ? pid : 0;
   }
 
-  int editMenuX_ = 0, editMenuY_ = 0;
   int roumuX_ = 0, roumuY_ = 0;          // 労務費 of the side panel
   int estimateX_ = 0, estimateY_ = 0;    // 見積 of the labour price dialog
   int okX_ = 0, okY_ = 0;                // its 設定
 };
 
 TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
-  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  const Case cases[] = {
+  const TypedKeys cases[] = {
       {"names down the 名称 column",
        {"Down", "a", "2", "Down", "b", "2", "Down", "c", "2", "Down", "d", "2"},
        false,
@@ -160,28 +108,26 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
        {"Down", "KP_1", "KP_2", "Down", "KP_3", "KP_0", "Down", "KP_4"},
        true,
        "照明器具 1 1500|12|30|4|"},
+      // With NumLock off the keypad's 1-9 are End, ↓, PgDn, ←, →, Home, ↑ and PgUp: in the
+      // cell ← and → move the caret, ↓ and ↑ a row, PgDn and PgUp a page of the rows shown
+      // less one (the row on the screen stays), Home and End to row 0 and to the last page;
+      // each moved-to cell has its text chosen. The keypad's Enter moves on as Return does.
+      // By hand: "ab", ← x, ← ← y, → → z gives "yaxzb"; c in row 2; p, then q over it, a
+      // page down from row 2; d in row 4, e over c; g over f at the top of the last page;
+      // 拾数 7 x 1,500.
+      {"keypad keys with NumLock off: moves, not digits; keypad Enter",
+       {"KP_Down", "a", "b", "KP_Left", "x", "KP_Left", "KP_Left", "y", "KP_Right", "KP_Right", "z",
+        "KP_Down", "c", "KP_Next", "p", "KP_Prior", "KP_Next", "q", "KP_Prior", "KP_Down", "KP_Down", "d",
+        "KP_Up", "KP_Up", "e", "KP_Home", "KP_End", "f", "KP_Home", "KP_End", "g", "KP_Home",
+        "KP_Enter", "KP_Enter", "7", "KP_Enter"},
+       false,
+       "照明器具 7 10500|yaxzb|e||d|" + std::to_string(visibleRows_ + 1) + ":q|" +
+           std::to_string(kSheetRows + 1 - visibleRows_) + ":g"},
   };
-  struct Run {
-    Pace pace;
-    int delayMs;
-    const char* named;
-  };
-  const Run runs[] = {{Pace::Idle, 60, "idle"},
-                      {Pace::AsItComes, 60, "as the window comes, 60 ms a key"},
-                      {Pace::Busy, 60, "busy, 60 ms a key"},
-                      {Pace::Busy, 1, "busy, 1 ms a key"}};
-  for (const Case& c : cases) {
-    std::string idle;
-    for (const Run& run : runs) {
-      const std::string got = TypeAndSave(c, run.pace, run.delayMs);
-      std::printf("[ typed ] %s, %s: \"%s\"\n", c.what, run.named, plat::SjisToUtf8(got).c_str());
-      std::fflush(stdout);
-      if (run.pace == Pace::Idle) idle = got;
-      EXPECT_EQ(got, idle) << c.what << ", " << run.named << ": not what the idle program saved";
-      EXPECT_EQ(got, c.wanted) << c.what << ", " << run.named;
-      programs_.EndAll(HasFailure());
-    }
-  }
+  for (const TypedKeys& c : cases)
+    plat::test::ExpectEveryPaceAsIdle(
+        c.what, c.wanted, [&](const plat::test::PaceRun& run) { return TypeAndSave(c, run.pace, run.delayMs); },
+        [&] { programs_.EndAll(HasFailure()); });
 }
 
 // The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
@@ -191,18 +137,16 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
 // loaded machine the window manager can give the dialog the keyboard only after the click on
 // 見積, which then comes behind the digits held for the dialog.
 TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Works) {
-  if (!x_.available()) GTEST_SKIP() << "no X server with the test extension";
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
-  const Case cases[] = {
+  const TypedKeys cases[] = {
       {"digits", {"1", "2", "0", "0", "0"}, false, "12000"},
       {"Ctrl+A, then digits", {"ctrl+a", "1", "2", "0", "0", "0"}, false, "12000"},
       {"keypad digits with NumLock on", {"KP_1", "KP_2", "KP_0", "KP_0", "KP_0"}, true, "12000"},
   };
-  for (const Case& c : cases) {
+  for (const TypedKeys& c : cases) {
     const std::string what = c.what;
     SCOPED_TRACE(what);
-    std::optional<plat::test::NumLockOnWhileAlive> numLock;
-    if (c.numLock) ASSERT_TRUE(numLock.emplace().set());
+    ASSERT_TRUE(numLock_.emplace(c.numLock).set());
     unsigned long frame = 0;
     const int pid = StartIdle(&frame);
     ASSERT_GT(pid, 0) << plat::test::RegisteredTitles();

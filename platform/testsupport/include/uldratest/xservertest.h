@@ -68,17 +68,18 @@ class XServer {
   std::unique_ptr<Impl> impl_;
 };
 
-// While one lives, NumLock is on (the keypad types digits); afterwards it is as before. Set
-// before the program under test starts, so that the Num_Lock key itself is typed at nobody's
-// window but the one that has the keyboard then.
-class NumLockOnWhileAlive {
+// While one lives, NumLock is as asked (on: the keypad types digits; off: its keys are End,
+// arrows, Home and the page keys); afterwards it is as before. Set before the program under
+// test starts, so that the Num_Lock key itself is typed at nobody's window but the one that
+// has the keyboard then.
+class NumLockWhileAlive {
  public:
-  NumLockOnWhileAlive() : set_(server_.NumLock(true, &before_)) {}
-  ~NumLockOnWhileAlive() {
+  explicit NumLockWhileAlive(bool on) : set_(server_.NumLock(on, &before_)) {}
+  ~NumLockWhileAlive() {
     if (set_) server_.NumLock(before_);
   }
-  NumLockOnWhileAlive(const NumLockOnWhileAlive&) = delete;
-  NumLockOnWhileAlive& operator=(const NumLockOnWhileAlive&) = delete;
+  NumLockWhileAlive(const NumLockWhileAlive&) = delete;
+  NumLockWhileAlive& operator=(const NumLockWhileAlive&) = delete;
   bool set() const { return set_; }
 
  private:
