@@ -1035,9 +1035,26 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // The old files in the staging folder go with it after Commit(), on the cleaner's thread
   // (see CleanUpAfterwards). With a kill point of the test seam armed they go here, so that
   // the points come in their one order.
-  if (cleanupAfterwards_ && near.empty() && g_killAt.load() <= 0) {
-    cleanupDeferred_ = true;
-    return true;
+  if (cleanupAfterwards_ && g_killAt.load() <= 0) {
+    // Beside the targets the old files lie in the folder of copies: it goes the same way, its
+    // entry on the list held until it is gone.
+    bool left = near.empty();
+    if (!left) {
+      try {
+        NearStood n{near, near_.empty() ? stageHost : nearStage_, nullptr};
+        n.entry = ownEntry ? std::shared_ptr<SwapEntry>(std::move(ownEntry)) : std::shared_ptr<SwapEntry>(std::move(nearEntry_));
+        nearStood_ = std::move(n);
+        left = true;
+        near_.clear();
+        nearSuite_.clear();
+        nearStage_.clear();
+      } catch (...) {
+      }
+    }
+    if (left) {
+      cleanupDeferred_ = true;
+      return true;
+    }
   }
   try {
     // Not std::filesystem::remove_all: it may not throw, and a failed allocation in it ends
