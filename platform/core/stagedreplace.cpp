@@ -873,10 +873,14 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
-  // The copies it puts in place, by identity, on its entry before the journal names them: a
-  // put-back takes back from a target only a file noted there, whatever a journal says.
+  // The copies it puts in place, by identity, and the targets of the old files it moves aside,
+  // by their number, on its entry before the journal names them: a put-back takes back from a
+  // target only a file noted there, and puts a held file back only where it is noted to have
+  // come from, whatever a journal says.
   Placed placed;
-  placed.known = true;
+  placed.known = placed.heldKnown = true;
+  for (const Item& it : items)
+    if (it.targetExists) placed.held.push_back(it.target);
   for (const Item& it : items) {
     if (it.staged.empty()) continue;
     struct stat cst;
@@ -889,7 +893,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     placed.ids.push_back(MadeName(cst));
   }
   std::sort(placed.ids.begin(), placed.ids.end());
-  if (!entry->SetPlaced(placed.ids)) {
+  if (!entry->SetPlaced(placed)) {
     const int err = errno;
     if (!near.empty()) DropNear(near);
     errno = err;
