@@ -494,6 +494,48 @@ std::string LeavingStaged(const std::string& line) {
 }
 
 
+// The host paths of files named by suite paths, as plat::HostPath gives them (a name that
+// exists as spelled is that file, else the file of that name whatever the case of its letters),
+// each folder looked up on the host once and each name in it known from the walk of the data:
+// a restore names tens of thousands of files.
+class WalkedHostPaths {
+ public:
+  explicit WalkedHostPaths(const std::vector<unlha::ArchiveFile>& walked) {
+    for (const unlha::ArchiveFile& f : walked) {
+      const std::string exact = Of(f.path);
+      exact_.insert(exact);
+      folded_.emplace(Folded(exact), exact);
+    }
+  }
+  std::string Of(const std::string& suitePath) {
+    const std::vector<std::string> parts = plat::SplitSuitePath(suitePath);
+    if (parts.size() < 2) return plat::HostPath(suitePath);
+    std::string dir;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) dir += parts[i] + "\\";
+    auto known = folders_.find(dir);
+    if (known == folders_.end()) {
+      std::string host = plat::HostPath(dir);
+      while (host.size() > 1 && host.back() == '/') host.pop_back();
+      known = folders_.emplace(dir, host).first;
+    }
+    if (known->second.empty()) return plat::HostPath(suitePath);
+    const std::string exact = (known->second == "/" ? "" : known->second) + "/" + plat::SjisToUtf8(parts.back());
+    if (exact_.count(exact)) return exact;
+    const auto other = folded_.find(Folded(exact));
+    return other == folded_.end() ? exact : other->second;
+  }
+
+ private:
+  static std::string Folded(std::string host) {
+    for (char& ch : host)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    return host;
+  }
+  std::map<std::string, std::string> folders_;  // suite folder -> its host path
+  std::set<std::string> exact_;                  // the walked files' host paths
+  std::map<std::string, std::string> folded_;    // folded -> a walked file's host path
+};
+
 // Whether members' paths below a scope's base name files the scope takes. The scope's folders
 // are looked up on the host once, and the folder of the members once for all of its members.
 class ScopeCheck {
@@ -671,6 +713,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     return 0;
   }
   std::set<std::string> staged;
+  WalkedHostPaths hosts(clear);
   const LockFiles locks(scope ? scope->locks : std::vector<std::string>());
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string& m = members[i];
@@ -685,12 +728,12 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       data->Stage(t, "X\\" + m);
     else
       swap.Stage(t, "X\\" + m);
-    staged.insert(plat::HostPath(t));
+    staged.insert(hosts.Of(t));
   }
   for (const unlha::ArchiveFile& gone : clear) {
     const std::string& f = gone.path;
     // A list of former marks is never forgotten (KeepFormerMarks).
-    if (staged.count(plat::HostPath(f)) || locks.Has(f) || cabinet::IsFormerHikMarksName(f)) continue;
+    if (staged.count(hosts.Of(f)) || locks.Has(f) || cabinet::IsFormerHikMarksName(f)) continue;
     if (data)
       data->Clear(f);
     else
