@@ -505,8 +505,11 @@ class WalkedHostPaths {
       const std::string exact = Of(f.path);
       exact_.insert(exact);
       folded_.emplace(Folded(exact), exact);
+      if (!f.link) files_.insert(exact);
     }
   }
+  // Whether the walk met a file at host (as Of gives it) that is no link.
+  bool WalkedFile(const std::string& host) const { return files_.count(host) != 0; }
   std::string Of(const std::string& suitePath) {
     const std::vector<std::string> parts = plat::SplitSuitePath(suitePath);
     if (parts.size() < 2) return plat::HostPath(suitePath);
@@ -533,6 +536,7 @@ class WalkedHostPaths {
   }
   std::map<std::string, std::string> folders_;  // suite folder -> its host path
   std::set<std::string> exact_;                  // the walked files' host paths
+  std::set<std::string> files_;                  // those of them that are no link
   std::map<std::string, std::string> folded_;    // folded -> a walked file's host path
 };
 
@@ -574,14 +578,13 @@ class ScopeCheck {
 // one: whoever put it there chose where the restore's files would go. Each folder on the way
 // is looked at once for all the paths below it; the work is told as it goes (*stopped set
 // when it was stopped).
-// The first `walked` paths were met by the walk of the folder: those of them it found no link
-// are not looked at again, only the folders on their way.
+// The paths seen says the walk of the folder met as files, no link, are not looked at again,
+// only the folders on their way.
 std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths, SysWork* work = nullptr,
-                         bool* stopped = nullptr, const std::vector<unlha::ArchiveFile>* walked = nullptr) {
+                         bool* stopped = nullptr, const std::function<bool(size_t)>& seen = nullptr) {
   plat::HeldFolder held(folder);
-  std::function<bool(size_t)> step, seen;
+  std::function<bool(size_t)> step;
   if (work) step = [&](size_t done) { return work->Step(kChecking, (int64_t)done, (int64_t)paths.size()); };
-  if (walked) seen = [walked](size_t i) { return i < walked->size() && !(*walked)[i].link; };
   return held.LinkOnTheWayOfAny(paths, step, stopped, seen);
 }
 
@@ -694,13 +697,21 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     }
   }
   // Nothing is cleared or written through a link in the folder restored into. What the walk
-  // of it met is known: of those, only the folders on the way are looked at.
+  // of it met is known (the files it clears, and those the members replace): of those, only
+  // the folders on the way are looked at.
   std::vector<std::string> touched;
   touched.reserve(clear.size() + members.size());
   for (const unlha::ArchiveFile& f : clear) touched.push_back(f.path);
   for (const std::string& m : members) touched.push_back(plat::JoinSuitePath(target, m));
+  WalkedHostPaths hosts(clear);
+  std::vector<std::string> memberHosts;
+  memberHosts.reserve(members.size());
+  for (size_t i = clear.size(); i < touched.size(); ++i) memberHosts.push_back(hosts.Of(touched[i]));
+  const auto seen = [&](size_t i) {
+    return i < clear.size() ? !clear[i].link : hosts.WalkedFile(memberHosts[i - clear.size()]);
+  };
   bool stopped = false;
-  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped, &clear); !link.empty()) {
+  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped, seen); !link.empty()) {
     c.Ask(LinkText(link), "確認", MB_OK);
     return 0;
   }
@@ -713,7 +724,6 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     return 0;
   }
   std::set<std::string> staged;
-  WalkedHostPaths hosts(clear);
   const LockFiles locks(scope ? scope->locks : std::vector<std::string>());
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string& m = members[i];
@@ -728,7 +738,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       data->Stage(t, "X\\" + m);
     else
       swap.Stage(t, "X\\" + m);
-    staged.insert(hosts.Of(t));
+    staged.insert(memberHosts[i]);
   }
   for (const unlha::ArchiveFile& gone : clear) {
     const std::string& f = gone.path;
