@@ -539,8 +539,10 @@ int Extract(const Options& o, Result& r) {
     }
   } leave{o.leaveStaged, staged};
   uint64_t doneBytes = 0;
-  // The folders made so far, folded: a folder of thousands of members is made once.
+  // The folders made so far, folded, and what the writers found of them: a folder of
+  // thousands of members is made and looked at once.
   std::unordered_set<std::string> madeFolders;
+  plat::AtomicFileFolders writtenFolders;
   auto makeFolder = [&](const std::string& folder) {
     const std::string key = plat::SjisFoldAscii(folder);
     if (madeFolders.count(key)) return true;
@@ -563,7 +565,7 @@ int Extract(const Options& o, Result& r) {
     if (cut > 0 && !makeFolder(out.path.substr(0, cut)))
       return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path.substr(0, cut) + ")");
     const std::string cannotWrite = "ファイルに書き込めません。(" + out.path + ")";
-    staged.push_back(std::make_unique<plat::AtomicFile>(out.path));
+    staged.push_back(std::make_unique<plat::AtomicFile>(out.path, writtenFolders));
     plat::AtomicFile& f = *staged.back();
     if (!f.ok()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     bool writeFailed = false;
