@@ -908,8 +908,27 @@ int WritingsRemover::Wait() {
 
 AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   text_ = text;
+  Open(suitePath, nullptr);
+}
+
+AtomicFile::AtomicFile(const std::string& suitePath, AtomicFileFolders& folders) { Open(suitePath, &folders); }
+
+void AtomicFile::Open(const std::string& suitePath, AtomicFileFolders* folders) {
   target_ = HostPath(suitePath);
   if (target_.empty()) return;
+  // What was found of the folder for an earlier file of the same command, while its path
+  // still leads to that very folder.
+  const AtomicFileFolders::Folder* known = nullptr;
+  std::string key;
+  if (folders) {
+    const std::string full = FullSuitePath(suitePath.c_str());
+    key = (full.size() >= 2 && full[1] == ':' ? full.substr(0, 1) : std::string()) + HostParent(target_);
+    const auto found = folders->folders_.find(key);
+    struct stat now;
+    if (found != folders->folders_.end() && stat(found->second.dir.c_str(), &now) == 0 && S_ISDIR(now.st_mode) &&
+        (uint64_t)now.st_dev == found->second.device && (uint64_t)now.st_ino == found->second.inode)
+      known = &found->second;
+  }
   // A symbolic link at the name: in the user's own folders the file it points at is
   // replaced, as the user meant by making it. On a medium the link came with the medium and
   // may point at any file the user can write: there the link itself is replaced, and a
@@ -917,7 +936,7 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   // Elsewhere the same holds for a link another user could have made: one not the user's
   // own, or in a folder others may write (a shared backup folder).
   bool leaves = false;
-  const bool onMedium = OnRemovableMedium(suitePath, target_, &leaves);
+  const bool onMedium = known ? known->onMedium : OnRemovableMedium(suitePath, target_, &leaves);
   if (leaves) return;
   struct stat lst;
   const bool present = lstat(target_.c_str(), &lst) == 0;
@@ -930,17 +949,24 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   std::string dir = HostParent(target_);
   const bool targetIsDir =
       present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
-  if (dir.empty() || targetIsDir || !HostIsDir(dir)) return;
+  if (dir.empty() || targetIsDir) return;
+  if (followLink) known = nullptr;  // the folder the link leads to is another
+  if (!known && !HostIsDir(dir)) return;
   if (!onMedium && !followLink) {
     // A folder link on the way is followed as one at the name is: only where it and every
     // link it leads through are the user's own in folders only the user writes. The folder
     // it was read to is the one written, so a link swapped after the walk is not followed.
-    const std::string real = WhereOwnLinksLead(dir);
+    const std::string real = known ? known->dir : WhereOwnLinksLead(dir);
     if (real.empty()) return;
     if (real != dir) {
       dir = real;
       target_ = (dir == "/" ? std::string() : dir) + "/" + HostBaseName(target_);
     }
+  }
+  if (folders && !known && !followLink) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0)
+      folders->folders_[key] = AtomicFileFolders::Folder{onMedium, dir, (uint64_t)st.st_dev, (uint64_t)st.st_ino};
   }
   temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + kTempSuffix + "XXXXXX";
   int fd = FileFaultHit(FileStep::Open) ? -1 : mkostemp(temp_.data(), O_CLOEXEC);
@@ -948,7 +974,7 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
     temp_.clear();
     return;
   }
-  f_ = OpenFdStream(fd, "w", text, false);
+  f_ = OpenFdStream(fd, "w", text_, false);
   if (!f_) {
     unlink(temp_.c_str());
     temp_.clear();

@@ -55,14 +55,20 @@ inline constexpr char kNearMark[] = ".staged-owner";
 inline constexpr char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
 // The first line of a swap's entry on the user's list, which says its format: entries of
 // earlier formats have none (their first line is the staging folder), the earliest name no
-// lock file, and those before format 3 note no copy the swap put in place.
+// lock file, those before format 3 note no copy the swap put in place, and those before
+// format 4 no old file it moved aside.
 inline constexpr char kEntryHead[] = "SWAP-ENTRY ";
-inline constexpr int kEntryFormat = 3;
+inline constexpr int kEntryFormat = 4;
 // The head of a line of a swap's entry on the user's list that names a lock file.
 inline constexpr char kEntryLock[] = "lock ";
 // The head of a line of a swap's entry that notes a copy it puts in place at a target, by its
 // identity (MadeName): a put-back takes back from a target only a file noted so.
 inline constexpr char kEntryPlaced[] = "placed ";
+// The head of a line of a swap's entry that notes an old file it moves aside: its number in
+// the holding folder and the target it comes from ("held 3 /home/u/DATA/a.grp", '%' and a
+// line break in the path written "%25" and "%0A"). A put-back moves a held file back only to
+// the target noted for it, whatever a journal says.
+inline constexpr char kEntryHeld[] = "held ";
 // The folder, inside the folder a swap works in, that holds the old files moved aside.
 inline constexpr char kHoldName[] = "hold";
 // The folder, inside the folder a swap works in, that names the folders it made for targets.
@@ -216,7 +222,14 @@ struct Placed {
   bool known = false;
   std::vector<std::string> ids;  // sorted
   bool Has(const struct stat& st) const;
+  // The targets of the old files the swap moves aside, by their number (held[0] is number 1),
+  // as its entry notes them from format 4 on; heldKnown is false where nothing notes them.
+  bool heldKnown = false;
+  std::vector<std::string> held;
 };
+// Why the old file held under heldName may not go back to target, in the user's words: its
+// name or the swap's entry says it came from another target. "" when it may.
+std::string NotHeldFrom(const std::string& heldName, const std::string& target, const Placed& placed);
 bool NoteMade(const std::string& work, const std::string& dir, const std::string& placedAt);
 bool WasMade(const std::vector<std::string>& areas, const struct stat& st);
 
@@ -241,7 +254,7 @@ struct EntryText {
   int format = kEntryFormat;  // 1: an entry of an earlier format, without a line of its format
   std::string stage, near;
   std::vector<EntryLock> locks;
-  Placed placed;  // known from format 3 on
+  Placed placed;  // known from format 3 on, its held files from format 4 on
 };
 std::string EntryTextOf(const EntryText& e);
 // Reads an entry. False when it is none of ours.
@@ -255,7 +268,7 @@ class SwapEntry {
   bool SetNear(const std::string& near);
   // Notes the copies the swap puts in place, before its journal names them (synced). False
   // when the entry is not on the list or could not be written: the swap must not go on.
-  bool SetPlaced(const std::vector<std::string>& ids);
+  bool SetPlaced(const Placed& placed);
   ~SwapEntry();
   SwapEntry(const SwapEntry&) = delete;
   SwapEntry& operator=(const SwapEntry&) = delete;

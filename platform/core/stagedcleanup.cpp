@@ -95,14 +95,16 @@ class Cleaners {
         },
         lockFd);
   }
-  // Removes the folder of copies a replace given up staged in beside its targets, then takes
-  // its entry off the user's list of swaps. The entry stays locked until then: no other
-  // program's start takes the folder for a swap cut short while it goes, and a program that
-  // ends first leaves both to the next start's put-back.
-  void StartNear(const std::string& near, const std::string& stageHost, std::shared_ptr<SwapEntry> entry) {
+  // Removes a folder of copies beside the targets, then takes its swap's entry off the user's
+  // list of swaps: the one a replace given up staged in, or (stood) the one of a swap that
+  // stood, with the old files it moved aside and its journal that says so. The entry stays
+  // locked until then: no other program's start takes the folder for a swap cut short while it
+  // goes, and a program that ends first leaves both to the next start.
+  void StartNear(const std::string& near, const std::string& stageHost, std::shared_ptr<SwapEntry> entry,
+                 bool stood = false) {
     Run(
-        [near, stageHost, entry]() mutable {
-          RemoveNear(near, stageHost);
+        [near, stageHost, entry, stood]() mutable {
+          RemoveNear(near, stageHost, stood);
           entry.reset();
         },
         -1);
@@ -223,6 +225,18 @@ bool StagedReplace::SetAsideForCleanup() {
 
 void StagedReplace::CleanUpAfterwards() {
   done_ = true;
+  // The folder of copies beside the targets, with the old files: the swap stood, as its
+  // journal there says.
+  if (nearStood_) {
+    NearStood n = std::move(*nearStood_);
+    nearStood_.reset();
+    try {
+      Cleaners::Get().StartNear(n.near, n.stageHost, n.entry, true);
+    } catch (...) {
+      // No thread could be given it: it goes here.
+      RemoveNear(n.near, n.stageHost, true);
+    }
+  }
   if (lock_ < 0 || SetAsideForCleanup()) return;
   // It could not be set aside: it goes here.
   const std::string stageHost = ResolvedHost(HostPath(staging_));

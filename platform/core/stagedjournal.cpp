@@ -16,6 +16,7 @@
 
 #include "fsutil.h"
 #include "plat/appdata.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
@@ -323,7 +324,46 @@ std::string EntryTextOf(const EntryText& e) {
   std::string text = kEntryHead + std::to_string(kEntryFormat) + "\n" + e.stage + "\n" + e.near + "\n";
   for (const EntryLock& lock : e.locks) text += kEntryLock + lock.host + "\t" + lock.shown + "\n";
   for (const std::string& id : e.placed.ids) text += kEntryPlaced + id + "\n";
+  for (size_t i = 0; i < e.placed.held.size(); ++i) {
+    text += kEntryHeld + std::to_string(i + 1) + " ";
+    for (char c : e.placed.held[i]) {
+      if (c == '%') text += "%25";
+      else if (c == '\n') text += "%0A";
+      else text += c;
+    }
+    text += "\n";
+  }
   return text;
+}
+
+// A held line's path read back; false when an escape in it is none that EntryTextOf writes.
+static bool UnescapeHeld(const std::string& in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '%') {
+      out += in[i];
+      continue;
+    }
+    if (in.compare(i, 3, "%25") == 0) out += '%';
+    else if (in.compare(i, 3, "%0A") == 0) out += '\n';
+    else return false;
+    i += 2;
+  }
+  return true;
+}
+
+std::string NotHeldFrom(const std::string& heldName, const std::string& target, const Placed& placed) {
+  const std::string said = HeldFrom(heldName);
+  bool ok = said.empty() || said == target;
+  if (ok && placed.heldKnown) {
+    // The number the name begins with, up to its '=' (or the whole name).
+    size_t n = 0, i = 0;
+    for (; i < heldName.size() && heldName[i] >= '0' && heldName[i] <= '9' && n <= placed.held.size(); ++i)
+      n = n * 10 + (size_t)(heldName[i] - '0');
+    ok = i > 0 && (i == heldName.size() || heldName[i] == '=') && n >= 1 && n <= placed.held.size() &&
+         placed.held[n - 1] == target;
+  }
+  return ok ? std::string() : Utf8ToSjis("入れ替えで移したファイルの元の場所ではありません");
 }
 
 // Whether an identity read back is one MadeName writes: digits, a dash, digits.
@@ -347,7 +387,7 @@ bool ReadEntry(int fd, EntryText& e) {
   std::string text;
   char buf[8192];
   ssize_t n;
-  constexpr size_t kMostBytes = 16u << 20;
+  constexpr size_t kMostBytes = 64u << 20;
   while ((n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0) {
     if (text.size() + (size_t)n > kMostBytes) return false;
     text.append(buf, (size_t)n);
@@ -363,13 +403,14 @@ bool ReadEntry(int fd, EntryText& e) {
   size_t first = 0;
   if (!lines.empty() && lines[0].compare(0, sizeof kEntryHead - 1, kEntryHead) == 0) {
     const std::string format = lines[0].substr(sizeof kEntryHead - 1);
-    if (format != "2" && format != std::to_string(kEntryFormat)) return false;
+    if (format != "2" && format != "3" && format != std::to_string(kEntryFormat)) return false;
     e.format = format[0] - '0';
     first = 1;
   } else {
     e.format = 1;
   }
   e.placed.known = e.format >= 3;
+  e.placed.heldKnown = e.format >= 4;
   if (lines.size() <= first || lines[first].empty() || lines[first][0] != '/' ||
       lines[first].find('\0') != std::string::npos)
     return false;
@@ -383,6 +424,17 @@ bool ReadEntry(int fd, EntryText& e) {
       std::string id = line.substr(sizeof kEntryPlaced - 1);
       if (!IsIdentity(id)) return false;
       e.placed.ids.push_back(std::move(id));
+      continue;
+    }
+    // Held files come in their order, each one's number on its line.
+    if (e.placed.heldKnown && line.compare(0, sizeof kEntryHeld - 1, kEntryHeld) == 0) {
+      const std::string number = std::to_string(e.placed.held.size() + 1) + " ";
+      if (line.compare(sizeof kEntryHeld - 1, number.size(), number) != 0) return false;
+      std::string target;
+      if (!UnescapeHeld(line.substr(sizeof kEntryHeld - 1 + number.size()), target) || target.empty() ||
+          target[0] != '/' || target.find('\0') != std::string::npos)
+        return false;
+      e.placed.held.push_back(std::move(target));
       continue;
     }
     if (line.compare(0, sizeof kEntryLock - 1, kEntryLock) != 0 || e.locks.size() >= kMostLocks) return false;
@@ -438,9 +490,9 @@ bool SwapEntry::SetNear(const std::string& near) {
 
 // Notes the copies the swap puts in place. Written as the folder of copies is named, and
 // synced before the journal that names the renames is written.
-bool SwapEntry::SetPlaced(const std::vector<std::string>& ids) {
-  text_.placed.known = true;
-  text_.placed.ids = ids;
+bool SwapEntry::SetPlaced(const Placed& placed) {
+  text_.placed = placed;
+  text_.placed.known = text_.placed.heldKnown = true;
   std::sort(text_.placed.ids.begin(), text_.placed.ids.end());
   if (fd_ < 0) return false;
   const std::string text = EntryTextOf(text_);

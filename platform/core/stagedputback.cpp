@@ -136,6 +136,26 @@ bool OnlyPlacedCopiesTaken(const std::vector<Step>& steps, const std::vector<std
   return true;
 }
 
+// The first rename of a journal that moved an old file aside into a folder the swap works in
+// whose undoing would put it elsewhere than the target it came from, as its held name and the
+// swap's entry say: false, with the target in *failed and why in *reason. Checked before
+// anything of a put-back is moved: a journal does not decide where an old file goes.
+bool OnlyHeldFilesGoBack(const std::vector<Step>& steps, const std::vector<std::string>& areas, const Placed& placed,
+                         std::string* failed, std::string* reason) {
+  auto within = [&](const std::string& p) {
+    return std::any_of(areas.begin(), areas.end(), [&](const std::string& a) { return HostWithin(p, a); });
+  };
+  for (const Step& s : steps) {
+    if (s.kind != 'R' || within(s.from) || !within(s.to)) continue;
+    const std::string why = NotHeldFrom(HostBaseName(s.to), s.from, placed);
+    if (why.empty()) continue;
+    if (failed) *failed = s.from;
+    if (reason) *reason = why;
+    return false;
+  }
+  return true;
+}
+
 // Puts back the renames and made folders among the steps taken (all of them, in reverse)
 // of a checked journal. A rename is undone only where its result is there and its source is
 // free, so undoing twice changes nothing as long as no source has been removed; no folder on
@@ -239,6 +259,7 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
   std::vector<std::string> areas{stageHost};
   for (const Step& s : steps)
     if (s.kind == 'N') areas.push_back(s.from);
+  if (!OnlyHeldFilesGoBack(steps, areas, placed, failed, reason)) return PutBack::NotUndone;
   if (!OnlyPlacedCopiesTaken(steps, areas, placed, failed, reason)) return PutBack::NotUndone;
   if (!UndoMoves(steps, stageHost, placed, failed, named, reason)) return PutBack::NotUndone;
   const std::string journal = HostJoin(stageHost, kJournalName);

@@ -873,10 +873,14 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
-  // The copies it puts in place, by identity, on its entry before the journal names them: a
-  // put-back takes back from a target only a file noted there, whatever a journal says.
+  // The copies it puts in place, by identity, and the targets of the old files it moves aside,
+  // by their number, on its entry before the journal names them: a put-back takes back from a
+  // target only a file noted there, and puts a held file back only where it is noted to have
+  // come from, whatever a journal says.
   Placed placed;
-  placed.known = true;
+  placed.known = placed.heldKnown = true;
+  for (const Item& it : items)
+    if (it.targetExists) placed.held.push_back(it.target);
   for (const Item& it : items) {
     if (it.staged.empty()) continue;
     struct stat cst;
@@ -889,7 +893,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     placed.ids.push_back(MadeName(cst));
   }
   std::sort(placed.ids.begin(), placed.ids.end());
-  if (!entry->SetPlaced(placed.ids)) {
+  if (!entry->SetPlaced(placed)) {
     const int err = errno;
     if (!near.empty()) DropNear(near);
     errno = err;
@@ -1035,9 +1039,26 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // The old files in the staging folder go with it after Commit(), on the cleaner's thread
   // (see CleanUpAfterwards). With a kill point of the test seam armed they go here, so that
   // the points come in their one order.
-  if (cleanupAfterwards_ && near.empty() && g_killAt.load() <= 0) {
-    cleanupDeferred_ = true;
-    return true;
+  if (cleanupAfterwards_ && g_killAt.load() <= 0) {
+    // Beside the targets the old files lie in the folder of copies: it goes the same way, its
+    // entry on the list held until it is gone.
+    bool left = near.empty();
+    if (!left) {
+      try {
+        NearStood n{near, near_.empty() ? stageHost : nearStage_, nullptr};
+        n.entry = ownEntry ? std::shared_ptr<SwapEntry>(std::move(ownEntry)) : std::shared_ptr<SwapEntry>(std::move(nearEntry_));
+        nearStood_ = std::move(n);
+        left = true;
+        near_.clear();
+        nearSuite_.clear();
+        nearStage_.clear();
+      } catch (...) {
+      }
+    }
+    if (left) {
+      cleanupDeferred_ = true;
+      return true;
+    }
   }
   try {
     // Not std::filesystem::remove_all: it may not throw, and a failed allocation in it ends

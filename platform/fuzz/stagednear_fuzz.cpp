@@ -54,15 +54,15 @@ void CutShort() {
   std::filesystem::create_directories(list, ec);
   chmod(plat::StateFolderHost().c_str(), 0700);
   chmod(list.c_str(), 0700);
-  // The entry notes the copies the swap puts in place by their identities: the new a.txt not
-  // yet placed, and c.txt.
+  // The entry notes the copies the swap puts in place by their identities (the new a.txt not
+  // yet placed, and c.txt) and the old file it moved aside, a.txt as number 1.
   auto identity = [](const std::string& host) {
     struct stat st {};
     lstat(host.c_str(), &st);
     return std::to_string((unsigned long long)st.st_dev) + "-" + std::to_string((unsigned long long)st.st_ino);
   };
-  const std::string entry = "SWAP-ENTRY 3\n" + stage + "\n" + near + "\nplaced " + identity(near + "/1") +
-                            "\nplaced " + identity(Host(kTarget) + "/c.txt") + "\n";
+  const std::string entry = "SWAP-ENTRY 4\n" + stage + "\n" + near + "\nplaced " + identity(near + "/1") +
+                            "\nplaced " + identity(Host(kTarget) + "/c.txt") + "\nheld 1 " + Host(kTarget) + "/a.txt\n";
   if (FILE* f = fopen(plat::test::SwapListEntryOf(stage).c_str(), "wb")) {
     fwrite(entry.data(), 1, entry.size(), f);
     fclose(f);

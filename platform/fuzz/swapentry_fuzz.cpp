@@ -49,11 +49,17 @@ void CutShort() {
 
 void Seeds(const std::string& dir) {
   const std::string texts[] = {
-      // This version's, with the copies it puts in place, one without them, the previous one
-      // (format 2) and the landed version's without the line of its format.
+      // This version's, with the copies it puts in place and the old files it moves aside
+      // (one noted for another target, one out of its order, a bad escape), the one before
+      // (format 3, no old file noted), one without copies, format 2 and the landed version's
+      // without the line of its format.
+      "SWAP-ENTRY 4\n@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\nplaced 2049-131075\nheld 1 @L/a.txt\nheld 2 @L/b%25.txt\n",
+      "SWAP-ENTRY 4\n@S\n\nheld 1 @L/b.txt\nheld 2 @L/a.txt\n",
+      "SWAP-ENTRY 4\n@S\n\nheld 2 @L/a.txt\n",
+      "SWAP-ENTRY 4\n@S\n\nheld 1 @L/a%0A.txt\nheld 2 @L/b%2F.txt\n",
       "SWAP-ENTRY 3\n@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\nplaced 2049-131075\nplaced 64768-12\n",
       "SWAP-ENTRY 3\n@S\n\nplaced 1-\nplaced -2\nplaced 1-2-3\n",
-      "SWAP-ENTRY 4\n@S\n\n",
+      "SWAP-ENTRY 5\n@S\n\n",
       "SWAP-ENTRY 2\n@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\nlock @L/\xe5\x8d\x98\xe7\xa5\xa8/daichou.lck\tC:\\FUZZ\\target\\\x92\x50\x95\x5b\\daichou.lck\n",
       "@S\n\nlock @L/stems.lck\tC:\\FUZZ\\target\\stems.lck\n",
       // The earliest: no lock named.

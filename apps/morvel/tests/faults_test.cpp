@@ -72,6 +72,7 @@ class FaultsTest : public MorvelTest {
     MakeSmallOld();
     const morveltest::Tree before = Snapshot(kTarget);
     const auto steps = plat::test::FileStepsOf([&] { ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource), 1); });
+    plat::FinishStagedCleanups();  // the old files of a run that stood go on a thread of their own
     ASSERT_NE(Snapshot(kTarget), before);
     int tried = 0;
     for (const auto& [step, n] : steps) {
@@ -226,8 +227,10 @@ TEST_F(FaultsTest, OntoAnotherFileSystemTheRunStagesBesideTheDataAndAKillLeavesT
   plat::RecoverInterruptedSwaps();
   EXPECT_EQ(Snapshot(kTarget), before);
   EXPECT_TRUE(Besides().empty());
-  // And a run to its end leaves nothing beside the data either.
+  // And a run to its end leaves nothing beside the data either, once the old files it replaced
+  // have gone on their own thread.
   ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource), 1);
+  plat::FinishStagedCleanups();
   EXPECT_TRUE(Besides().empty());
   EXPECT_EQ(FilesNamed(Host("C:\\NEW\\DATA\\見積"), "a001"), 6);
 }

@@ -466,6 +466,52 @@ std::string LeavingStaged(const std::string& line) {
 }
 
 
+// The host paths of files named by suite paths, as plat::HostPath gives them (a name that
+// exists as spelled is that file, else the file of that name whatever the case of its letters),
+// each folder looked up on the host once and each name in it known from the walk of the data:
+// a restore names tens of thousands of files.
+class WalkedHostPaths {
+ public:
+  explicit WalkedHostPaths(const std::vector<unlha::ArchiveFile>& walked) {
+    for (const unlha::ArchiveFile& f : walked) {
+      const std::string exact = Of(f.path);
+      exact_.insert(exact);
+      folded_.emplace(Folded(exact), exact);
+      if (!f.link) files_.insert(exact);
+    }
+  }
+  // Whether the walk met a file at host (as Of gives it) that is no link.
+  bool WalkedFile(const std::string& host) const { return files_.count(host) != 0; }
+  std::string Of(const std::string& suitePath) {
+    const std::vector<std::string> parts = plat::SplitSuitePath(suitePath);
+    if (parts.size() < 2) return plat::HostPath(suitePath);
+    std::string dir;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) dir += parts[i] + "\\";
+    auto known = folders_.find(dir);
+    if (known == folders_.end()) {
+      std::string host = plat::HostPath(dir);
+      while (host.size() > 1 && host.back() == '/') host.pop_back();
+      known = folders_.emplace(dir, host).first;
+    }
+    if (known->second.empty()) return plat::HostPath(suitePath);
+    const std::string exact = (known->second == "/" ? "" : known->second) + "/" + plat::SjisToUtf8(parts.back());
+    if (exact_.count(exact)) return exact;
+    const auto other = folded_.find(Folded(exact));
+    return other == folded_.end() ? exact : other->second;
+  }
+
+ private:
+  static std::string Folded(std::string host) {
+    for (char& ch : host)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    return host;
+  }
+  std::map<std::string, std::string> folders_;  // suite folder -> its host path
+  std::set<std::string> exact_;                  // the walked files' host paths
+  std::set<std::string> files_;                  // those of them that are no link
+  std::map<std::string, std::string> folded_;    // folded -> a walked file's host path
+};
+
 // Whether members' paths below a scope's base name files the scope takes. The scope's folders
 // are looked up on the host once, and the folder of the members once for all of its members.
 class ScopeCheck {
@@ -504,14 +550,13 @@ class ScopeCheck {
 // one: whoever put it there chose where the restore's files would go. Each folder on the way
 // is looked at once for all the paths below it; the work is told as it goes (*stopped set
 // when it was stopped).
-// The first `walked` paths were met by the walk of the folder: those of them it found no link
-// are not looked at again, only the folders on their way.
+// The paths seen says the walk of the folder met as files, no link, are not looked at again,
+// only the folders on their way.
 std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths, SysWork* work = nullptr,
-                         bool* stopped = nullptr, const std::vector<unlha::ArchiveFile>* walked = nullptr) {
+                         bool* stopped = nullptr, const std::function<bool(size_t)>& seen = nullptr) {
   plat::HeldFolder held(folder);
-  std::function<bool(size_t)> step, seen;
+  std::function<bool(size_t)> step;
   if (work) step = [&](size_t done) { return work->Step(kChecking, (int64_t)done, (int64_t)paths.size()); };
-  if (walked) seen = [walked](size_t i) { return i < walked->size() && !(*walked)[i].link; };
   return held.LinkOnTheWayOfAny(paths, step, stopped, seen);
 }
 
@@ -624,13 +669,21 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     }
   }
   // Nothing is cleared or written through a link in the folder restored into. What the walk
-  // of it met is known: of those, only the folders on the way are looked at.
+  // of it met is known (the files it clears, and those the members replace): of those, only
+  // the folders on the way are looked at.
   std::vector<std::string> touched;
   touched.reserve(clear.size() + members.size());
   for (const unlha::ArchiveFile& f : clear) touched.push_back(f.path);
   for (const std::string& m : members) touched.push_back(plat::JoinSuitePath(target, m));
+  WalkedHostPaths hosts(clear);
+  std::vector<std::string> memberHosts;
+  memberHosts.reserve(members.size());
+  for (size_t i = clear.size(); i < touched.size(); ++i) memberHosts.push_back(hosts.Of(touched[i]));
+  const auto seen = [&](size_t i) {
+    return i < clear.size() ? !clear[i].link : hosts.WalkedFile(memberHosts[i - clear.size()]);
+  };
   bool stopped = false;
-  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped, &clear); !link.empty()) {
+  if (const std::string link = LinkOnTheWay(target, touched, work, &stopped, seen); !link.empty()) {
     c.Ask(LinkText(link), "確認", MB_OK);
     return 0;
   }
@@ -657,12 +710,12 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       data->Stage(t, "X\\" + m);
     else
       swap.Stage(t, "X\\" + m);
-    staged.insert(plat::HostPath(t));
+    staged.insert(memberHosts[i]);
   }
   for (const unlha::ArchiveFile& gone : clear) {
     const std::string& f = gone.path;
     // A list of former marks is never forgotten (KeepFormerMarks).
-    if (staged.count(plat::HostPath(f)) || locks.Has(f) || cabinet::IsFormerHikMarksName(f)) continue;
+    if (staged.count(hosts.Of(f)) || locks.Has(f) || cabinet::IsFormerHikMarksName(f)) continue;
     if (data)
       data->Clear(f);
     else

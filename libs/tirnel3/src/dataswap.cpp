@@ -1,6 +1,8 @@
 // The one swap of the data, under both data locks.
 #include "tirnel3/dataswap.h"
 
+#include <algorithm>
+
 #include "plat/cp932.h"
 #include "plat/filelock.h"
 #include "plat/msgbox.h"
@@ -21,6 +23,12 @@ std::string Key(const std::string& suitePath) {
   return host;
 }
 
+// The last name of a suite path, its ASCII letters folded.
+std::string NameOf(const std::string& suitePath) {
+  const std::vector<std::string> parts = plat::SplitSuitePath(suitePath);
+  return parts.empty() ? std::string() : plat::SjisFoldAscii(parts.back());
+}
+
 }  // namespace
 
 std::string SaveRestoreWorkLockFile() { return std::string((const char*)GetWorkDrv()) + "QSYSWORK.LCK"; }
@@ -29,10 +37,17 @@ DataSwap::DataSwap(HWND owner, const std::string& staging, const std::string& sy
     : owner_(owner),
       lockFiles_(DataLockFilesOf(system)),
       replace_(std::make_unique<plat::StagedReplace>(staging.empty() ? DataRestoreStaging() : staging)) {
-  for (const std::string& lock : lockFiles_) lockKeys_.push_back(Key(lock));
+  for (const std::string& lock : lockFiles_) {
+    lockKeys_.push_back(Key(lock));
+    lockNames_.push_back(NameOf(lock));
+  }
 }
 
 bool DataSwap::IsLockFile(const std::string& path) const {
+  // Only a path with a lock file's name is looked up on the host: a swap stages thousands of
+  // files.
+  const std::string name = NameOf(path);
+  if (std::find(lockNames_.begin(), lockNames_.end(), name) == lockNames_.end()) return false;
   const std::string key = Key(path);
   for (const std::string& lock : lockKeys_)
     if (lock == key) return true;

@@ -770,6 +770,32 @@ TEST_F(FilesTest, AtomicFileReplacesALinkAnotherUserCouldHaveMade) {
   EXPECT_EQ(bytesOf(mine), "new");
 }
 
+// The writers of one command take a folder as an earlier one of them found it only while its
+// path still leads to that very folder: a link planted at its name meanwhile, in a folder
+// others may write, is refused as it is for a writer on its own, and nothing is written
+// where it leads.
+TEST_F(FilesTest, AtomicFilesOfOneCommandTakeAFolderAsFoundOnlyWhileItIsThatFolder) {
+  fs::create_directories(root + "/C/W/D");
+  fs::create_directories(root + "/C/theirs");
+  ASSERT_EQ(chmod((root + "/C/W").c_str(), 0777), 0);
+  plat::AtomicFileFolders folders;
+  auto write = [&](const std::string& name, bool together) {
+    std::unique_ptr<plat::AtomicFile> f = together ? std::make_unique<plat::AtomicFile>(name, folders)
+                                                   : std::make_unique<plat::AtomicFile>(name);
+    return f->ok() && f->Write("x", 1) && f->Commit();
+  };
+  EXPECT_TRUE(write("C:\\W\\D\\a.txt", true));
+  EXPECT_TRUE(write("C:\\W\\D\\b.txt", true));
+  EXPECT_TRUE(fs::exists(root + "/C/W/D/b.txt"));
+  fs::rename(root + "/C/W/D", root + "/C/W/D.old");
+  fs::create_directory_symlink(root + "/C/theirs", root + "/C/W/D");
+  for (const bool together : {true, false}) {
+    SCOPED_TRACE(together ? "one of the command's writers" : "a writer on its own");
+    EXPECT_FALSE(write("C:\\W\\D\\c.txt", together));
+    EXPECT_TRUE(fs::is_empty(root + "/C/theirs"));
+  }
+}
+
 // Gives the other user write access to a folder by an ACL entry, as setfacl -m u:<id>:rwx
 // does; false where the file system takes no ACL.
 bool LetTheOtherUserWriteByAcl(const std::string& folder) {

@@ -373,6 +373,47 @@ TEST_F(PutBackStartTest, AJournalNamingAFileTheSwapDidNotPlaceMovesNothing) {
 // A swap cut short once a copy was in place, under a build whose entries noted no copy: the
 // start cannot tell the copy from a file another hand put there, so it takes nothing from the
 // targets and says so, naming the file, for the user to settle.
+// A journal that says an old file set aside came from another target (damaged, or written by
+// another hand) moves nothing: a held file goes back only to the target its held name and the
+// swap's entry say it came from, even where that place is free. Said in a box that names the
+// place. The same with the held file's name cut to its number, which says nothing of where it
+// came from: the entry still does. Once the journal is set right the swap is put back whole.
+TEST_F(PutBackStartTest, AJournalDoesNotDecideWhereAHeldFileGoes) {
+  const char* free = "C:\\DATA\\C\\free.dt1";
+  for (const bool numberOnly : {false, true}) {
+    SCOPED_TRACE(numberOnly ? "held under its number" : "held under its name");
+    ASSERT_NO_FATAL_FAILURE(CutShort());
+    const std::string journal = StageHost() + "/journal", hold = StageHost() + "/hold";
+    const std::string from = fs::canonical(fs::path(suite.host("C:\\DATA\\" + aside_)).parent_path()).string() + "/" +
+                             fs::path(aside_).filename().string();
+    const std::string to = fs::canonical(suite.host("C:\\DATA\\C")).string() + "/free.dt1";
+    std::string held;
+    for (auto& e : fs::directory_iterator(hold))
+      if (e.path().filename().string().find(fs::path(aside_).filename().string()) != std::string::npos)
+        held = e.path().filename().string();
+    ASSERT_FALSE(held.empty());
+    auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
+    std::ifstream in(journal, std::ios::binary);
+    const std::string right((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string step = "R " + path(from) + " " + path(hold + "/" + held) + "\n";
+    ASSERT_NE(right.find(step), std::string::npos) << right;
+    std::string forged = right;
+    const std::string heldAs = numberOnly ? held.substr(0, held.find('=')) : held;
+    forged.replace(forged.find(step), step.size(), "R " + path(to) + " " + path(hold + "/" + heldAs) + "\n");
+    if (numberOnly) fs::rename(hold + "/" + held, hold + "/" + heldAs);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << forged;
+    plat::MessageBoxScript boxes;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_FALSE(fs::exists(suite.host(free))) << "the held file went where the journal said";
+    EXPECT_TRUE(JournalLeft());
+    MovedNothing(suite, half_, State(), boxes, "free.dt1");
+    if (numberOnly) fs::rename(hold + "/" + heldAs, hold + "/" + held);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << right;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+    EXPECT_EQ(State(), old_);
+  }
+}
+
 TEST_F(PutBackStartTest, AnEntryOfAnEarlierFormatTakesNoFileFromTheTargets) {
   ASSERT_NO_FATAL_FAILURE(CutShort(5));
   ASSERT_EQ(half_.at("A/one.grp"), std::string(100, 'N')) << "no copy in place yet";

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "plat/allocfail.h"
 #include "plat/faultinject.h"
@@ -496,6 +497,63 @@ TEST_F(StagedReplaceBeside, AReplaceGivenUpLeavesWhatItStagedBesideToTheCleanup)
   EXPECT_EQ(NearFolders(), 0);
   EXPECT_TRUE(SwapEntries(suite).empty());
   EXPECT_EQ(State(), old);
+}
+
+// A swap that stood with its staging folder on another file system leaves the old files it
+// moved aside in its folder of copies beside the targets: they go on the cleaner's thread once
+// Commit() returned, as the staging folder's do (they used to go inside Commit(), with the
+// data's locks held), the swap's entry on the list held until the folder is gone, so that
+// another program's start leaves it alone. A program that ends first leaves both to the next
+// start. Copied there at Commit(), and staged there from the start (SetStagingBeside).
+TEST_F(StagedReplaceOtherFs, TheOldFilesBesideTheTargetsGoAfterCommit) {
+  const Change c = Mixed();
+  // Whether an old file the swap replaced still lies in a folder of ours beside the targets.
+  auto oldHeld = [&] {
+    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\")))
+      if (e.is_regular_file() && e.path().string().find("/.staged-") != std::string::npos &&
+          (std::stringstream() << std::ifstream(e.path()).rdbuf()).str() == "three-old")
+        return true;
+    return false;
+  };
+  for (const char* place : {"", "C:\\DATA"}) {
+    SCOPED_TRACE(*place ? "staged beside" : "copied beside");
+    beside = place;
+    MakeOld();
+    const Tree fresh = Expected(State(), c);
+    // The cleanup begins only seconds later, as the removal of a big office's old files takes.
+    plat::test::SlowStagedCleanups(3000);
+    {
+      StagedReplace r(stage);
+      r.SetCleanupAfterwards(true);
+      ASSERT_TRUE(Run(c, r)) << r.Error();
+      EXPECT_TRUE(oldHeld()) << "the old files were removed before Commit() returned";
+    }
+    plat::test::SlowStagedCleanups(0);
+    EXPECT_TRUE(oldHeld()) << "the old files were removed as the replace ended";
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    plat::RecoverInterruptedSwaps();  // as another program's start: a cleanup under way is no swap cut short
+    EXPECT_TRUE(oldHeld());
+    plat::FinishStagedCleanups();
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    EXPECT_EQ(State(), fresh);
+
+    MakeOld();
+    const int status = InChild([&] {
+      plat::test::SlowStagedCleanups(60000);
+      StagedReplace r(stage);
+      r.SetCleanupAfterwards(true);
+      return Run(c, r);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(oldHeld());
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    EXPECT_EQ(State(), fresh);
+  }
+  beside.clear();
 }
 
 TEST_F(StagedReplaceBeside, EveryFaultLeavesOldOrNew) {

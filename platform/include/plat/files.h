@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 #include "plat/cstring.h"
 #include "plat/wintypes.h"
@@ -133,12 +134,29 @@ void ToStreamText(std::string& bytes);
 // the disk. The target is replaced whole or not at all; false with GetLastError set.
 bool CopyScratchFile(const std::string& from, const std::string& to);
 
+// What the writers of one command that writes many files into a few folders (an archiver's
+// extraction) found of each folder they write into: whether it lies on a medium and the folder
+// its own links lead to. A folder is looked at once, and taken as it was found for a later
+// file in it as long as its path still leads to the very folder that was looked at.
+class AtomicFileFolders {
+ private:
+  friend class AtomicFile;
+  struct Folder {
+    bool onMedium = false;
+    std::string dir;  // the folder written into
+    uint64_t device = 0, inode = 0;
+  };
+  std::unordered_map<std::string, Folder> folders_;  // drive letter and folder as named -> what it is
+};
+
 // A file that replaces its target only when complete: writes go to a temporary file
 // beside the target; Commit() flushes, syncs and renames it over the target. Destroying
 // an uncommitted writer removes the temporary file and leaves the target as it was.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& suitePath, bool text = false);
+  // One of many files a command writes (folders: what it found of their folders so far).
+  AtomicFile(const std::string& suitePath, AtomicFileFolders& folders);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -175,6 +193,7 @@ class AtomicFile {
 
  private:
   friend size_t PublishAll(const std::vector<AtomicFile*>& files);
+  void Open(const std::string& suitePath, AtomicFileFolders* folders);
   std::string target_, temp_;
   FILE* f_ = nullptr;
   bool failed_ = false;

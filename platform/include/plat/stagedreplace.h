@@ -59,6 +59,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -191,6 +192,12 @@ class StagedReplace {
   std::string near_, nearSuite_, nearStage_;
   unsigned long long nearDev_ = 0;
   std::unique_ptr<detail::staged::SwapEntry> nearEntry_;
+  // The folder of copies of a swap that stood, left to CleanUpAfterwards with the swap's entry.
+  struct NearStood {
+    std::string near, stageHost;
+    std::shared_ptr<detail::staged::SwapEntry> entry;
+  };
+  std::optional<NearStood> nearStood_;
   std::vector<Entry> entries_;
   // The last entry of each target, by its path with ASCII letters folded (as the suite
   // compares names): a conversion stages tens of thousands of files one by one.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "arc_pauses.h"
@@ -538,6 +539,17 @@ int Extract(const Options& o, Result& r) {
     }
   } leave{o.leaveStaged, staged};
   uint64_t doneBytes = 0;
+  // The folders made so far, folded, and what the writers found of them: a folder of
+  // thousands of members is made and looked at once.
+  std::unordered_set<std::string> madeFolders;
+  plat::AtomicFileFolders writtenFolders;
+  auto makeFolder = [&](const std::string& folder) {
+    const std::string key = plat::SjisFoldAscii(folder);
+    if (madeFolders.count(key)) return true;
+    if (!plat::MakeDirs(folder)) return false;
+    madeFolders.insert(key);
+    return true;
+  };
   for (size_t index = 0; index < outs.size(); ++index) {
     const Out& out = outs[index];
     if (Stopped(out.m->name, index, outs.size(), doneBytes, expands) ||
@@ -547,13 +559,13 @@ int Extract(const Options& o, Result& r) {
     if (!out.folder) doneBytes += out.m->originalSize;
     size_t cut = NameStart(out.path);
     if (out.folder) {
-      if (!plat::MakeDirs(out.path)) return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path + ")");
+      if (!makeFolder(out.path)) return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path + ")");
       continue;
     }
-    if (cut > 0 && !plat::MakeDirs(out.path.substr(0, cut)))
+    if (cut > 0 && !makeFolder(out.path.substr(0, cut)))
       return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path.substr(0, cut) + ")");
     const std::string cannotWrite = "ファイルに書き込めません。(" + out.path + ")";
-    staged.push_back(std::make_unique<plat::AtomicFile>(out.path));
+    staged.push_back(std::make_unique<plat::AtomicFile>(out.path, writtenFolders));
     plat::AtomicFile& f = *staged.back();
     if (!f.ok()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     bool writeFailed = false;

@@ -63,6 +63,7 @@ class DataSwap {
   HWND owner_;
   std::vector<std::string> lockFiles_;  // the stems', the ledgers'
   std::vector<std::string> lockKeys_;   // their host paths
+  std::vector<std::string> lockNames_;  // their last names, folded
   std::unique_ptr<plat::StagedReplace> replace_;
   std::optional<AllDataLocks> locks_;
   bool begun_ = false, committed_ = false;
