@@ -223,7 +223,9 @@ int HeldFolder::OpenHost(const std::string& host, const std::string& path, std::
     errno = EACCES;
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Blocking again: of the flags a descriptor's status can change, it was opened with none
+  // but O_NONBLOCK.
+  fcntl(fd, F_SETFL, 0);
   return fd;
 }
 
@@ -351,17 +353,28 @@ FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime
   return OpenFileStream(fd, ParseOpenMode("rb"), (int64_t)st.st_size);  // closes fd when it fails
 }
 
-FILE* HeldFolder::OpenListed(const std::string& path, uint64_t device, uint64_t inode, std::string* link, time_t* mtime) {
+int HeldFolder::OpenListed(const std::string& path, uint64_t device, uint64_t inode, std::string* link, int64_t* size,
+                           time_t* mtime) {
   struct stat st;
   const int fd = OpenRegular(path, link, &st);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   if ((uint64_t)st.st_dev != device || (uint64_t)st.st_ino != inode) {
     close(fd);
     errno = ESTALE;
-    return nullptr;
+    return -1;
   }
+  if (size) *size = (int64_t)st.st_size;
   if (mtime) *mtime = st.st_mtime;
-  return OpenFileStream(fd, ParseOpenMode("rb"), (int64_t)st.st_size);  // closes fd when it fails
+  return fd;
+}
+
+long HeldFolder::ReadAt(int fd, uint64_t at, void* buf, size_t n) {
+  if (FileFaultHit(FileStep::Read)) return -1;
+  for (;;) {
+    const ssize_t got = pread(fd, buf, n, (off_t)at);
+    if (got < 0 && errno == EINTR) continue;
+    return (long)got;
+  }
 }
 
 bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std::string&)>& take, bool recurse,

@@ -34,10 +34,15 @@ class HeldFolder {
   // its own, is a link; EXDEV when it lies outside the folder; EINVAL when it is no regular
   // file (a FIFO is not waited on).
   FILE* Open(const std::string& path, std::string* link = nullptr, time_t* mtime = nullptr);
-  // The same, only when the file opened is the one a walk listed (its device and inode):
-  // nullptr with errno ESTALE when another file stands at the name now.
-  FILE* OpenListed(const std::string& path, uint64_t device, uint64_t inode, std::string* link = nullptr,
-                   time_t* mtime = nullptr);
+  // The file a walk listed (its device and inode), as a read-only descriptor the caller
+  // closes, with its size and write time as the open file has them; -1 as Open fails, and
+  // with errno ESTALE when another file stands at the name now. One open and one look at the
+  // open file: the walk looked at the name already.
+  int OpenListed(const std::string& path, uint64_t device, uint64_t inode, std::string* link, int64_t* size,
+                 time_t* mtime);
+  // Up to n bytes at offset `at` of a descriptor opened here: the count read (0 at the end),
+  // -1 with errno when the read fails.
+  static long ReadAt(int fd, uint64_t at, void* buf, size_t n);
   // The same as a descriptor (read-only, blocking again once it is known to be a regular
   // file), which the caller closes; -1 as Open fails.
   int OpenDescriptor(const std::string& path, std::string* link = nullptr);

@@ -227,17 +227,72 @@ bool FreeSpaceAt(const std::string& target, uint64_t* room) {
   return GetDiskFreeSpaceEx(dir.c_str(), room, nullptr, nullptr) != FALSE;
 }
 
-// The new archive, written beside the old one.
+// The new archive, written beside the old one in pieces of about a megabyte: a member's
+// header, put right once its data is coded, is mended in memory, not sought back to in the
+// file, as long as the member lies in the piece not yet written.
 class FileSink : public unlha::Sink {
  public:
-  explicit FileSink(plat::AtomicFile& f) : f_(f) {}
-  bool Write(const void* data, size_t n) override { return f_.Write(data, n); }
-  uint64_t Tell() const override { return f_.Tell(); }
-  bool WriteAt(uint64_t at, const void* data, size_t n) override { return f_.WriteAt(at, data, n); }
-  bool Truncate(uint64_t size) override { return f_.Truncate(size); }
+  explicit FileSink(plat::AtomicFile& f) : f_(f), base_(f.Tell()) { pending_.reserve(kPiece + kPiece / 4); }
+  bool Write(const void* data, size_t n) override {
+    pending_.append(static_cast<const char*>(data), n);
+    return pending_.size() < kPiece || Flush();
+  }
+  uint64_t Tell() const override { return base_ + pending_.size(); }
+  bool WriteAt(uint64_t at, const void* data, size_t n) override {
+    if (at >= base_ && n <= pending_.size() && at - base_ <= pending_.size() - n) {
+      std::memcpy(pending_.data() + (at - base_), data, n);
+      return true;
+    }
+    return Flush() && f_.WriteAt(at, data, n);
+  }
+  bool Truncate(uint64_t size) override {
+    if (size >= base_) {
+      if (size - base_ > pending_.size()) return false;
+      pending_.resize(size_t(size - base_));
+      return true;
+    }
+    pending_.clear();
+    if (!f_.Truncate(size)) return false;
+    base_ = size;
+    return true;
+  }
+  // What is held goes to the file.
+  bool Flush() {
+    if (pending_.empty()) return true;
+    const bool ok = f_.Write(pending_.data(), pending_.size());
+    base_ += pending_.size();
+    pending_.clear();
+    return ok;
+  }
 
  private:
+  static constexpr size_t kPiece = size_t(1) << 20;
   plat::AtomicFile& f_;
+  uint64_t base_;
+  std::string pending_;
+};
+
+// A file of the caller's walk, read at offsets from the descriptor its folder opened.
+class ListedSource : public unlha::Source {
+ public:
+  ListedSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  ~ListedSource() override { close(fd_); }
+  ListedSource(const ListedSource&) = delete;
+  ListedSource& operator=(const ListedSource&) = delete;
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t at, void* buf, size_t n) override {
+    if (at > size_ || n > size_ - at) return false;
+    for (size_t done = 0; done < n;) {
+      const long got = plat::HeldFolder::ReadAt(fd_, at + done, static_cast<char*>(buf) + done, n - done);
+      if (got <= 0) return false;  // a file cut short since it was opened is not read on
+      done += size_t(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  uint64_t size_;
 };
 
 struct FileCloser {
@@ -374,18 +429,17 @@ int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
       return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
     }
   }
-  // Single-byte letters fold; the trail byte of a double-byte character is compared as it is.
-  auto sameName = [](const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (IsDBCSLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-        if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+  // Names are one when they differ only in the case of single-byte letters; the trail byte
+  // of a double-byte character is taken as it is. Looked up by key: thousands of members.
+  auto nameKey = [](const std::string& name) {
+    std::string key(name);
+    for (size_t i = 0; i < key.size(); ++i) {
+      if (IsDBCSLeadByte(static_cast<unsigned char>(key[i])) && i + 1 < key.size())
         ++i;
-      } else if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) {
-        return false;
-      }
+      else
+        key[i] = static_cast<char>(Fold(static_cast<unsigned char>(key[i])));
     }
-    return true;
+    return key;
   };
   FileSink out(file);
   // A full file system is said as such: the caller can tell the user to make room.
@@ -395,30 +449,42 @@ int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
       return r.Fail(UNLHA_ERROR_NO_ROOM, "空き容量が足りないため、書庫ファイルに書き込めません。(" + o.archive + ")");
     return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
   };
-  for (const unlha::Member& m : kept) {
-    bool replaced = std::any_of(files.begin(), files.end(), [&](const auto& f) { return sameName(f.second, m.name); });
-    if (replaced) continue;
-    if (!unlha::CopyRaw(*oldSource, m, out)) return writeFailed();
+  if (!kept.empty()) {
+    std::unordered_set<std::string> replacing;
+    for (const auto& f : files) replacing.insert(nameKey(f.second));
+    for (const unlha::Member& m : kept) {
+      if (replacing.count(nameKey(m.name))) continue;
+      if (!unlha::CopyRaw(*oldSource, m, out)) return writeFailed();
+    }
   }
-  std::vector<std::string> added;
+  std::unordered_set<std::string> added;
   unlha::MemberScratch scratch;
   uint64_t doneBytes = 0;
   for (size_t index = 0; index < files.size(); ++index) {
     const auto& f = files[index];
     if (Stopped(f.second, index, files.size(), doneBytes, totalBytes)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
-    if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
+    std::string key = nameKey(f.second);
+    if (added.count(key)) continue;
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
     std::string link;
     time_t mtime = 0;
-    FilePtr in(!f.root->ok()  ? nullptr
-               : f.listed     ? f.root->OpenListed(f.first, f.device, f.inode, &link, &mtime)
-                              : f.root->Open(f.first, &link, &mtime));
-    if (!in && !link.empty()) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(link));
+    // A listed file is read by its descriptor at offsets: opened once, looked at once.
+    FilePtr in;
+    std::unique_ptr<unlha::Source> opened;
+    if (f.root->ok() && f.listed) {
+      int64_t size = 0;
+      const int fd = f.root->OpenListed(f.first, f.device, f.inode, &link, &size, &mtime);
+      if (fd >= 0) opened = std::make_unique<ListedSource>(fd, uint64_t(size));
+    } else if (f.root->ok()) {
+      in.reset(f.root->Open(f.first, &link, &mtime));
+      if (in) opened = std::make_unique<unlha::FileSource>(in.get());
+    }
+    if (!opened && !link.empty()) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(link));
     // A FIFO put at the name since the listing is not waited on, nor another file read.
-    if (!in && errno == EINVAL) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, OddText(f.first));
-    if (!in && errno == ESTALE) return r.Fail(UNLHA_ERROR_READ, ReplacedText(f.first));
-    if (!in) return r.Fail(UNLHA_ERROR_READ, cannotRead);
-    unlha::FileSource source(in.get());
+    if (!opened && errno == EINVAL) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, OddText(f.first));
+    if (!opened && errno == ESTALE) return r.Fail(UNLHA_ERROR_READ, ReplacedText(f.first));
+    if (!opened) return r.Fail(UNLHA_ERROR_READ, cannotRead);
+    unlha::Source& source = *opened;
     MemberWatch watch(f.second, index, files.size(), doneBytes, totalBytes);
     auto read = [&](uint64_t at, uint8_t* buf, size_t cap) -> long {
       if (watch.At(at)) return -1;
@@ -434,7 +500,7 @@ int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
         return r.Fail(UNLHA_ERROR_READ, cannotRead);
       case unlha::WriteResult::WriteFailed: return writeFailed();
     }
-    added.push_back(f.second);
+    added.insert(std::move(key));
     doneBytes += source.Size();
   }
   // The watcher hears of the last byte too: a stop up to there leaves no archive.
@@ -442,7 +508,7 @@ int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
   if (stoppedAtEnd() || PauseBeforeArchiveEnd(stoppedAtEnd))
     return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
   const char end = 0;
-  if (!file.Write(&end, 1)) return writeFailed();
+  if (!out.Write(&end, 1) || !out.Flush()) return writeFailed();
   old.reset();
   if (!file.Commit()) return writeFailed();
   t_written = file.Committed(&t_writtenDevice, &t_writtenInode);

@@ -201,6 +201,24 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
     size_t belowDrive = 0;  // names of its full suite path, the drive's among them
   };
   std::map<std::string, Folder> folders;
+  // The folder a walk held, looked up once: a folder below it that the walk spelled as the
+  // host does is the held folder's host path and those names, not looked up again.
+  std::map<std::string, std::string> heldHost;
+  auto spelledFolder = [&](const ArchiveFile& f, size_t cut) {
+    if (!f.spelled || f.folder.empty() || cut + 1 < f.folder.size() || f.path.compare(0, f.folder.size(), f.folder) != 0)
+      return plat::HostPath(f.path.substr(0, cut));
+    auto [held, fresh] = heldHost.try_emplace(f.folder);
+    if (fresh) {
+      held->second = plat::HostPath(f.folder);
+      while (held->second.size() > 1 && held->second.back() == '/') held->second.pop_back();
+    }
+    if (held->second.empty()) return std::string();
+    std::string host = held->second == "/" ? std::string() : held->second;
+    const std::string below = cut < f.folder.size() ? std::string() : f.path.substr(f.folder.size(), cut - f.folder.size());
+    for (const std::string& part : plat::SplitSuitePath(below))
+      host += "/" + plat::SjisToUtf8(part);
+    return host.empty() ? std::string("/") : host;
+  };
   std::vector<std::vector<std::string>> hostOf;
   std::vector<size_t> belowDriveOf;
   hostOf.reserve(files.size());
@@ -211,7 +229,7 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
     if (cut != std::string::npos) {
       auto [at, fresh] = folders.try_emplace(f.path.substr(0, cut));
       if (fresh) {
-        at->second.host = plat::HostPath(at->first);
+        at->second.host = spelledFolder(f, cut);
         at->second.belowDrive = plat::SplitSuitePath(plat::FullSuitePath(at->first.c_str())).size();
       }
       const std::string name = plat::SjisToUtf8(f.path.substr(cut + 1));

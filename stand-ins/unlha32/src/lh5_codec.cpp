@@ -435,11 +435,11 @@ struct Lh5Encoder::State {
   BitWriter bits{pending};
 
   // Back to the start of a stream. The window's bytes stay: only what was taken since
-  // is ever read.
+  // is ever read. The new stream's positions go on past the dictionary's reach from the
+  // last one's, so that what the match tables still hold of it is too far back to be
+  // taken: they need no clearing (thousands of small members each cleared them whole).
   void Reset() {
-    bufStart = end = pos = 0;
-    std::fill(head.begin(), head.end(), -1);
-    std::fill(prev.begin(), prev.end(), -1);
+    bufStart = end = pos = end + kDicSize5 + 1;
     block.clear();
     pending.clear();
     bits.Reset();

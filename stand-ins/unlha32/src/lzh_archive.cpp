@@ -1,6 +1,10 @@
 #include "lzh_archive.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -137,6 +141,13 @@ bool MemorySource::ReadAt(uint64_t at, void* buf, size_t n) {
 }
 
 FileSource::FileSource(FILE* f) : f_(f) {
+  struct stat st;
+  fd_ = f_ ? fileno(f_) : -1;
+  if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    size_ = uint64_t(st.st_size);
+    return;
+  }
+  fd_ = -1;
   if (f_ && fseeko(f_, 0, SEEK_END) == 0) {
     off_t e = ftello(f_);
     size_ = e > 0 ? uint64_t(e) : 0;
@@ -145,6 +156,29 @@ FileSource::FileSource(FILE* f) : f_(f) {
 
 bool FileSource::ReadAt(uint64_t at, void* buf, size_t n) {
   if (!f_ || at > size_ || n > size_ - at) return false;
+  if (fd_ >= 0) {
+    constexpr size_t kWindow = size_t(1) << 16;
+    auto readFully = [&](uint64_t from, uint8_t* to, size_t count) {
+      for (size_t done = 0; done < count;) {
+        const ssize_t got = pread(fd_, to + done, count - done, off_t(from + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += size_t(got);
+      }
+      return true;
+    };
+    if (n >= kWindow) return readFully(at, static_cast<uint8_t*>(buf), n);
+    if (at < windowAt_ || at + n > windowAt_ + window_.size()) {
+      window_.resize(size_t(std::min<uint64_t>(kWindow, size_ - at)));
+      windowAt_ = at;
+      if (!readFully(at, window_.data(), window_.size())) {
+        window_.clear();
+        return false;
+      }
+    }
+    std::memcpy(buf, window_.data() + (at - windowAt_), n);
+    return true;
+  }
   if (at != pos_ && fseeko(f_, off_t(at), SEEK_SET) != 0) {
     pos_ = UINT64_MAX;
     return false;

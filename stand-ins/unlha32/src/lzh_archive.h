@@ -59,7 +59,9 @@ class MemorySource : public Source {
   const std::string& bytes_;
 };
 
-// An open binary stream (not owned).
+// An open binary stream (not owned). One with a descriptor of its own is read at offsets
+// from it through a window of its bytes: the headers of thousands of small members cost a
+// read for many of them, no seek each.
 class FileSource : public Source {
  public:
   explicit FileSource(FILE* f);
@@ -68,8 +70,11 @@ class FileSource : public Source {
 
  private:
   FILE* f_;
+  int fd_ = -1;
   uint64_t size_ = 0;
   uint64_t pos_ = UINT64_MAX;
+  std::vector<uint8_t> window_;
+  uint64_t windowAt_ = 0;
 };
 
 // Where a new archive is written: appended bytes, a patch of what was written, a cut.

@@ -53,6 +53,31 @@ TEST(Lh5Codec, ShapesOfDataComeBackWhole) {
   }
 }
 
+// One coder codes member after member: each stream codes as a coder of its own codes it,
+// never reaching back into the stream before (the same bytes again, which would match).
+TEST(Lh5Codec, ACoderUsedAgainCodesEachStreamOnItsOwn) {
+  const std::string records = Random(20000, 6, 8);
+  const std::vector<std::string> streams = {records, records, "x", records.substr(0, 5000) + records, "", records};
+  std::string packed;
+  unlha::Lh5Encoder reused([](const uint8_t*, size_t) { return true; });
+  for (size_t i = 0; i < streams.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& data = streams[i];
+    packed.clear();
+    reused.Reset([&](const uint8_t* p, size_t n) {
+      packed.append(reinterpret_cast<const char*>(p), n);
+      return true;
+    });
+    ASSERT_TRUE(reused.Feed(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+    ASSERT_TRUE(reused.Finish());
+    std::string alone, back;
+    unlha::CompressLh5(reinterpret_cast<const uint8_t*>(data.data()), data.size(), alone);
+    EXPECT_TRUE(packed == alone);
+    EXPECT_TRUE(unlha::DecompressLh(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), data.size(), 13, back));
+    EXPECT_TRUE(back == data);
+  }
+}
+
 TEST(Lh5Codec, RecordDataShrinks) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "ケーブルラック 200W 支持金物共 " + std::to_string(i % 17) + "\r\n";

@@ -128,6 +128,31 @@ TEST_F(ArchiverTest, AddingReplacesAMemberOfTheSameName) {
   EXPECT_EQ(suite.Read("C:\\E\\ZAI001.MST"), "changed");
 }
 
+// The archive is written a megabyte at a time: a member whose header is put right after the
+// piece holding it went to the file, and one whose coding is given up past such a piece and
+// stored instead, come back whole between small members.
+TEST_F(ArchiverTest, MembersAcrossTheWrittenPiecesComeBackWhole) {
+  std::mt19937 rng(11);
+  std::string noise(3u << 20, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  std::string text;
+  while (text.size() < (3u << 19)) text += "配管工事 " + std::to_string(rng() % 1000) + "\r\n";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"big\\a.txt", "first"}, {"big\\b.bin", noise}, {"big\\c.txt", text}, {"big\\d.txt", "last"}};
+  for (const auto& [name, bytes] : files) suite.Write("C:\\SRC\\" + name, bytes);
+  ASSERT_EQ(Arc("a -rx C:\\P.lzh big\\*.*").result, 0);
+  std::string bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\P.lzh", bytes));
+  std::vector<unlha::Member> members;
+  std::string error;
+  ASSERT_TRUE(unlha::ReadMembers(bytes, members, error)) << error;
+  ASSERT_EQ(members.size(), files.size());
+  EXPECT_EQ(members[1].method, "-lh0-");
+  EXPECT_EQ(members[2].method, "-lh5-");
+  ASSERT_EQ(Arc("x C:\\P.lzh C:\\BACK\\").result, 0);
+  for (const auto& [name, content] : files) EXPECT_TRUE(suite.Read("C:\\BACK\\" + name) == content) << name;
+}
+
 TEST_F(ArchiverTest, ExtractChoosesMembersAndFolders) {
   ASSERT_EQ(Arc("a -rx C:\\W.lzh *.*").result, 0);
   // As the cabinet's restore asks: the drawer and the attribute files of one stem.
