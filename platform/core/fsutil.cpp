@@ -319,6 +319,10 @@ int CopyFdInPlace(int in, const struct stat& st, const std::string& dst, bool* s
   }
   err = CopyBytes(in, out, sourceFault);
   close(in);
+  // The copy starts on its way to the disk at once, while the next files are copied: the
+  // caller's one sync for all of them then waits for the last few only, where a tree of
+  // gigabytes left to that sync would wait for all of it.
+  if (!err && st.st_size > 0) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (!err) err = CopyMetadata(out, st, madeWith);
   if (close(out) != 0 && !err) err = errno;
   return err;
