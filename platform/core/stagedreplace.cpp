@@ -244,8 +244,6 @@ void EmptyFolder(const std::string& host, const std::function<void(size_t, size_
     RemoveCounting(e.path(), [&] { progress(std::min(++done, total), total); });
 }
 
-// Removes a folder of copies this swap made (it may not be marked yet); stood: its journal
-// says the swap stood.
 // Makes the names made, renamed or removed in a folder (host path) stand on the disk; false
 // with errno when it could not.
 bool SyncFolder(const std::string& host) {
@@ -254,6 +252,8 @@ bool SyncFolder(const std::string& host) {
   return !FileFaultHit(FileStep::Sync) && fsync(dir.get()) == 0;
 }
 
+// Removes a folder of copies this swap made (it may not be marked yet); stood: its journal
+// says the swap stood.
 void DropNear(const std::string& near, bool stood = false) {
   At at;
   if (OpenAt(near, at)) RemoveNearAt(at.dir.get(), at.name, stood);
