@@ -401,7 +401,8 @@ int TimeConversion(const std::string& root, bool otherFs) {
   plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", std::string("[DIR]\r\nDATA=") + (const char*)GetDataDrv(0) +
                                                    "\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\n");
   const std::string copy = root + "/C/plain-copy";
-  double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9;
+  double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9, longestGap = 0;
+  std::string longestAfter;
   int failed = 0;
   size_t failures = 0;
   // BIGOFFICE_ROUNDS: how many times each is run (3 when not set).
@@ -432,6 +433,17 @@ int TimeConversion(const std::string& root, bool otherFs) {
       for (const auto& [text, at] : steps) line += crt_format(" %.2f %s;", at, plat::SjisToUtf8(text).c_str());
       std::printf("%s steps:%s end %.2f\n", name, line.c_str(), t);
     }
+    // The longest time the user saw no new report, from the start to the end.
+    double last = 0, gap = 0;
+    std::string after = "(start)", gapAfter = after;
+    steps.emplace_back("(end)", t);
+    for (const auto& [text, at] : steps) {
+      if (at - last > gap) gap = at - last, gapAfter = after;
+      last = at;
+      after = text;
+    }
+    longestGap = std::max(longestGap, gap);
+    if (gap >= longestGap) longestAfter = gapAfter;
     if (r != 1) {
       ++failed;
       std::printf("%s FAILED: %s %s\n", name, plat::SjisToUtf8(report.stopped).c_str(), report.detail.c_str());
@@ -450,6 +462,7 @@ int TimeConversion(const std::string& root, bool otherFs) {
     std::system(("rm -rf '" + work + "'").c_str());
   }
   std::printf("%s %.2f s (best of %d, %zu entries not converted)\n", name, convertBest, rounds, failures);
+  std::printf("%s longest gap %.2f s after %s\n", name, longestGap, plat::SjisToUtf8(longestAfter).c_str());
   std::printf("cp -r beside %s %.2f s (best of %d)\n", name, copyBest, rounds);
   std::printf("cp -r + sync beside %s %.2f s (best of %d)\n", name, copySyncBest, rounds);
   if (!failed && copyBest > 0)

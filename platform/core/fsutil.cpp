@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "plat/cp932.h"
@@ -198,6 +201,63 @@ int TempBeside(const std::string& target, std::string& temp, mode_t mode) {
   return -1;
 }
 
+// Starts the writing of a copy to the disk without waiting for it, on a thread of its own:
+// sync_file_range() hands the file's pages to the disk on the caller's time and waits
+// whenever the disk's queue is full, which would hold the copying up. Best effort: the sync
+// the caller makes once for all its copies is what makes them stand. A forked child (which
+// has no such thread) starts each on its own time.
+class WritebackStarter {
+ public:
+  static void Start(int fd) {
+    static WritebackStarter* const starter = new WritebackStarter;  // never destroyed: its thread outlives main
+    if (!starter->Hand(fd)) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
+ private:
+  // At most so many copies' descriptors wait for the thread; more are started on the caller's time.
+  static constexpr size_t kMaxWaiting = 256;
+
+  WritebackStarter() {
+    try {
+      std::thread([this] { Run(); }).detach();
+      owner_ = getpid();
+    } catch (...) {
+    }
+  }
+  bool Hand(int fd) {
+    if (owner_ == 0 || getpid() != owner_) return false;
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (waiting_.size() < kMaxWaiting) {
+        waiting_.push_back(copy);
+        ready_.notify_one();
+        return true;
+      }
+    }
+    close(copy);
+    return false;
+  }
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ready_.wait(lock, [this] { return !waiting_.empty(); });
+      const int fd = waiting_.front();
+      waiting_.pop_front();
+      lock.unlock();
+      sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      close(fd);
+      lock.lock();
+    }
+  }
+
+  pid_t owner_ = 0;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<int> waiting_;
+};
+
 // Copies the bytes of in to out from their current offsets. Returns 0 or the errno; a
 // failure of the reading side sets sourceFault. The kernel copies within the file system
 // where it can; a copy it refuses (another file system, a special file) or that fails goes
@@ -319,6 +379,10 @@ int CopyFdInPlace(int in, const struct stat& st, const std::string& dst, bool* s
   }
   err = CopyBytes(in, out, sourceFault);
   close(in);
+  // The copy starts on its way to the disk at once, while the next files are copied: the
+  // caller's one sync for all of them then waits for the last few only, where a tree of
+  // gigabytes left to that sync would wait for all of it.
+  if (!err && st.st_size > 0) WritebackStarter::Start(out);
   if (!err) err = CopyMetadata(out, st, madeWith);
   if (close(out) != 0 && !err) err = errno;
   return err;

@@ -145,7 +145,8 @@ int OpenFolderBelow(int base, const std::string& baseHost, const std::string& re
 // sourceFault, when given, is set true when the failure lay in opening or reading src.
 int CopyHostFile(const std::string& src, const std::string& dst, bool sync = true, bool* sourceFault = nullptr);
 // The same written straight to dst, made anew or cut to nothing first, with no temporary
-// file: for a folder only the caller fills, which is replaced whole when complete.
+// file: for a folder only the caller fills, which is replaced whole when complete. The
+// copy's writing to the disk is started, not waited for: the caller syncs once for all.
 // sourceOpened says whether src could be opened as a file.
 int CopyHostFileInPlace(const std::string& src, const std::string& dst, bool* sourceFault, bool* sourceOpened);
 // The same from a source already open (in, with its stat), which it closes.

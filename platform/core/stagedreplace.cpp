@@ -244,6 +244,14 @@ void EmptyFolder(const std::string& host, const std::function<void(size_t, size_
     RemoveCounting(e.path(), [&] { progress(std::min(++done, total), total); });
 }
 
+// Makes the names made, renamed or removed in a folder (host path) stand on the disk; false
+// with errno when it could not.
+bool SyncFolder(const std::string& host) {
+  Fd dir(open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return false;
+  return !FileFaultHit(FileStep::Sync) && fsync(dir.get()) == 0;
+}
+
 // Removes a folder of copies this swap made (it may not be marked yet); stood: its journal
 // says the swap stood.
 void DropNear(const std::string& near, bool stood = false) {
@@ -1017,9 +1025,28 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     }
     throw;
   }
-  // The new state stands once the journal is gone; what was moved aside goes after it.
+  // The renames on the disk before the journal that would undo them goes: each folder of the
+  // targets that a rename changed is synced once (the files' contents are the caller's, synced
+  // before Commit, and the copies beside the targets were synced above).
+  {
+    std::unordered_set<std::string> folders;
+    for (const Step& s : steps)
+      if (s.kind == 'D')
+        folders.insert(HostParent(s.from));
+      else if (s.kind == 'R')
+        folders.insert(HostParent(HostWithin(s.to, work) ? s.from : s.to));
+    for (const std::string& folder : folders)
+      if (!SyncFolder(folder)) {
+        const int err = errno;
+        putBack();
+        return Fail(std::string("the swap cannot be written to the disk: ") + std::strerror(err),
+                    SuitePath(folder).empty() ? folder : SuitePath(folder));
+      }
+  }
+  // The new state stands once the journal is gone, on the disk too, so that a start after a
+  // power cut finds no journal to put back; what was moved aside goes after it.
   swapMs_ = NowMs() - start;
-  if (unlink(journal.c_str()) != 0) {
+  if (unlink(journal.c_str()) != 0 || !SyncFolder(stageHost)) {
     int err = errno;
     putBack();
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
@@ -1027,7 +1054,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   point("journal removed");
   if (!near.empty()) {
     // The folder of copies says that its swap stood, so that the old files in it may go.
-    if (!WriteHostWhole(nearJournal, JournalText({{'N', near, {}}}, true))) {
+    if (!WriteHostWhole(nearJournal, JournalText({{'N', near, {}}}, true)) || !SyncFolder(near)) {
       int err = errno;
       putBack();
       return Fail(std::string("the journal cannot be written: ") + std::strerror(err), SuitePath(nearJournal));
