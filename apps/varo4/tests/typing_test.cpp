@@ -160,6 +160,7 @@ TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Wo
     ASSERT_TRUE(typed);
     const unsigned long dialog = xdo_.WaitShown("労務単価の変更", 60000);
     ASSERT_NE(dialog, 0u) << plat::test::RegisteredTitles();
+    ASSERT_TRUE(xdo_.WaitDrawn(dialog)) << "the labour price dialog was not drawn";
     ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, estimateX_, estimateY_, "見積 of the labour price dialog"));
     ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, okX_, okY_, "設定 of the labour price dialog"));
     ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown("労務単価の変更").empty(); }, 30000))
