@@ -116,6 +116,7 @@ class TypedPrint : public TypedVaro4 {
     if (!wrong.empty()) return wrong;
     const unsigned long dialog = xdo_.WaitShown("印刷", 60000);
     if (!dialog) return "(the print dialog did not come)";
+    if (!xdo_.WaitDrawn(dialog)) return "(the print dialog was not drawn)";
     if (!xdo_.ClickWhenIdle(dialog, printX_, printY_, "印刷 of the print dialog")) return "(印刷 not clicked)";
     std::string text;
     plat::test::WaitUntil([&] {

@@ -160,13 +160,21 @@ TEST_F(Typing, TheLabourPriceDialogTakesTheDigitsTypedBehindItsClickWhileVaro4Wo
     ASSERT_TRUE(typed);
     const unsigned long dialog = xdo_.WaitShown("労務単価の変更", 60000);
     ASSERT_NE(dialog, 0u) << plat::test::RegisteredTitles();
+    ASSERT_TRUE(xdo_.WaitDrawn(dialog)) << "the labour price dialog was not drawn";
     ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, estimateX_, estimateY_, "見積 of the labour price dialog"));
     ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, okX_, okY_, "設定 of the labour price dialog"));
     ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.Shown("労務単価の変更").empty(); }, 30000))
         << "設定 did not close the dialog";
     ASSERT_TRUE(xdo_.WaitForArrowAt(frame, editMenuX_, editMenuY_, "the estimate's window"));
-    double price = -1;
-    GetRoumuTankaIni(1, nullptr, nullptr, nullptr, &price, nullptr, nullptr, nullptr, nullptr);
+    // varo4 keeps the price in the settings once 設定's command has run: with
+    // 全ての工事項目で設定する ticked (as the dialog starts) it rewrites every sheet first, without
+    // the wait cursor, which on a loaded machine takes longer than the arrow's third of a second.
+    // The settings, started afresh with no price, are read until they hold one.
+    double price = 0;
+    plat::test::WaitUntil([&] {
+      GetRoumuTankaIni(1, nullptr, nullptr, nullptr, &price, nullptr, nullptr, nullptr, nullptr);
+      return price != 0;
+    });
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", price);
     std::printf("[ typed ] labour price, %s, busy: %s\n", what.c_str(), text);

@@ -281,6 +281,13 @@ class XdoTool {
                      const std::function<void()>& meanwhile = {}) {
     return WaitForArrowAt(window, x, y, what, ms, meanwhile) && ClickAt(window, x, y);
   }
+  // The user's wait for a dialog to be seen, up to ms: the program marks the dialog's window
+  // on the X server (_ULDRA_QUESTION_DRAWN) once its first picture is there, and takes no
+  // click given before. Mapped, the window shows the arrow before it shows the dialog.
+  bool WaitDrawn(unsigned long window, int ms = 60000) {
+    const std::string ask = "xprop -id " + std::to_string(window) + " _ULDRA_QUESTION_DRAWN 2>/dev/null";
+    return WaitUntil([&] { return CommandOutput(ask).find("_ULDRA_QUESTION_DRAWN(") != std::string::npos; }, ms);
+  }
   // The pointer moved to (x, y) of window (of the screen where window is 0), without a
   // click; the move is not waited for (where the pointer is there already it never comes).
   bool MovePointer(unsigned long window, int x, int y) { return Run(MoveTo(window, x, y)); }
