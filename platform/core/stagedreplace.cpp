@@ -881,6 +881,15 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
+  // The folders of the targets that the renames change, synced once after them: listed now,
+  // since nothing may fail for want of memory once the renames have begun.
+  std::unordered_set<std::string> changedFolders;
+  for (const Step& s : steps)
+    if (s.kind == 'D')
+      changedFolders.insert(HostParent(s.from));
+    else if (s.kind == 'R')
+      changedFolders.insert(HostParent(HostWithin(s.to, work) ? s.from : s.to));
+
   // The copies it puts in place, by identity, and the targets of the old files it moves aside,
   // by their number, on its entry before the journal names them: a put-back takes back from a
   // target only a file noted there, and puts a held file back only where it is noted to have
@@ -1029,13 +1038,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // targets that a rename changed is synced once (the files' contents are the caller's, synced
   // before Commit, and the copies beside the targets were synced above).
   {
-    std::unordered_set<std::string> folders;
-    for (const Step& s : steps)
-      if (s.kind == 'D')
-        folders.insert(HostParent(s.from));
-      else if (s.kind == 'R')
-        folders.insert(HostParent(HostWithin(s.to, work) ? s.from : s.to));
-    for (const std::string& folder : folders)
+    for (const std::string& folder : changedFolders)
       if (!SyncFolder(folder)) {
         const int err = errno;
         putBack();
