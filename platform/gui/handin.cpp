@@ -160,9 +160,7 @@ void KeymapEvent(const xcb_generic_event_t* ev) {
 void HandToToolkit(const xcb_generic_event_t* ev) {
   const uint8_t t = ev->response_type & 0x7f;
   const xcb_window_t at = reinterpret_cast<const xcb_key_press_event_t*>(ev)->event;
-  QWindow* to = nullptr;
-  for (QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == at) to = w;
+  QWindow* to = WindowOf(at);
   if (!to) return;
   if (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to);
   else if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE)

@@ -6,6 +6,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <iterator>
 
 #include "internal.h"
@@ -79,6 +81,12 @@ bool InputOrder::nativeEventFilter(const QByteArray& type, void* message, qintpt
 }
 
 #if ULDRA_HAVE_XCB
+QWindow* WindowOf(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
+
 void InputOrder::GoOn(xcb_generic_event_t* ev) {
   const ServerRule* rule = std::begin(kServerRules);
   while (rule != std::end(kServerRules) && rule->take != &TakeForQueueOrDialog) ++rule;

@@ -60,7 +60,6 @@ struct TypeaheadState {
   int kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
   uint64_t given = 0;   // the order of the last key or click read from the server
   xcb_connection_t* conn = nullptr;   // set once the rules run on an X server
-  bool goOnPosted = false;   // what waits goes on from the event loop's next pass
   // Passes of the event loop that take no input (painting while the program works): what waits
   // goes on only from one that does, once they have ended.
   int passesWithoutInput = 0;
@@ -175,6 +174,9 @@ bool SeeServerKey(xcb_generic_event_t* ev);            // keyowner.cpp: rule 5, 
 bool TakeImeToggle(xcb_generic_event_t* ev);           // imm.cpp: the input method's switch
 bool WaitForCommandKey(xcb_generic_event_t* ev);       // typeahead.cpp: rule 3
 bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6's clock
+
+// The window of ours with this window system id, if any (inputorder.cpp).
+QWindow* WindowOf(xcb_window_t id);
 
 // handin.cpp: hands a key or click taken off the connection to the toolkit straight, as its
 // X plugin would, dispatched whole before it returns. The keymap is read from the server.

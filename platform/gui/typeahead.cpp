@@ -89,12 +89,6 @@ Hold* Innermost() {
   return nullptr;
 }
 
-QWindow* OurWindow(xcb_window_t id) {
-  for (QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == id) return w;
-  return nullptr;
-}
-
 QWindow* DialogWindow(const Hold& h) { return h.dialog ? h.dialog->windowHandle() : nullptr; }
 
 // Keys the server sends to these windows while the dialog comes are the dialog's.
@@ -171,7 +165,7 @@ bool HoldClick(const xcb_key_press_event_t& c, uint64_t order);
 void GoOnWith(xcb_key_press_event_t k, uint64_t order) {
   const uint8_t t = k.response_type & 0x7f;
   const bool key = t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE;
-  if (!OurWindow(k.event)) {
+  if (!WindowOf(k.event)) {
     if (!key) return;   // a click on a window that went
     k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
     k.child = XCB_NONE;
@@ -184,35 +178,37 @@ void GoOnWith(xcb_key_press_event_t k, uint64_t order) {
   Order().GoOn(&ev);
 }
 
-// What waited goes on, in order, one at a time, each dispatched whole: until one of them is a
-// key or click waited for again, or the window manager is waited for. Only from a pass of the
-// event loop that takes input: one that leaves it out (painting inside a handler) would run
-// them inside the dispatch of what came before them.
+// What waited goes on, in order, one at a time, each dispatched whole, up to and with the
+// first that is waited for again (what it posts to the program comes before what is behind
+// it, see Answered), or while the window manager is waited for. Only from a pass of the event
+// loop that takes input: one that leaves it out (painting inside a handler) would run them
+// inside the dispatch of what came before them.
 void GoOnNow() {
   if (T().passesWithoutInput > 0) {
     T().goOnAfterPass = true;
     return;
   }
   Queued q;
-  while (!T().behind.waiting && !T().managerWaits && TakeQueued(nullptr, &q)) GoOnWith(q.event, q.order);
+  while (!T().behind.waiting && !T().managerWaits && TakeQueued(nullptr, &q)) {
+    const uint64_t wait = T().behind.wait;
+    GoOnWith(q.event, q.order);
+    if (T().behind.wait != wait) return;
+  }
 }
 
 // What waited goes on from the event loop, once this dispatch has run.
 void GoOnLater() {
-  if (T().goOnPosted || !AnyQueued(nullptr)) return;
-  T().goOnPosted = true;
-  QMetaObject::invokeMethod(qApp, [] {
-    T().goOnPosted = false;
-    GoOnNow();
-  }, Qt::QueuedConnection);
+  if (AnyQueued(nullptr)) QMetaObject::invokeMethod(qApp, [] { GoOnNow(); }, Qt::QueuedConnection);
 }
 
 // The key waited for has reached the program, or the input method took it: what waited goes
-// on once this dispatch has run (the dialog the key opens is up by then, and holds them).
+// on once its dispatch has run (the dialog the key opens is up by then, and holds them), and
+// behind what the program posted to itself meanwhile (a list that moves to its next line once
+// a message it posted comes round): from a call posted once those have run.
 void Answered() {
   T().behind.waiting = false;
   T().behind.click = false;
-  GoOnLater();
+  QMetaObject::invokeMethod(qApp, [] { GoOnLater(); }, Qt::QueuedConnection);
 }
 
 // The input method answers a key while the toolkit handles it (it runs in its synchronous
@@ -318,7 +314,7 @@ bool HoldClick(const xcb_key_press_event_t& c, uint64_t order) {
 // is taken here.
 bool TakeClick(const xcb_generic_event_t* ev) {
   xcb_key_press_event_t c;
-  if ((ev->response_type & 0x80) || !ClickOf(ev, &c) || !OurWindow(c.event)) return false;
+  if ((ev->response_type & 0x80) || !ClickOf(ev, &c) || !WindowOf(c.event)) return false;
   const uint64_t order = ++T().given;
   return WaitsBehind(c, order) || HoldClick(c, order);
 }
@@ -379,7 +375,7 @@ bool HoldKey(xcb_key_press_event_t* k, uint64_t order) {
   Hold* h = Innermost();
   if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
   h = Innermost();
-  if (!h || !Holds(*h, OurWindow(k->event))) return false;
+  if (!h || !Holds(*h, WindowOf(k->event))) return false;
   if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
     Settle(*h);
     k->event = (xcb_window_t)h->dialog->winId();
@@ -413,9 +409,13 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
     if (!T().conn) return false;
     if ((ev->response_type & 0x7f) == XCB_KEY_PRESS && !T().behind.waiting) {
       const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
-      if (CommandKey(*k) && OurWindow(k->event) && !KeyWindowBlocked((WId)k->event)) {
+      if (CommandKey(*k) && WindowOf(k->event) && !KeyWindowBlocked((WId)k->event)) {
         T().behind.waiting = true;
-        T().behind.down = true;
+        // Held until its release is read: a key out of the queue was let go already when its
+        // release waits behind it, and a press of it read now is the key typed again.
+        T().behind.down = std::none_of(T().queue.begin(), T().queue.end(), [k](const Queued& q) {
+          return (q.event.response_type & 0x7f) == XCB_KEY_RELEASE && q.event.detail == k->detail;
+        });
         T().behind.code = k->detail;
         T().behind.time = k->time;
         AnsweredOnceHandled(++T().behind.wait);
@@ -425,7 +425,7 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
     // button that opens a dialog): what is given behind it waits until the program has it.
     xcb_key_press_event_t c;
     if (!T().behind.waiting && ClickOf(ev, &c) && (c.response_type & 0x7f) == XCB_BUTTON_RELEASE &&
-        OurWindow(c.event) && !KeyWindowBlocked((WId)c.event)) {
+        WindowOf(c.event) && !KeyWindowBlocked((WId)c.event)) {
       T().behind.waiting = true;
       T().behind.click = true;
       T().behind.down = false;
