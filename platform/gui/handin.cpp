@@ -9,7 +9,8 @@
 // native scan code, the keysym as its native virtual key and the server's state as its native
 // modifiers; a key on the keypad has the keypad modifier; a release carries its text as a press
 // does; a key is never marked a repeat (the server is asked for repeats it tells apart, and
-// keyowner.cpp judges them); the menu key, unless the input method takes it, asks the window
+// keyowner.cpp judges them); a key goes to the window that has the keyboard, a click to the
+// window it was given at; the menu key, unless the input method takes it, asks the window
 // under the pointer for its context menu before the key itself goes.
 #if ULDRA_HAVE_XCB
 #include <QCursor>
@@ -159,12 +160,15 @@ void KeymapEvent(const xcb_generic_event_t* ev) {
 
 void HandToToolkit(const xcb_generic_event_t* ev) {
   const uint8_t t = ev->response_type & 0x7f;
-  const xcb_window_t at = reinterpret_cast<const xcb_key_press_event_t*>(ev)->event;
-  QWindow* to = WindowOf(at);
-  if (!to) return;
-  if (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to);
-  else if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE)
+  QWindow* to = WindowOf(reinterpret_cast<const xcb_key_press_event_t*>(ev)->event);
+  if (!to) return;   // no window of ours sent it: the toolkit would drop it
+  if (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) {
+    // A key goes to the window of ours that has the keyboard, as the plugin's do.
+    if (QWindow* focus = QGuiApplication::focusWindow()) to = focus;
+    HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to);
+  } else if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
     HandClick(*reinterpret_cast<const xcb_button_press_event_t*>(ev), to);
+  }
 }
 
 }  // namespace plat::gui

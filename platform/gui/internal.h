@@ -256,6 +256,9 @@ void KeepTypeaheadForDialogs();
 // program works): the keys and clicks that waited go on only after it, from a pass that
 // takes input, not inside the dispatch that called it.
 void ProcessEventsWithoutInput();
+// A pass without input has ended: what waited and was kept back by it goes on from the
+// event loop.
+void InputMayGoOn();
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).

@@ -162,7 +162,8 @@ bool HoldClick(const xcb_key_press_event_t& c, uint64_t order);
 // One key or click out of the queue, where it was given (or where a key for that window goes
 // now it has gone): held for a dialog being opened if it is that dialog's now, else judged by
 // the rules after the queue's and handed to the toolkit.
-void GoOnWith(xcb_key_press_event_t k, uint64_t order) {
+void GoOnWith(const Queued& q) {
+  xcb_key_press_event_t k = q.event;
   const uint8_t t = k.response_type & 0x7f;
   const bool key = t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE;
   if (!WindowOf(k.event)) {
@@ -171,7 +172,8 @@ void GoOnWith(xcb_key_press_event_t k, uint64_t order) {
     k.child = XCB_NONE;
     if (!k.event) return;
   }
-  if (key ? HoldKey(&k, order) : HoldClick(k, order)) return;
+  // What a dialog's hold handed on is the dialog's already.
+  if (!q.handedBy && (key ? HoldKey(&k, q.order) : HoldClick(k, q.order))) return;
   xcb_generic_event_t ev{};   // as the connection gives events: a key's 32 bytes, and more
   static_assert(sizeof k <= sizeof ev, "a key event fits a generic event");
   std::memcpy(&ev, &k, sizeof k);
@@ -191,7 +193,7 @@ void GoOnNow() {
   Queued q;
   while (!T().behind.waiting && !T().managerWaits && TakeQueued(nullptr, &q)) {
     const uint64_t wait = T().behind.wait;
-    GoOnWith(q.event, q.order);
+    GoOnWith(q);
     if (T().behind.wait != wait) return;
   }
 }
@@ -561,14 +563,22 @@ void KeepTypeaheadForDialogs() {
 #endif
 }
 
+void InputMayGoOn() {
+#if ULDRA_HAVE_XCB
+  if (!InputOrder::Made() || T().passesWithoutInput > 0 || !T().goOnAfterPass) return;
+  T().goOnAfterPass = false;
+  GoOnLater();
+#endif
+}
+
 void ProcessEventsWithoutInput() {
 #if ULDRA_HAVE_XCB
   const bool on = InputOrder::Made() != nullptr;
   if (on) ++T().passesWithoutInput;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (!on || --T().passesWithoutInput > 0 || !T().goOnAfterPass) return;
-  T().goOnAfterPass = false;
-  GoOnLater();
+  if (!on) return;
+  --T().passesWithoutInput;
+  InputMayGoOn();
 #else
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 #endif
