@@ -4,12 +4,12 @@ set -euo pipefail
 PKGS=(
   cmake ninja-build ccache g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
   xvfb xauth openbox x11-utils poppler-utils lhasa
   libtiff-tools libtiff-dev
-  xdotool libxcb1-dev libxcb-xkb-dev libxcb-xfixes0-dev libxcb-xtest0-dev imagemagick
+  xdotool libxcb1-dev libxcb-xkb-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxkbcommon-dev libxkbcommon-x11-dev imagemagick
   libcairo2-dev
 )
 missing=()

@@ -373,7 +373,7 @@ class PutBackBox : public PutBackView, public QObject {
   }
 
  private:
-  void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+  void Paint() { ProcessEventsWithoutInput(); }
   std::unique_ptr<QWidget> box_;
   QProgressBar* bar_ = nullptr;
   unsigned long last_ = 0;

@@ -350,7 +350,7 @@ void TakeInputOnceDrawn(QWidget* box) {
   clock.start();
   while (top && top->isVisible() && !(top->windowHandle() && top->windowHandle()->isExposed()) &&
          clock.elapsed() < 1000) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessEventsWithoutInput();
     QThread::msleep(2);
   }
   if (top && top->isVisible()) {

@@ -6,6 +6,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+#include <iterator>
 
 #include "internal.h"
 #include "plat/window.h"
@@ -28,8 +31,8 @@ constexpr ServerRule kServerRules[] = {
     {"the time a question was drawn", &SeeQuestionDrawn},
     // Rule 1: the repeats and release of the key waited for go on. Rule 2: any other key
     // or click, while a key is waited for, events wait, or the window manager deals with its
-    // key, goes into the queue. Rule 4: keys held for a dialog being opened. Keys and clicks
-    // sent back from the queue are shown to the rules below as the server's own.
+    // key, goes into the queue. Rule 4: keys held for a dialog being opened. What leaves the
+    // queue is judged from the next rule on (InputOrder::GoOn).
     {"the queue and the dialogs' holds", &TakeForQueueOrDialog},
     // The half-width/full-width key switches the focused field's input method (imm.cpp).
     {"the input method's switch", &TakeImeToggle},
@@ -68,18 +71,30 @@ bool InputOrder::nativeEventFilter(const QByteArray& type, void* message, qintpt
 #if ULDRA_HAVE_XCB
   if (type != "xcb_generic_event_t") return false;
   auto* ev = static_cast<xcb_generic_event_t*>(message);
-  bool taken = false;
   for (const ServerRule& rule : kServerRules)
-    if ((taken = rule.take(ev))) break;
-  // A key sent back from the queue goes on to the toolkit as it came: sent.
-  if (typeahead.unmarked == ev) typeahead.unmarked->response_type |= 0x80;
-  typeahead.unmarked = nullptr;
-  return taken;
+    if (rule.take(ev)) return true;
+  return false;
 #else
   (void)type, (void)message;
   return false;
 #endif
 }
+
+#if ULDRA_HAVE_XCB
+QWindow* WindowOf(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
+
+void InputOrder::GoOn(xcb_generic_event_t* ev) {
+  const ServerRule* rule = std::begin(kServerRules);
+  while (rule != std::end(kServerRules) && rule->take != &TakeForQueueOrDialog) ++rule;
+  for (++rule; rule < std::end(kServerRules); ++rule)
+    if (rule->take(ev)) return;
+  HandToToolkit(ev);
+}
+#endif
 
 // The toolkit's input events: rules 6 and 7 (drops before a question, during long work, while
 // what came before a box is drained) first; then rule 5's keys after a box, and a key held

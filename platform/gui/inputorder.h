@@ -37,7 +37,7 @@ class CloseRequests;     // keyowner.cpp
 class ImeToggleKeys;     // imm.cpp
 
 #if ULDRA_HAVE_XCB
-// typeahead.cpp: the keys and clicks that wait, and those sent on and not yet back.
+// typeahead.cpp: the keys and clicks that wait.
 struct TypeaheadState {
   // One dialog's opening, from its call on.
   struct Hold {
@@ -53,25 +53,17 @@ struct TypeaheadState {
     xcb_key_press_event_t event;   // a click as the core button event, which has a key event's layout
     uint64_t order;                // where the user gave it
     Hold* hold;
+    const Hold* handedBy = nullptr;   // handed on to its dialog by this hold, not yet gone on
   };
   std::deque<Queued> queue;   // the one queue, in the order given
   std::vector<Hold*> holds;   // innermost last
   int kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
-
-  // A key or click sent to one of our windows and not yet back from the server.
-  struct InFlight {
-    xcb_window_t window;
-    uint8_t type;   // the core event's type: key or button, press or release
-    uint8_t code;
-    uint32_t time;
-    bool waited;     // sent on from behind a command key: judged as given when it comes back
-    uint64_t order;  // where the user gave it among the keys and clicks that waited
-  };
-  std::deque<InFlight> inFlight;
   uint64_t given = 0;   // the order of the last key or click read from the server
   xcb_connection_t* conn = nullptr;   // set once the rules run on an X server
-  // A key sent back to us, shown to the rules between as the server's own.
-  xcb_generic_event_t* unmarked = nullptr;
+  // Passes of the event loop that take no input (painting while the program works): what waits
+  // goes on only from one that does, once they have ended.
+  int passesWithoutInput = 0;
+  bool goOnAfterPass = false;
 
   // The key waited for: one that may reach the program as a command.
   struct Waited {
@@ -152,6 +144,11 @@ class InputOrder final : public QObject, public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
   // The toolkit's input events, before a window takes them.
   bool eventFilter(QObject* o, QEvent* e) override;
+#if ULDRA_HAVE_XCB
+  // A key or click that waited in the queue goes on now: the rules after the queue's judge it
+  // as they judge the server's events, and where none takes it, the toolkit has it at once.
+  void GoOn(xcb_generic_event_t* ev);
+#endif
 
 #if ULDRA_HAVE_XCB
   TypeaheadState typeahead;
@@ -177,6 +174,15 @@ bool SeeServerKey(xcb_generic_event_t* ev);            // keyowner.cpp: rule 5, 
 bool TakeImeToggle(xcb_generic_event_t* ev);           // imm.cpp: the input method's switch
 bool WaitForCommandKey(xcb_generic_event_t* ev);       // typeahead.cpp: rule 3
 bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6's clock
+
+// The window of ours with this window system id, if any (inputorder.cpp).
+QWindow* WindowOf(xcb_window_t id);
+
+// handin.cpp: hands a key or click taken off the connection to the toolkit straight, as its
+// X plugin would, dispatched whole before it returns. The keymap is read from the server.
+void HandToToolkit(const xcb_generic_event_t* ev);
+void KeymapSeen(xcb_connection_t* c);
+void KeymapEvent(const xcb_generic_event_t* ev);
 #endif
 bool GateTakes(QObject* o, QEvent* e);                 // inputgate.cpp: rules 6, 7
 bool OwnerTakes(QObject* o, QEvent* e);                // keyowner.cpp: rule 5, held keys, after a box

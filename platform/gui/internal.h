@@ -252,6 +252,13 @@ bool KeyWindowBlocked(WId window);
 // Where the program runs on an X server: the rules of typeahead.cpp take their part in the
 // order of input (inputorder.h).
 void KeepTypeaheadForDialogs();
+// A pass of the event loop that takes no input (brings the windows up to date while the
+// program works): the keys and clicks that waited go on only after it, from a pass that
+// takes input, not inside the dispatch that called it.
+void ProcessEventsWithoutInput();
+// A pass without input has ended: what waited and was kept back by it goes on from the
+// event loop.
+void InputMayGoOn();
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).

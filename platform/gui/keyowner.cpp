@@ -224,13 +224,6 @@ bool AskForDetectableRepeats(xcb_connection_t* c) {
 #endif
 
 #if ULDRA_HAVE_XCB
-// The window of ours with this window system id, if any.
-QWindow* WindowOf(xcb_window_t id) {
-  for (QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == id) return w;
-  return nullptr;
-}
-
 }  // namespace
 
 WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {

@@ -568,7 +568,7 @@ void ProcessPaintEvents() {
   struct Release {
     ~Release() { HoldPostedMessages(false); }
   } release;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  ProcessEventsWithoutInput();
 }
 
 void PumpMessages(int ms) {

@@ -507,14 +507,14 @@ bool PaintWhenShown(HWND hwnd, int ms) {
   QElapsedTimer clock;
   clock.start();
   for (;;) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    gui::ProcessEventsWithoutInput();
     gui::Win* w = gui::Find(hwnd);
     if (!w || !w->widget) return false;
     QWidget* top = w->widget->window();
     if (top->windowHandle() && top->windowHandle()->isExposed()) {
       // On the screen now: what is pending is drawn and handed to the window system.
       top->repaint();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      gui::ProcessEventsWithoutInput();
       return true;
     }
     if (clock.elapsed() >= ms) return false;

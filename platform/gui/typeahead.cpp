@@ -4,11 +4,11 @@
 // it the keyboard. The X server sends those to the window that has the keyboard then, which
 // the dialog blocks once it is up (the toolkit drops a key for a blocked window), and the
 // input method would compose them there, under the dialog. So they are taken off the
-// connection before the toolkit and the input method see them, held, and sent to the dialog
-// through the server once it has the keyboard: they arrive as if typed there, the input
-// method composes them in the dialog, and the keys typed on come behind them. A question
-// takes none of them (the user could not have seen it), nor does a box or long work that
-// comes first: a drop of pending input drops them.
+// connection before the toolkit and the input method see them, held, and handed to the
+// dialog once it has the keyboard (handin.cpp): the input method composes them in the dialog,
+// and the keys typed on come behind them. A question takes none of them (the user could not
+// have seen it), nor does a box or long work that comes first: a drop of pending input drops
+// them.
 //
 // The toolkit reads all that the server has for the program in one pass and dispatches it
 // after; a key the input method is asked about comes back only once it has answered. The
@@ -22,7 +22,13 @@
 // do the waited key's own repeats and release while it is held, but the same key typed again,
 // and every click of a button, wait behind what was given before them. The keys typed after a key
 // the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
-// has dealt with it (keyowner.cpp). The state and the order of the rules: inputorder.h.
+// has dealt with it (keyowner.cpp).
+//
+// What waited goes on one at a time, in the order given, from a pass of the event loop that
+// takes input: each is judged by the rules after the queue's as it leaves the queue and handed
+// to the toolkit straight, dispatched whole before the next is looked at; a command key among
+// them is waited for again, and what comes behind it stays in the queue. The state and the
+// order of the rules: inputorder.h.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -49,7 +55,6 @@ namespace {
 
 #if ULDRA_HAVE_XCB
 using Hold = TypeaheadState::Hold;
-using InFlight = TypeaheadState::InFlight;
 using Queued = TypeaheadState::Queued;
 TypeaheadState& T() { return Order().typeahead; }
 
@@ -84,12 +89,6 @@ Hold* Innermost() {
   return nullptr;
 }
 
-QWindow* OurWindow(xcb_window_t id) {
-  for (QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == id) return w;
-  return nullptr;
-}
-
 QWindow* DialogWindow(const Hold& h) { return h.dialog ? h.dialog->windowHandle() : nullptr; }
 
 // Keys the server sends to these windows while the dialog comes are the dialog's.
@@ -104,22 +103,22 @@ bool HasKeyboard(const Hold& h) {
   return d && h.dialog->isVisible() && QGuiApplication::focusWindow() == d;
 }
 
-// Sends a key (or a click, whose core event has the key's layout) to one of our windows,
-// where it arrives as if given there.
-void Send(xcb_key_press_event_t k, xcb_window_t to, bool waited = false, uint64_t order = 0) {
-  if (!order) order = ++T().given;   // handed on now: behind all that waits
-  k.event = to;
-  k.child = XCB_NONE;
-  k.response_type &= 0x7f;
-  T().inFlight.push_back(InFlight{k.event, k.response_type, k.detail, k.time, waited, order});
-  // Keys for a window that went before they arrived never come back.
-  if (T().inFlight.size() > 256) T().inFlight.pop_front();
-  // Sent to the client that made the window, ourselves, as the server's key events come.
-  xcb_send_event(T().conn, 0, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
-  xcb_flush(T().conn);
+// What a hold kept goes on behind what waits, at its place, to the window `to` (0: the one it
+// was given at); clicks too unless only keys go.
+void LetGo(Hold* h, xcb_window_t to, bool keysOnly) {
+  for (Queued& q : T().queue) {
+    if (q.hold != h) continue;
+    const uint8_t t = q.event.response_type & 0x7f;
+    if (keysOnly && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) continue;
+    q.hold = nullptr;
+    q.handedBy = h;
+    if (to) {
+      q.event.event = to;
+      q.event.child = XCB_NONE;
+    }
+  }
+  DropQueued(h);
 }
-
-void SendToDialog(const Hold& h, const xcb_key_press_event_t& k) { Send(k, (xcb_window_t)h.dialog->winId()); }
 
 void ReadKeyboardMapping() {
   T().symbols.clear();
@@ -157,45 +156,61 @@ bool CommandKey(const xcb_key_press_event_t& k) {
   return sym >= 0xff00;   // function, cursor and editing keys, Return, Tab, Escape
 }
 
-// Keys sent on and not yet back (those that waited, or any). Those sent to a window that went
-// meanwhile never come back.
-bool InFlightNow(bool waitedOnly) {
-  std::erase_if(T().inFlight, [](const InFlight& f) { return !OurWindow(f.window); });
-  return std::any_of(T().inFlight.begin(), T().inFlight.end(),
-                     [waitedOnly](const InFlight& f) { return f.waited || !waitedOnly; });
-}
-bool WaitedInFlight() { return InFlightNow(true); }
+bool HoldKey(xcb_key_press_event_t* k, uint64_t order);
+bool HoldClick(const xcb_key_press_event_t& c, uint64_t order);
 
-// The keys that waited go on, in order, where they were typed (or where a key for that
-// window goes now it has gone); each comes back as typed. Not while keys sent on before (to
-// their window or to a dialog) are on their way: those given after them wait for them here,
-// and they all go on together.
-void SendBehind() {
-  if (T().behind.waiting || T().managerWaits || InFlightNow(false)) return;
-  for (Queued q; TakeQueued(nullptr, &q);) {
-    xcb_key_press_event_t k = q.event;
-    const uint64_t order = q.order;
-    if (!OurWindow(k.event)) {
-      const uint8_t t = k.response_type & 0x7f;
-      if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) continue;   // a click on a window that went
-      k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
-      if (!k.event) continue;
-    }
-    Send(k, k.event, true, order);
+// One key or click out of the queue, where it was given (or where a key for that window goes
+// now it has gone): held for a dialog being opened if it is that dialog's now, else judged by
+// the rules after the queue's and handed to the toolkit.
+void GoOnWith(const Queued& q) {
+  xcb_key_press_event_t k = q.event;
+  const uint8_t t = k.response_type & 0x7f;
+  const bool key = t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE;
+  if (!WindowOf(k.event)) {
+    if (!key) return;   // a click on a window that went
+    k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
+    k.child = XCB_NONE;
+    if (!k.event) return;
+  }
+  // What a dialog's hold handed on is the dialog's already.
+  if (!q.handedBy && (key ? HoldKey(&k, q.order) : HoldClick(k, q.order))) return;
+  xcb_generic_event_t ev{};   // as the connection gives events: a key's 32 bytes, and more
+  static_assert(sizeof k <= sizeof ev, "a key event fits a generic event");
+  std::memcpy(&ev, &k, sizeof k);
+  Order().GoOn(&ev);
+}
+
+// What waited goes on, in order, one at a time, each dispatched whole, up to and with the
+// first that is waited for again (what it posts to the program comes before what is behind
+// it, see Answered), or while the window manager is waited for. Only from a pass of the event
+// loop that takes input: one that leaves it out (painting inside a handler) would run them
+// inside the dispatch of what came before them.
+void GoOnNow() {
+  if (T().passesWithoutInput > 0) {
+    T().goOnAfterPass = true;
+    return;
+  }
+  Queued q;
+  while (!T().behind.waiting && !T().managerWaits && TakeQueued(nullptr, &q)) {
+    const uint64_t wait = T().behind.wait;
+    GoOnWith(q);
+    if (T().behind.wait != wait) return;
   }
 }
 
-// What waited goes on once this dispatch has run.
-void SendBehindLater() {
-  if (AnyQueued(nullptr)) QMetaObject::invokeMethod(qApp, [] { SendBehind(); }, Qt::QueuedConnection);
+// What waited goes on from the event loop, once this dispatch has run.
+void GoOnLater() {
+  if (AnyQueued(nullptr)) QMetaObject::invokeMethod(qApp, [] { GoOnNow(); }, Qt::QueuedConnection);
 }
 
 // The key waited for has reached the program, or the input method took it: what waited goes
-// on once this dispatch has run (the dialog the key opens is up by then, and holds them).
+// on once its dispatch has run (the dialog the key opens is up by then, and holds them), and
+// behind what the program posted to itself meanwhile (a list that moves to its next line once
+// a message it posted comes round): from a call posted once those have run.
 void Answered() {
   T().behind.waiting = false;
   T().behind.click = false;
-  SendBehindLater();
+  QMetaObject::invokeMethod(qApp, [] { GoOnLater(); }, Qt::QueuedConnection);
 }
 
 // The input method answers a key while the toolkit handles it (it runs in its synchronous
@@ -211,10 +226,10 @@ void AnsweredOnceHandled(uint64_t wait) {
   }, Qt::QueuedConnection);
 }
 
-// A key or click behind the one waited for waits too. Only that key's own repeats and its
-// release go on as the server sent them, while it is held (they open nothing, and where they
-// go is judged by the window they were typed at); the same key typed again is a key of its
-// own, behind what was typed before it.
+// A key or click behind the one waited for waits too, and so does one given while others
+// wait. Only that key's own repeats and its release go on as the server sent them, while it
+// is held (they open nothing, and where they go is judged by the window they were typed at);
+// the same key typed again is a key of its own, behind what was typed before it.
 bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr)) return false;
   const uint8_t t = key.response_type & 0x7f;
@@ -288,44 +303,22 @@ bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
   return true;
 }
 
-// A click given behind a key waited for, or behind keys that waited and are on their way,
-// goes behind them. True when it is taken here.
+// A click at a dialog goes behind the keys typed ahead for it: held with them until the
+// dialog has the keyboard. True when it is held.
+bool HoldClick(const xcb_key_press_event_t& c, uint64_t order) {
+  Hold* h = Innermost();
+  if (!h || !DialogWindow(*h) || c.event != (xcb_window_t)h->dialog->winId() || !AnyQueued(h)) return false;
+  Enqueue(c, order, h);
+  return true;
+}
+
+// A click given behind a key waited for, or behind what waits, goes behind it. True when it
+// is taken here.
 bool TakeClick(const xcb_generic_event_t* ev) {
   xcb_key_press_event_t c;
-  if (!ClickOf(ev, &c)) return false;
-  if (ev->response_type & 0x80) {
-    // One of ours back from the server: behind a key waited for now, else the toolkit's.
-    const uint8_t t = c.response_type & 0x7f;
-    auto it = std::find_if(T().inFlight.begin(), T().inFlight.end(), [&c, t](const InFlight& f) {
-      return f.window == c.event && f.type == t && f.code == c.detail && f.time == c.time;
-    });
-    if (it == T().inFlight.end()) return false;
-    const uint64_t order = it->order;
-    T().inFlight.erase(it);
-    const bool waits = WaitsBehind(c, order);
-    SendBehindLater();
-    return waits;
-  }
-  if (!OurWindow(c.event)) return false;
+  if ((ev->response_type & 0x80) || !ClickOf(ev, &c) || !WindowOf(c.event)) return false;
   const uint64_t order = ++T().given;
-  if (WaitsBehind(c, order)) return true;
-  if (WaitedInFlight()) {
-    Send(c, c.event, true, order);
-    return true;
-  }
-  // A click at a dialog goes behind the keys typed ahead for it: held with them until the
-  // dialog has the keyboard, or behind them while they are on their way to it.
-  if (Hold* h = Innermost(); h && DialogWindow(*h) && c.event == (xcb_window_t)h->dialog->winId()) {
-    if (AnyQueued(h)) {
-      Enqueue(c, order, h);
-      return true;
-    }
-  }
-  if (std::any_of(T().inFlight.begin(), T().inFlight.end(), [&c](const InFlight& f) { return f.window == c.event; })) {
-    Send(c, c.event, false, order);
-    return true;
-  }
-  return false;
+  return WaitsBehind(c, order) || HoldClick(c, order);
 }
 
 bool Settle(Hold& h);
@@ -357,81 +350,59 @@ QWindow* WindowUnder(const Hold& h) {
 // Hands what is held to the dialog once it has the keyboard; true once nothing is left to
 // wait for. A dialog gone before it had the keyboard takes nothing. Keys still held when a
 // dialog that had the keyboard has gone came after the key that ended it: the window's
-// under it, in order.
+// under it, in order. What is handed on goes on from the queue, at its place; until it has,
+// keys typed at the windows the dialog covers are the dialog's too.
 bool Settle(Hold& h) {
   if (h.over || !h.handing) return true;
   if (!h.dialog || !h.dialog->isVisible()) {
     if (h.hadKeyboard)
-      if (QWindow* under = WindowUnder(h))
-        for (Queued q; TakeQueued(&h, &q);)
-          if (const uint8_t t = q.event.response_type & 0x7f; t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE)
-            Send(q.event, (xcb_window_t)under->winId());
+      if (QWindow* under = WindowUnder(h)) LetGo(&h, (xcb_window_t)under->winId(), true);
     DropQueued(&h);
     h.over = true;
+    GoOnLater();
     return true;
   }
   if (!HasKeyboard(h)) return false;
   h.hadKeyboard = true;
-  for (Queued q; TakeQueued(&h, &q);) SendToDialog(h, q.event);
-  const xcb_window_t d = (xcb_window_t)h.dialog->winId();
-  if (std::none_of(T().inFlight.begin(), T().inFlight.end(), [d](const InFlight& f) { return f.window == d; }))
-    h.over = true;
+  LetGo(&h, (xcb_window_t)h.dialog->winId(), false);
+  GoOnLater();
+  h.over = std::none_of(T().queue.begin(), T().queue.end(), [&h](const Queued& q) { return q.handedBy == &h; });
   return h.over;
+}
+
+// Rule 4 for a key: the keys at the windows a dialog being opened covers are held for it,
+// until it has the keyboard and what it holds has gone on; then they are the dialog's. True
+// when it is held.
+bool HoldKey(xcb_key_press_event_t* k, uint64_t order) {
+  Hold* h = Innermost();
+  if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
+  h = Innermost();
+  if (!h || !Holds(*h, WindowOf(k->event))) return false;
+  if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
+    Settle(*h);
+    k->event = (xcb_window_t)h->dialog->winId();
+    k->child = XCB_NONE;
+    return false;
+  }
+  Enqueue(*k, order, h);
+  return true;
 }
 
 }  // namespace
 
 // Rules 1, 2 and 4, before the rules that judge keys (the key owner's): takes the keys and
-// clicks that wait behind a command key and those held for a dialog, and shows those sent
-// back as typed.
+// clicks that wait behind a command key or behind what waits, and those held for a dialog.
 bool TakeForQueueOrDialog(xcb_generic_event_t* ev) {
-    if (!T().conn) return false;
-    const uint8_t t = ev->response_type & 0x7f;
-    if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
-    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakeClick(ev);
-    auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-    bool waited = false;   // a key that waited behind a command key, back: judged as typed now
-    uint64_t order = 0;
-    if (ev->response_type & 0x80) {
-      auto it = std::find_if(T().inFlight.begin(), T().inFlight.end(), [k, t](const InFlight& f) {
-        return f.window == k->event && f.type == t && f.code == k->detail && f.time == k->time;
-      });
-      if (it == T().inFlight.end()) return false;
-      waited = it->waited;
-      order = it->order;
-      T().inFlight.erase(it);
-      for (Hold* h : T().holds) Settle(*h);
-      SendBehindLater();
-      if (WaitsBehind(*k, order)) return true;
-      ev->response_type = t;
-      T().unmarked = ev;
-      if (!waited) return false;
-    } else if (WaitsBehind(*k, order = ++T().given)) {
-      return true;
-    }
-    Hold* h = Innermost();
-    if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
-    // Once the dialog has gone, the keys typed on are the window's under it, behind those
-    // handed on to it before them. Keys typed behind keys that waited, wherever typed, go
-    // behind them and are judged when they come back, in the order they were sent.
-    if (!waited && OurWindow(k->event)) {
-      const bool behindWaited = WaitedInFlight();
-      if (behindWaited ||
-          std::any_of(T().inFlight.begin(), T().inFlight.end(), [k](const InFlight& f) { return f.window == k->event; })) {
-        Send(*k, k->event, behindWaited, ++T().given);
-        return true;
-      }
-    }
-    h = Innermost();
-    if (!h) return false;
-    if (!Holds(*h, OurWindow(k->event))) return false;
-    if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
-      if (Settle(*h) && k->event == (xcb_window_t)h->dialog->winId()) return false;   // nothing ahead of it
-      SendToDialog(*h, *k);
-      return true;
-    }
-    Enqueue(*k, order, h);
-    return true;
+  if (!T().conn) return false;
+  const uint8_t t = ev->response_type & 0x7f;
+  if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
+  KeymapEvent(ev);
+  if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakeClick(ev);
+  // A key another program sent is not the user's: it goes on as it came.
+  if (ev->response_type & 0x80) return false;
+  auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+  const uint64_t order = ++T().given;
+  return WaitsBehind(*k, order) || HoldKey(k, order);
 }
 
 // Rule 3, after the others: the key goes on to the toolkit as the server sent it. A command
@@ -440,9 +411,13 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
     if (!T().conn) return false;
     if ((ev->response_type & 0x7f) == XCB_KEY_PRESS && !T().behind.waiting) {
       const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
-      if (CommandKey(*k) && OurWindow(k->event) && !KeyWindowBlocked((WId)k->event)) {
+      if (CommandKey(*k) && WindowOf(k->event) && !KeyWindowBlocked((WId)k->event)) {
         T().behind.waiting = true;
-        T().behind.down = true;
+        // Held until its release is read: a key out of the queue was let go already when its
+        // release waits behind it, and a press of it read now is the key typed again.
+        T().behind.down = std::none_of(T().queue.begin(), T().queue.end(), [k](const Queued& q) {
+          return (q.event.response_type & 0x7f) == XCB_KEY_RELEASE && q.event.detail == k->detail;
+        });
         T().behind.code = k->detail;
         T().behind.time = k->time;
         AnsweredOnceHandled(++T().behind.wait);
@@ -452,7 +427,7 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
     // button that opens a dialog): what is given behind it waits until the program has it.
     xcb_key_press_event_t c;
     if (!T().behind.waiting && ClickOf(ev, &c) && (c.response_type & 0x7f) == XCB_BUTTON_RELEASE &&
-        OurWindow(c.event) && !KeyWindowBlocked((WId)c.event)) {
+        WindowOf(c.event) && !KeyWindowBlocked((WId)c.event)) {
       T().behind.waiting = true;
       T().behind.click = true;
       T().behind.down = false;
@@ -485,11 +460,12 @@ TypeaheadHold::~TypeaheadHold() {
   std::erase(T().holds, h);
   // A dialog that never came up (its preparation ended it, or failed) takes nothing: the
   // keys go on to the windows they were typed at.
-  if (!h->handing)
-    for (Queued q; TakeQueued(h, &q);)
-      if (OurWindow(q.event.event)) Send(q.event, q.event.event);
+  if (!h->handing) LetGo(h, 0, false);
   DropQueued(h);
+  for (Queued& q : T().queue)
+    if (q.handedBy == h) q.handedBy = nullptr;
   delete h;
+  GoOnLater();
 #endif
 }
 
@@ -540,7 +516,7 @@ void KeysWaitForTheManager(bool wait) {
 #if ULDRA_HAVE_XCB
   T().managerWaits = wait;
   if (wait && !T().behind.waiting) T().behind.code = 0;   // the keys after it all wait
-  else SendBehind();
+  else GoOnNow();
 #else
   (void)wait;
 #endif
@@ -576,6 +552,7 @@ void KeepTypeaheadForDialogs() {
   if (c && QGuiApplication::platformName() == "xcb" && !T().conn) {
     T().conn = c;
     ReadKeyboardMapping();
+    KeymapSeen(c);
     static const char kXInput[] = "XInputExtension";
     if (xcb_query_extension_reply_t* r =
             xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kXInput - 1, kXInput), nullptr)) {
@@ -583,6 +560,27 @@ void KeepTypeaheadForDialogs() {
       free(r);
     }
   }
+#endif
+}
+
+void InputMayGoOn() {
+#if ULDRA_HAVE_XCB
+  if (!InputOrder::Made() || T().passesWithoutInput > 0 || !T().goOnAfterPass) return;
+  T().goOnAfterPass = false;
+  GoOnLater();
+#endif
+}
+
+void ProcessEventsWithoutInput() {
+#if ULDRA_HAVE_XCB
+  const bool on = InputOrder::Made() != nullptr;
+  if (on) ++T().passesWithoutInput;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (!on) return;
+  --T().passesWithoutInput;
+  InputMayGoOn();
+#else
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 #endif
 }
 

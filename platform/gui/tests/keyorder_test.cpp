@@ -5,15 +5,20 @@
 // holds at the end must be the same every time. The command keys are typed twice or more with
 // letters between: Tab, Return, arrows, Home, End, BackSpace, Delete, keypad digits, an
 // accelerator, Ctrl+K with a k in the word it asks for, the key of a dialog that reads first
-// with forty keys behind it, and a click into another field between letters.
+// with forty keys behind it, and a click into another field between letters. Every key press
+// reaches the program's look at the server's events once: none is sent back to come again.
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/app.h"
@@ -101,6 +106,34 @@ std::vector<std::string> Burst() {
   return keys;
 }
 
+// The key presses the program reads from the X server, seen before the window layer's own look
+// at them: a press that comes by again, sent back through the server with the code and time
+// of one seen already, is counted.
+class PressesSeen : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    // A key press: its type (with the "sent" bit 0x80), its key code, then the server's time at 4.
+    const auto* ev = static_cast<const unsigned char*>(message);
+    if ((ev[0] & 0x7f) != 2) return false;
+    uint32_t time = 0;
+    std::memcpy(&time, ev + 4, sizeof time);
+    const std::pair<unsigned, uint32_t> press{ev[1], time};
+    if ((ev[0] & 0x80) && seen_.count(press)) ++again_;
+    seen_.insert(press);
+    return false;
+  }
+  void Reset() {
+    seen_.clear();
+    again_ = 0;
+  }
+  int Again() const { return again_; }
+
+ private:
+  std::set<std::pair<unsigned, uint32_t>> seen_;
+  int again_ = 0;
+};
+
 void Sleep(int ms) {
   QElapsedTimer t;
   t.start();
@@ -112,11 +145,13 @@ void Sleep(int ms) {
 // pace every key takes the program 300 ms. Its timer plays the typist, case after case.
 class FormDlg : public CDialog {
  public:
-  FormDlg(plat::test::ProgramOwner& programs, const std::vector<Case>& cases, std::vector<Pace> paces,
-          std::vector<int> delays)
-      : CDialog(IDD_FORM), programs_(programs), cases_(cases), paces_(std::move(paces)), delays_(std::move(delays)) {}
+  FormDlg(plat::test::ProgramOwner& programs, PressesSeen& presses, const std::vector<Case>& cases,
+          std::vector<Pace> paces, std::vector<int> delays)
+      : CDialog(IDD_FORM), programs_(programs), presses_(presses), cases_(cases), paces_(std::move(paces)),
+        delays_(std::move(delays)) {}
   struct Result {
     std::string what, got, wanted;
+    int seenAgain;   // key presses read from the server a second time
   };
   std::vector<Result> results;
   bool stuck = false;
@@ -208,6 +243,7 @@ class FormDlg : public CDialog {
         }
       }
       pace_ = pace;
+      presses_.Reset();
       typing_ = programs_.Start(args);
       typedAt_.start();
       // Busy: nothing is read until every key has been typed.
@@ -228,7 +264,7 @@ class FormDlg : public CDialog {
     }
     char what[200];
     std::snprintf(what, sizeof what, "%s, %s, %d ms a key", c.what, Named(pace), delay);
-    results.push_back({what, now, c.wanted});
+    results.push_back({what, now, c.wanted, presses_.Again()});
     std::printf("[ typed ] %s: %s\n", what, now == c.wanted ? "as idle" : ("\"" + plat::SjisToUtf8(now) + "\"").c_str());
     std::fflush(stdout);
     pace_ = Pace::Idle;
@@ -245,6 +281,7 @@ class FormDlg : public CDialog {
     EndDialog(IDCANCEL);
   }
   plat::test::ProgramOwner& programs_;
+  PressesSeen& presses_;
   const std::vector<Case>& cases_;
   std::vector<Pace> paces_;
   std::vector<int> delays_;
@@ -269,19 +306,28 @@ class KeyOrder : public ::testing::Test {
     plat::InitWindowLayer();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
     if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+    // Installed after the window layer's own filter, so it looks first.
+    qApp->installNativeEventFilter(&presses_);
+  }
+  void TearDown() override {
+    if (qApp) qApp->removeNativeEventFilter(&presses_);
   }
   // Types every case at each pace and speed; the form must end as wanted every time.
   void TypeAll(const std::vector<Case>& cases, bool ime) {
     const Pacing runs[] = {{{Pace::Idle}, {60}}, {{Pace::Busy}, {60, 30, 1}}, {{Pace::Slow}, {60, 1}}};
     for (const Pacing& run : runs) {
-      FormDlg form(programs_, cases, run.paces, run.delays);
+      FormDlg form(programs_, presses_, cases, run.paces, run.delays);
       form.ime = ime;
       form.DoModal();
       EXPECT_FALSE(form.stuck) << "the form never had the keyboard";
-      for (const FormDlg::Result& r : form.results) EXPECT_EQ(r.got, r.wanted) << r.what;
+      for (const FormDlg::Result& r : form.results) {
+        EXPECT_EQ(r.got, r.wanted) << r.what;
+        EXPECT_EQ(r.seenAgain, 0) << r.what << ": key presses read from the server a second time";
+      }
     }
   }
   plat::test::ProgramOwner programs_;
+  PressesSeen presses_;
 };
 
 // Each case's wanted form is what the keys do typed one by one at the idle program.
