@@ -15,6 +15,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -228,13 +229,15 @@ class WritebackStarter {
     if (owner_ == 0 || getpid() != owner_) return false;
     const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return false;
-    {
+    try {
       std::lock_guard<std::mutex> lock(mutex_);
       if (waiting_.size() < kMaxWaiting) {
         waiting_.push_back(copy);
         ready_.notify_one();
         return true;
       }
+    } catch (const std::bad_alloc&) {
+      // No room to list it: started on the caller's time, as when the list is full.
     }
     close(copy);
     return false;
