@@ -144,6 +144,42 @@ bool RunsAlone() {
   return alone && std::string(alone) == "1" && !(shared && std::string(shared) == "1");
 }
 
+namespace {
+
+long long SteadyUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The microseconds in which some task waited for a processor since boot; -1 when untold.
+long long CpuWaitedUs() {
+  std::ifstream in("/proc/pressure/cpu");
+  std::string word;
+  while (in >> word) {
+    if (word.rfind("total=", 0) == 0) return std::strtoll(word.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+}  // namespace
+
+AloneStretch::AloneStretch() : startUs_(SteadyUs()), waitedUs_(CpuWaitedUs()) {}
+
+bool AloneStretch::Held() const {
+  if (!RunsAlone()) return false;
+  if (waitedUs_ < 0) return true;
+  const long long waited = CpuWaitedUs();
+  if (waited < 0) return true;
+  const long long stretch = SteadyUs() - startUs_;
+  const bool held = (waited - waitedUs_) * 5 < stretch;
+  if (!held) {
+    std::printf("[ machine ] tasks waited for a processor %lld of %lld ms: the time is only told\n",
+                (waited - waitedUs_) / 1000, stretch / 1000);
+    std::fflush(stdout);
+  }
+  return held;
+}
+
 ProgramOwner::ProgramOwner() {
   // Orphans of what the test started stay below this process, so they are found.
   prctl(PR_SET_CHILD_SUBREAPER, 1);

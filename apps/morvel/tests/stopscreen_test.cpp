@@ -92,6 +92,7 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   const std::string boxes = Host("C:\\boxes.txt");
   int pid = 0;
   unsigned long dialog = 0;
+  const plat::test::AloneStretch alone;
   ASSERT_NO_FATAL_FAILURE(StartConversion(boxes, &pid, &dialog));
   const DWORD clicked = GetTickCount();
 
@@ -100,9 +101,9 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   std::printf("[ latency ] from the click on the OK button to the progress box drawn %ld ms\n", ms);
   std::fflush(stdout);
   RecordProperty("click_to_progress_box_ms", (int)ms);
-  // Beside other tests it is only told; with the machine to itself the box is there within
-  // the first second.
-  if (plat::test::RunsAlone()) EXPECT_LT(ms, 1000) << "the progress box came late";
+  // Beside other tests or other work of the machine it is only told; with the machine to
+  // itself the box is there within the first second.
+  if (alone.Held()) EXPECT_LT(ms, 1000) << "the progress box came late";
   ASSERT_TRUE(plat::test::RecordedBoxes(boxes).empty()) << "a box came before 中止 was clicked";
   ASSERT_NE(box, 0u) << "no progress box drawn";
 

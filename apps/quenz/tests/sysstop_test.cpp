@@ -262,6 +262,7 @@ class SysStopTest : public QuenzWindow {
                      "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
   }
   long ClickStopOnce(const std::string& box, const char* what) {
+    const plat::test::AloneStretch alone;
     if (!PressStop(box)) return -1;
     const DWORD released = GetTickCount();
     DWORD shown = 0;
@@ -275,9 +276,9 @@ class SysStopTest : public QuenzWindow {
     std::printf("[ latency ] %s: from the click on the stop button to its question %ld ms\n", what, ms);
     std::fflush(stdout);
     RecordProperty(std::string(what) + "_click_to_question_ms", (int)ms);
-    // Beside other tests it is only told; with the machine to itself the user must not wait
-    // for it.
-    if (plat::test::RunsAlone()) {
+    // Beside other tests or other work of the machine it is only told; with the machine to
+    // itself the user must not wait for it.
+    if (alone.Held()) {
       EXPECT_LT(ms, 500) << what << ": the question came late";
     }
     return ms;

@@ -209,6 +209,7 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
            (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
   }, 60000)) << "the box's bar was not drawn";
   ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
+  const plat::test::AloneStretch alone;
   ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(boxSize.x * 82 / 164),
                         std::to_string(boxSize.y * 51 / 64), "mousedown", "1", "sleep", "0.15", "mouseup", "1"}));
   const DWORD released = GetTickCount();
@@ -222,7 +223,7 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
   std::printf("[ latency ] batch print: from the click on the stop button to its question %ld ms\n", ms);
   std::fflush(stdout);
   RecordProperty("batch_click_to_question_ms", (int)ms);
-  if (plat::test::RunsAlone()) {
+  if (alone.Held()) {
     EXPECT_LT(ms, 500) << "the question came late";
   }
   xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "question");

@@ -91,6 +91,22 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 // where ULDRA_TEST_SHARED_MACHINE=1 says that other suites run at the same time.
 bool RunsAlone();
 
+// A stretch of time that starts when it is made, for a time the user must not wait for:
+// Held() says whether that time can be held to its limit. It can where the test runs alone
+// and, where the kernel tells (/proc/pressure/cpu), tasks waited for a processor during less
+// than a fifth of the stretch: another process of the machine (a build beside ctest, a busy
+// machine of CI) that took the processors makes any program late, and that is no fault of
+// the program's.
+class AloneStretch {
+ public:
+  AloneStretch();
+  bool Held() const;
+
+ private:
+  long long startUs_ = 0;     // steady clock
+  long long waitedUs_ = -1;   // the kernel's total of time some task waited; -1 untold
+};
+
 // Owns the programs started while it lives: those the code under test starts (WinExec,
 // ShellExecute, ShellExecuteEx), those started with Start, and whatever they start in
 // turn. When it goes (also after a failed test or an assertion that returned early) it
