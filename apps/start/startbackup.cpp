@@ -166,8 +166,12 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   // has let the data locks go (LetGoLeftBehind): a big file is not removed under them.
   leftBehind_ = temp;
   // A name the archive cannot hold fails the backup before anything is written.
+  // The check is shown as it goes (a data folder of a hundred thousand files takes seconds)
+  // and stopped by 中止.
   if (members) {
-    message = unlha::ArchiveNamesProblem(*members);
+    bool stopped = false;
+    message = unlha::ArchiveNamesProblem(*members, {}, [this] { return Listing(); }, &stopped);
+    if (stopped) message = "処理を中止しました。";
     if (!message.empty()) return -1;
   }
   std::string out(outputSize, '\0');

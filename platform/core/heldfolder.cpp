@@ -464,6 +464,11 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return NameBefore(a.name, b.name); });
     std::vector<Folder> below;
     for (const Found& e : found) {
+      // A folder of a hundred thousand files takes a while here too.
+      if (++seen % 256 == 0 && stop()) {
+        for (const Folder& left : below) close(left.fd);
+        return false;
+      }
       const std::string rel = f.rel + e.name;
       if (leftOut(rel)) continue;
       const bool spelled = f.spelled && !HasSeparator(e.name) && SjisToUtf8(e.name) == e.host;

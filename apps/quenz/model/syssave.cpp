@@ -4,6 +4,7 @@
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <vector>
 
@@ -68,10 +69,13 @@ std::vector<unlha::ArchiveFile> FilesToArchive(const std::string& folder, const 
   return files;
 }
 
-// Names the archive cannot hold, said with the failure; true when there are none.
+// Names the archive cannot hold, said with the failure; true when there are none. With work,
+// the check is shown as it goes and *stopped says whether it was stopped (true returned then).
 bool NamesHoldable(const SysContext& c, const std::vector<unlha::ArchiveFile>& files,
-                   const std::vector<std::string>& leftOut = {}) {
-  const std::string problem = unlha::ArchiveNamesProblem(files, leftOut);
+                   const std::vector<std::string>& leftOut = {}, SysWork* work = nullptr, bool* stopped = nullptr) {
+  std::function<bool()> tick;
+  if (work) tick = [work] { return work->Step("保管するファイルの名前を確かめています。", 0, 0); };
+  const std::string problem = unlha::ArchiveNamesProblem(files, leftOut, tick, stopped);
   if (problem.empty()) return true;
   c.Ask(std::string(kSaveFailed) + "\n" + problem, "確認", MB_OK | MB_ICONERROR);
   return false;
@@ -158,10 +162,12 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
     std::vector<unlha::ArchiveFile> files = kind.Files(&*progress, &walkStopped);
     outcome = SysCopyOutcome();
     if (!walkStopped) {
-      if (!NamesHoldable(held, files, lockNames)) {
+      if (!NamesHoldable(held, files, lockNames, &*progress, &walkStopped)) {
         progress->End();
         return 0;
       }
+    }
+    if (!walkStopped) {
       // The archives left in the data folder go, and out of the list with them.
       deletefile(GetDataDrv(0), "*.lzh");
       DropRemovedArchives(files);

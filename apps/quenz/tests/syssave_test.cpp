@@ -835,33 +835,38 @@ struct StepHook : WorkProgress {
 
 // The save, the year's save and the restore walk the data once: the walk reports as it goes
 // (every few hundred entries), and the archiver, handed the walk's list, archives from it
-// without a walk, and so without a report of one, before its first member.
+// without a walk, and so without a report of one, before its first member. The saves' check
+// of the names between them reports too, every few hundred names.
 TEST_F(SysArchiveTest, TheDataIsWalkedOnceBySaveAndRestore) {
   DataTree();
   for (int i = 0; i < 600; ++i) Put(crt_format("%s06%04da1.dt1", kMitu, i), "e");
   const struct {
     const char* what;
     std::function<int()> run;
-    const char *walking, *archiving;
+    const char *walking, *archiving, *naming;
   } cases[] = {
-      {"save", [&] { return SysSaveData(c, 2e7); }, "保管するファイルを調べています。", "データを書庫にしています。"},
+      {"save", [&] { return SysSaveData(c, 2e7); }, "保管するファイルを調べています。", "データを書庫にしています。",
+       "保管するファイルの名前を確かめています。"},
       {"year save", [&] { return SysSaveDataByYear(c, 2006, 2e7); }, "保管するファイルを調べています。",
-       "データを書庫にしています。"},
-      {"restore", [&] { return SysRestoreData(c); }, "復元前のﾌｧｲﾙを調べています。", "復元前のﾃﾞｰﾀを控えています。"},
+       "データを書庫にしています。", "保管するファイルの名前を確かめています。"},
+      {"restore", [&] { return SysRestoreData(c); }, "復元前のﾌｧｲﾙを調べています。", "復元前のﾃﾞｰﾀを控えています。",
+       nullptr},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    int walking = 0, listing = 0, members = 0;
+    int walking = 0, listing = 0, members = 0, naming = 0;
     c.beginWork = StepHook::Into([&](const std::string& text) {
       walking += text == k.walking;
       listing += text == k.archiving;
       members += text.rfind(std::string(k.archiving) + " ", 0) == 0;
+      naming += k.naming && text == k.naming;
     });
     answers.assign(4, IDYES);
     ASSERT_EQ(k.run(), 1) << Last();
     EXPECT_GE(walking, 2) << "the walk reports as it goes";
     EXPECT_EQ(listing, 0) << "the archiver walked the data again";
     EXPECT_GT(members, 600);
+    if (k.naming) EXPECT_GE(naming, 2) << "the check of the names reports as it goes";
   }
   c.beginWork = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +100,36 @@ TEST(HeldFolderWalkTest, TakesFilesAndFoldersOnlyAndNamesTheRest) {
   FILE* f = held.Open("C:\\D\\sub\\deep\\c.dt1", &link);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
+}
+
+// The walk of a folder of thousands of files tells its tick every few hundred of them, while
+// it reads the folder and while it takes its names after (a data folder's estimates lie in one
+// folder of a hundred thousand files): never all of a folder's names between two ticks.
+TEST(HeldFolderWalkTest, TheTickComesEveryFewHundredNamesOfABigFolder) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\D\\keep.txt", "x");
+  const std::string d = suite.host("C:\\D");
+  for (int i = 0; i < 3000; ++i) std::ofstream(d + "/e" + std::to_string(i) + ".dt1") << "e";
+  plat::HeldFolder held("C:\\D\\");
+  size_t sinceTick = 0, most = 0, ticks = 0;
+  held.SetTick([&] {
+    ++ticks;
+    most = std::max(most, sinceTick);
+    sinceTick = 0;
+    return false;
+  });
+  std::vector<Entry> entries;
+  ASSERT_TRUE(held.Walk("", [&](const std::string&) { return ++sinceTick, true; }, true, {}, entries));
+  most = std::max(most, sinceTick);
+  EXPECT_EQ(entries.size(), 3001u);
+  EXPECT_GE(ticks, 3001u / 256);
+  EXPECT_LE(most, 256u) << "names taken between two ticks";
+  // A tick that stops the walk while it takes the names stops it there.
+  size_t told = 0;
+  held.SetTick([&] { return ++told == 20; });
+  entries.clear();
+  EXPECT_FALSE(held.Walk("", All, true, {}, entries));
+  EXPECT_TRUE(held.stopped());
 }
 
 // A folder named on the way that is a link is followed only where the user alone could have

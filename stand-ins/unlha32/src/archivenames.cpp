@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -29,20 +31,22 @@ unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cas
 bool BadSingleByte(unsigned char c) { return c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr; }
 
 // True when a host name (UTF-8) cannot come back from the archive as the same file: its
-// Shift-JIS form lost a character ('?'), holds one that is no part of a name, or reads
-// back as another name (U+301C comes back as U+FF5E).
-bool Unholdable(const std::string& hostName) {
-  const std::string s = plat::Utf8ToSjis(hostName);
-  for (size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < s.size()) {
+// Shift-JIS form (`sjis`) lost a character ('?'), holds one that is no part of a name, or
+// reads back as another name (U+301C comes back as U+FF5E). `backAlike`: the Shift-JIS form
+// is known to read back as the name (a walk spelled it so), which is not converted again.
+bool Unholdable(const std::string& hostName, const std::string& sjis, bool backAlike = false) {
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(sjis[i]);
+    if (IsDBCSLeadByte(c) && i + 1 < sjis.size()) {
       ++i;
       continue;
     }
     if (BadSingleByte(c)) return true;
   }
-  return plat::SjisToUtf8(s) != hostName;
+  return !backAlike && plat::SjisToUtf8(sjis) != hostName;
 }
+
+bool Unholdable(const std::string& hostName) { return Unholdable(hostName, plat::Utf8ToSjis(hostName)); }
 
 // A host name for a message: what Shift-JIS holds as it is, every other character as
 // <U+XXXX> (a byte that is no UTF-8 as <XX>), so that the user can tell which file it is.
@@ -109,29 +113,39 @@ std::string NameList(const std::vector<std::string>& names) {
 // once.
 class Spellings {
  public:
-  // The entries of host folder `parent` that the suite takes for its entry `entry`: those
-  // with the same Shift-JIS name, and with `fold` those that differ from it only in the
-  // case of their letters too. Sorted; empty when the folder cannot be read.
-  std::vector<std::string> Alike(const std::string& parent, const std::string& entry, bool fold) {
+  // The entries of host folder `parent` that the suite takes for its entry `entry` (whose
+  // Shift-JIS form is `sjis`): those with the same Shift-JIS name, and with `fold` those that
+  // differ from it only in the case of their letters too. Sorted; empty when the folder cannot
+  // be read.
+  std::vector<std::string> Alike(const std::string& parent, const std::string& entry, const std::string& sjis,
+                                 bool fold) {
     auto [at, fresh] = folders_.try_emplace(parent);
     if (fresh) {
       std::error_code ec;
       for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        at->second.emplace(plat::SjisFoldAscii(plat::Utf8ToSjis(name)), std::move(name));
+        std::string named = plat::Utf8ToSjis(name);
+        std::string key = plat::SjisFoldAscii(named);
+        at->second.emplace(std::move(key), Entry{std::move(name), std::move(named)});
       }
     }
-    const std::string sjis = plat::Utf8ToSjis(entry);
     std::vector<std::string> out;
     const auto [from, to] = at->second.equal_range(plat::SjisFoldAscii(sjis));
     for (auto it = from; it != to; ++it)
-      if (fold || plat::Utf8ToSjis(it->second) == sjis) out.push_back(it->second);
+      if (fold || it->second.sjis == sjis) out.push_back(it->second.host);
+    (void)entry;
     std::sort(out.begin(), out.end());
     return out;
   }
+  std::vector<std::string> Alike(const std::string& parent, const std::string& entry, bool fold) {
+    return Alike(parent, entry, plat::Utf8ToSjis(entry), fold);
+  }
 
  private:
-  std::map<std::string, std::multimap<std::string, std::string>> folders_;
+  struct Entry {
+    std::string host, sjis;
+  };
+  std::unordered_map<std::string, std::unordered_multimap<std::string, Entry>> folders_;
 };
 
 // Where the last name of a suite path begins, less one: its last separator outside a
@@ -153,6 +167,9 @@ std::string HostJoin(const std::vector<std::string>& parts, size_t count) {
   for (size_t i = 0; i < count; ++i) path += "/" + parts[i];
   return path.empty() ? "/" : path;
 }
+
+// How many files the check of the names looks at between two ticks.
+constexpr size_t kNamesPerTick = 256;
 
 // True when a host folder holds a plain file at any depth, but for files named as one of
 // leftOut (Shift-JIS names, letters folded).
@@ -183,7 +200,11 @@ struct NameTrouble {
 // starts at, one that holds files of the archive (the archiver lists both spellings there);
 // there and above, one that holds any file (the archive takes one spelling only, so the
 // other's files would be left out). An empty second spelling loses nothing.
-NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
+// Every folder is looked at once for all the files below it: a save lists a hundred thousand
+// files in a few folders. `tick` is told every few hundred files; true from it stops the check
+// (*stopped set).
+NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut,
+                            const std::function<bool()>& tick, bool* stopped) {
   NameTrouble named;
   std::set<std::string> seen;
   Spellings spellings;
@@ -192,18 +213,48 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
   auto name = [&](std::vector<std::string>& to, const std::string& text, const std::string& key) {
     if (seen.insert(key).second) to.push_back(text);
   };
-  // The host folders that hold files of the archive. Each folder of the files is looked up
-  // once, each file's name below it as the walk spelled it (a name the host does not hold so,
-  // one that differs in case, is looked up by itself).
-  std::set<std::string> holding;
+  auto stop = [&](size_t n) {
+    if (!tick || n == 0 || n % kNamesPerTick != 0 || !tick()) return false;
+    if (stopped) *stopped = true;
+    return true;
+  };
+  // The host folders that hold files of the archive, and each of them with what was found of
+  // the names on its way: the same for every file in it.
+  std::unordered_set<std::string> holding;
+  struct HostFolder {
+    std::vector<std::string> parts;  // its host names from the root
+    std::string path;                // as HostJoin gives it
+    // The check of the folders on its way for one place of the archive's top (first) and of
+    // the drive (top) among its names: a second spelling found (twins), a name that cannot be
+    // stored.
+    struct Way {
+      size_t first, top;
+      bool twins, unholdable;
+    };
+    std::vector<Way> ways;
+  };
+  std::unordered_map<std::string, HostFolder> hostFolders;
+  auto hostFolder = [&](std::vector<std::string> parts) {
+    std::string path = HostJoin(parts, parts.size());
+    auto [at, fresh] = hostFolders.try_emplace(path);
+    if (fresh) {
+      for (size_t k = 1; k <= parts.size(); ++k) holding.insert(HostJoin(parts, k));
+      at->second.parts = std::move(parts);
+      at->second.path = std::move(path);
+    }
+    return &at->second;
+  };
+  // Each folder of the files is looked up once, each file's name below it as the walk spelled
+  // it (a name the host does not hold so, one that differs in case, is looked up by itself).
   struct Folder {
     std::string host;
     size_t belowDrive = 0;  // names of its full suite path, the drive's among them
+    HostFolder* held = nullptr;
   };
-  std::map<std::string, Folder> folders;
+  std::unordered_map<std::string, Folder> folders;
   // The folder a walk held, looked up once: a folder below it that the walk spelled as the
   // host does is the held folder's host path and those names, not looked up again.
-  std::map<std::string, std::string> heldHost;
+  std::unordered_map<std::string, std::string> heldHost;
   auto spelledFolder = [&](const ArchiveFile& f, size_t cut) {
     if (!f.spelled || f.folder.empty() || cut + 1 < f.folder.size() || f.path.compare(0, f.folder.size(), f.folder) != 0)
       return plat::HostPath(f.path.substr(0, cut));
@@ -219,48 +270,56 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
       host += "/" + plat::SjisToUtf8(part);
     return host.empty() ? std::string("/") : host;
   };
-  std::vector<std::vector<std::string>> hostOf;
-  std::vector<size_t> belowDriveOf;
-  hostOf.reserve(files.size());
-  for (const ArchiveFile& f : files) {
-    const size_t cut = plat::SplitSuitePath(f.path).size() > 1 ? LastSeparator(f.path) : std::string::npos;
-    std::string host;
+  // Each file as its host folder and its host name there, with its Shift-JIS form when the
+  // walk spelled it so (else converted when it is checked).
+  struct Placed {
+    HostFolder* folder = nullptr;
+    std::string name, sjis;
     size_t belowDrive = 0;
+  };
+  std::vector<Placed> placed(files.size());
+  for (size_t n = 0; n < files.size(); ++n) {
+    if (stop(n)) return named;
+    const ArchiveFile& f = files[n];
+    Placed& p = placed[n];
+    const size_t cut = plat::SplitSuitePath(f.path).size() > 1 ? LastSeparator(f.path) : std::string::npos;
     if (cut != std::string::npos) {
       auto [at, fresh] = folders.try_emplace(f.path.substr(0, cut));
       if (fresh) {
         at->second.host = spelledFolder(f, cut);
         at->second.belowDrive = plat::SplitSuitePath(plat::FullSuitePath(at->first.c_str())).size();
       }
-      const std::string name = plat::SjisToUtf8(f.path.substr(cut + 1));
+      Folder& in = at->second;
+      const std::string sjis = f.path.substr(cut + 1);
+      std::string hostName = plat::SjisToUtf8(sjis);
       struct stat st;
       // A file the walk met under this very spelling is not looked up again.
-      if (!at->second.host.empty() && (f.spelled || lstat((at->second.host + "/" + name).c_str(), &st) == 0)) {
-        host = at->second.host + "/" + name;
-        belowDrive = at->second.belowDrive + 1;
+      if (!in.host.empty() && (f.spelled || lstat((in.host + "/" + hostName).c_str(), &st) == 0)) {
+        if (!in.held) in.held = hostFolder(HostParts(in.host));
+        p.folder = in.held;
+        p.name = std::move(hostName);
+        if (f.spelled) p.sjis = sjis;
+        p.belowDrive = in.belowDrive + 1;
       }
     }
-    if (host.empty()) {
-      host = plat::HostPath(f.path);
-      belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
+    if (!p.folder) {
+      std::vector<std::string> parts = HostParts(plat::HostPath(f.path));
+      if (parts.empty()) continue;
+      p.name = std::move(parts.back());
+      parts.pop_back();
+      p.folder = hostFolder(std::move(parts));
+      p.belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
     }
-    hostOf.push_back(HostParts(host));
-    belowDriveOf.push_back(belowDrive);
-    const std::vector<std::string>& parts = hostOf.back();
-    for (size_t k = 1; k < parts.size(); ++k) holding.insert(HostJoin(parts, k));
   }
-  std::map<std::string, bool> holdsAFile;
-  for (size_t n = 0; n < files.size(); ++n) {
-    const ArchiveFile& f = files[n];
-    const size_t depth = plat::SplitSuitePath(f.stored).size();
-    const size_t belowDrive = belowDriveOf[n];
-    const std::vector<std::string>& host = hostOf[n];
-    if (host.empty() || depth == 0 || belowDrive < 2) continue;
-    const size_t first = host.size() > depth ? host.size() - depth : 0;
-    const size_t top = host.size() > belowDrive - 1 ? host.size() - (belowDrive - 1) : 0;
-    bool unholdable = false;
-    bool twins = false;
-    for (size_t i = top; i + 1 < host.size() && !twins; ++i) {
+  std::unordered_map<std::string, bool> holdsAFile;
+  // The folders on the way to files of one host folder, from the drive's (top) on, for files
+  // whose stored names begin at `first`.
+  auto way = [&](HostFolder& folder, size_t first, size_t top) -> const HostFolder::Way& {
+    for (const HostFolder::Way& w : folder.ways)
+      if (w.first == first && w.top == top) return w;
+    const std::vector<std::string>& host = folder.parts;
+    HostFolder::Way w{first, top, false, false};
+    for (size_t i = top; i < host.size() && !w.twins; ++i) {
       std::vector<std::string> alike = spellings.Alike(HostJoin(host, i), host[i], true);
       const std::string parent = i == 0 ? "" : HostJoin(host, i);
       alike.erase(std::remove_if(alike.begin(), alike.end(),
@@ -272,25 +331,42 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::ve
                                    return !at->second;
                                  }),
                   alike.end());
-      twins = alike.size() > 1;
-      if (twins) {
-        std::string folder;
+      w.twins = alike.size() > 1;
+      if (w.twins) {
+        std::string shown;
         if (i < first) {
-          folder = plat::SuitePath(HostJoin(host, i));
-          if (!folder.empty() && folder.back() != '\\') folder += "\\";
+          shown = plat::SuitePath(HostJoin(host, i));
+          if (!shown.empty() && shown.back() != '\\') shown += "\\";
         }
-        for (size_t k = first; k < i; ++k) folder += Shown(host[k]) + "\\";
-        for (const std::string& t : alike) name(named.folders, folder + Shown(t) + "\\", parent + "/" + t + "/");
+        for (size_t k = first; k < i; ++k) shown += Shown(host[k]) + "\\";
+        for (const std::string& t : alike) name(named.folders, shown + Shown(t) + "\\", parent + "/" + t + "/");
       }
     }
-    if (twins) continue;
-    for (size_t i = first; i < host.size(); ++i) unholdable = unholdable || Unholdable(host[i]);
-    std::vector<std::string> entries = spellings.Alike(HostJoin(host, host.size() - 1), host.back(), false);
+    for (size_t i = first; i < host.size() && !w.twins && !w.unholdable; ++i) w.unholdable = Unholdable(host[i]);
+    folder.ways.push_back(w);
+    return folder.ways.back();
+  };
+  for (size_t n = 0; n < files.size(); ++n) {
+    if (stop(n)) return named;
+    const ArchiveFile& f = files[n];
+    Placed& p = placed[n];
+    const size_t depth = plat::SplitSuitePath(f.stored).size();
+    if (!p.folder || depth == 0 || p.belowDrive < 2) continue;
+    HostFolder& folder = *p.folder;
+    const size_t size = folder.parts.size() + 1;  // the file's host names
+    const size_t first = size > depth ? size - depth : 0;
+    const size_t top = size > p.belowDrive - 1 ? size - (p.belowDrive - 1) : 0;
+    const HostFolder::Way& w = way(folder, first, top);
+    if (w.twins) continue;
+    const bool backAlike = !p.sjis.empty();
+    if (!backAlike) p.sjis = plat::Utf8ToSjis(p.name);
+    const bool unholdable = w.unholdable || Unholdable(p.name, p.sjis, backAlike);
+    std::vector<std::string> entries = spellings.Alike(folder.path, p.name, p.sjis, false);
     if (!unholdable && entries.size() < 2) continue;
-    if (entries.empty()) entries.push_back(host.back());
-    std::string folder;
-    for (size_t i = first; i + 1 < host.size(); ++i) folder += Shown(host[i]) + "\\";
-    for (const std::string& e : entries) name(named.files, folder + Shown(e), HostJoin(host, host.size() - 1) + "/" + e);
+    if (entries.empty()) entries.push_back(p.name);
+    std::string shown;
+    for (size_t i = first; i < folder.parts.size(); ++i) shown += Shown(folder.parts[i]) + "\\";
+    for (const std::string& e : entries) name(named.files, shown + Shown(e), folder.path + "/" + e);
   }
   return named;
 }
@@ -358,9 +434,17 @@ int ArchiveListed(ArcAddListedFn add, HWND owner, const std::string& line, const
   return add(owner, line.c_str(), list.data(), (unsigned long)list.size(), output, outputSize);
 }
 
-std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
+std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut,
+                                const std::function<bool()>& tick, bool* stopped) {
+  if (stopped) *stopped = false;
+  bool cut = false;
   std::string message;
-  const NameTrouble unholdable = UnholdableFiles(files, leftOut);
+  const NameTrouble unholdable = UnholdableFiles(files, leftOut, tick, &cut);
+  auto end = [&] {
+    if (stopped) *stopped = true;
+    return std::string();
+  };
+  if (cut) return end();
   auto add = [&](const std::string& text) { message += (message.empty() ? "" : "\n") + text; };
   std::vector<std::string> links, odd;
   for (const ArchiveFile& f : files) {
@@ -377,20 +461,29 @@ std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std
   if (!unholdable.files.empty())
     add("書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(" +
         NameList(unholdable.files) + ")");
-  // Names that one restore takes as one file: equal but for the case of their letters.
-  std::map<std::string, std::vector<const ArchiveFile*>> byKey;
-  for (const ArchiveFile& f : files) {
-    auto& same = byKey[plat::SjisFoldAscii(f.stored)];
-    bool again = false;
-    for (const ArchiveFile* s : same) again = again || (s->stored == f.stored && s->path == f.path);
-    if (!again) same.push_back(&f);
-  }
+  // Names that one restore takes as one file: equal but for the case of their letters. Named
+  // in the order of their folded names.
   std::vector<std::string> paired;
-  for (const auto& [key, same] : byKey) {
-    if (same.size() < 2) continue;
-    for (const ArchiveFile* s : same)
-      if (s->stored.find('?') == std::string::npos) paired.push_back(s->stored);
+  {
+    std::unordered_map<std::string, std::vector<const ArchiveFile*>> byKey;
+    for (size_t n = 0; n < files.size(); ++n) {
+      if (tick && n > 0 && n % kNamesPerTick == 0 && tick()) return end();
+      const ArchiveFile& f = files[n];
+      auto& same = byKey[plat::SjisFoldAscii(f.stored)];
+      bool again = false;
+      for (const ArchiveFile* s : same) again = again || (s->stored == f.stored && s->path == f.path);
+      if (!again) same.push_back(&f);
+    }
+    std::vector<const std::pair<const std::string, std::vector<const ArchiveFile*>>*> twice;
+    for (const auto& entry : byKey)
+      if (entry.second.size() > 1) twice.push_back(&entry);
+    std::sort(twice.begin(), twice.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : twice)
+      for (const ArchiveFile* s : entry->second)
+        if (s->stored.find('?') == std::string::npos) paired.push_back(s->stored);
   }
+  // Letting go of what was kept of a hundred thousand names takes a while too.
+  if (tick && files.size() >= kNamesPerTick && tick()) return end();
   if (!paired.empty()) add("大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(" + NameList(paired) + ")");
   return message;
 }

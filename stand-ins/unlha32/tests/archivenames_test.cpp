@@ -117,6 +117,29 @@ TEST(ArchiveNamesTest, NamesTheSuiteTakesForOneAreNamed) {
   }
 }
 
+// The check of a big list is told as it goes, every few hundred files, and a tick that stops
+// it ends it without a word of what it found so far.
+TEST(ArchiveNamesTest, TheCheckOfManyNamesTellsItsTickAndStops) {
+  plat::test::TempSuite suite;
+  const fs::path data = suite.host("C:\\S\\data");
+  fs::create_directories(data);
+  for (int i = 0; i < 1000; ++i) std::ofstream(data / ("e" + std::to_string(i) + ".dt1")) << "e";
+  std::ofstream(data / "what?.txt") << "x";
+  std::vector<unlha::ArchiveFile> files;
+  unlha::CollectArchiveFiles("C:\\S\\data\\", "data\\", "*.*", true, files);
+  ASSERT_EQ(files.size(), 1001u);
+  int ticks = 0;
+  bool stopped = true;
+  EXPECT_EQ(unlha::ArchiveNamesProblem(files, {}, [&] { return ++ticks, false; }, &stopped),
+            "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\what<U+003F>.txt)");
+  EXPECT_FALSE(stopped);
+  EXPECT_GE(ticks, 4);
+  ticks = 0;
+  EXPECT_EQ(unlha::ArchiveNamesProblem(files, {}, [&] { return ++ticks == 3; }, &stopped), "");
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(ticks, 3);
+}
+
 // A second spelling counts only when it holds files the archive takes: empty, or holding
 // only files the pattern leaves out, it loses nothing.
 TEST(ArchiveNamesTest, OnlyASecondSpellingWithFilesToArchiveCounts) {

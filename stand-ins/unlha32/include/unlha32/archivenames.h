@@ -63,8 +63,12 @@ bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
 // files that cannot (by their names on the disk, a character Shift-JIS lacks written as
 // <U+00E9>) and the links among them, so that the caller fails before anything is written. `leftOut`: names of files
 // the save leaves out wherever they lie (the programs' lock files): a second spelling of a
-// folder that holds only such files loses nothing to the save.
-std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut = {});
+// folder that holds only such files loses nothing to the save. Each folder is looked at once
+// for all the files in it. `tick`, when given, is told every few hundred files, so that the
+// check of a big list is shown and stopped: true from it stops the check, which then returns
+// "" with *stopped (when given) set.
+std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut = {},
+                                const std::function<bool()>& tick = {}, bool* stopped = nullptr);
 
 // "" when the archive's listing (`listed`, one stored name each) holds every file's stored
 // name byte for byte; otherwise the message that names what it lacks.
