@@ -129,6 +129,7 @@ class InputGate : public QObject {
     qint64 shownAt = 0;     // once drawn
     bool painted = false;   // painted, maybe not yet on the server
     bool onServerClock = false;
+    bool stampAsked = false;    // the stamp was asked for ahead of its first picture
     bool stampComing = false;   // the server's stamp of its drawing is on its way
     uint32_t serverShownAt = 0;
   };
@@ -176,6 +177,10 @@ class InputGate : public QObject {
 
   void Guard(QWidget* top, qint64 reactionMs = kReactionMs) {
     Forget();
+#if ULDRA_HAVE_XCB
+    // Known before the question paints: the stamp then costs no round trip.
+    if (xcb_connection_t* c = Connection(); c && !drawnAtom_) drawnAtom_ = InternAtom(c, "_ULDRA_QUESTION_DRAWN");
+#endif
     Question* q = nullptr;
     for (Question& each : questions)
       if (each.top == top) q = &each;
@@ -184,7 +189,30 @@ class InputGate : public QObject {
     q->drawn = false;
     q->painted = false;
     q->onServerClock = false;
+    q->stampAsked = false;
     q->stampComing = false;
+  }
+
+  // A widget of a question not yet drawn is about to paint into its window, which the window
+  // system shows: the stamp of its drawing goes to the server ahead of the picture, in the
+  // same write (the toolkit sends the picture as soon as it is painted). Asked for after the
+  // picture, a program held up between the two (a loaded machine) would have the stamp come
+  // long after the user saw the question, and drop the clicks given meanwhile.
+  void Painting(QObject* o) {
+#if ULDRA_HAVE_XCB
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !drawnAtom_) return;
+    for (Question& q : questions) {
+      if (q.drawn || q.stampAsked || !q.top || w->window() != q.top) continue;
+      QWindow* window = q.top->windowHandle();
+      xcb_connection_t* c = Connection();
+      if (!window || !window->isExposed() || !c) return;
+      AskStamp(c, q);
+      q.stampAsked = true;   // sent with the picture: not flushed here
+    }
+#else
+    (void)o;
+#endif
   }
 
   // The toolkit painted a widget, or drew a window (painted it and handed the picture to
@@ -244,25 +272,24 @@ class InputGate : public QObject {
   // it, the user may see the question, and the time starts.
   //
   // Its time on the server's clock is the time the server handles a request sent right
-  // behind the picture on the same connection: the server stamps the change of a property
-  // of the question's window then, however late the program, busy, reads the stamp. The
-  // stamp comes before any click the user gave after the picture, as the server sends its
-  // events in order; a click read while it is on its way was given before.
+  // ahead of the picture on the same connection (Painting), or where none was, right behind
+  // it: the server stamps the change of a property of the question's window then, however
+  // late the program, busy, reads the stamp. The stamp comes before any click the user gave
+  // after the picture, as the server sends its events in order; a click read while it is on
+  // its way was given before.
   void Drawn(Question& q) {
     q.drawn = true;
     q.shownAt = clock.elapsed() - drawnEarlierMs;
-    q.onServerClock = false;
 #if ULDRA_HAVE_XCB
-    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x ? x->connection() : nullptr;
-    if (c && q.top && q.top->windowHandle() && QGuiApplication::platformName() == "xcb") {
+    // Asked for with the picture: on its way, or come already.
+    if (q.stampAsked) return;
+    q.onServerClock = false;
+    xcb_connection_t* c = Connection();
+    if (c && q.top && q.top->windowHandle()) {
       if (!drawnAtom_) drawnAtom_ = InternAtom(c, "_ULDRA_QUESTION_DRAWN");
       if (drawnAtom_) {
-        const char nothing = 0;
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, (xcb_window_t)q.top->winId(), drawnAtom_, XCB_ATOM_STRING, 8, 0,
-                            &nothing);
+        AskStamp(c, q);
         xcb_flush(c);
-        q.stampComing = true;
         return;
       }
     }
@@ -286,6 +313,19 @@ class InputGate : public QObject {
 
  private:
   xcb_atom_t drawnAtom_ = XCB_ATOM_NONE;
+  static xcb_connection_t* Connection() {
+    if (QGuiApplication::platformName() != "xcb") return nullptr;
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x ? x->connection() : nullptr;
+  }
+  // The change of a property of the question's window that changes nothing: the server
+  // stamps it with its time when it handles it, and tells us (Stamped).
+  void AskStamp(xcb_connection_t* c, Question& q) {
+    const char nothing = 0;
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, (xcb_window_t)q.top->winId(), drawnAtom_, XCB_ATOM_STRING, 8, 0,
+                        &nothing);
+    q.stampComing = true;
+  }
   static xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)std::strlen(name), name), nullptr);
@@ -386,6 +426,10 @@ InputGate* NewInputGate(QObject* owner) {
   g->setParent(owner);
   g->clock.start();
   return g;
+}
+
+void NoteDelivering(QObject* receiver, QEvent* e) {
+  if (e->type() == QEvent::Paint && InputOrder::Made() && !Gate()->questions.empty()) Gate()->Painting(receiver);
 }
 
 void NoteDelivered(QObject* receiver, QEvent* e) {

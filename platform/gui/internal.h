@@ -206,7 +206,9 @@ void TakeInputOnceDrawn(QWidget* box);
 void TakeNoHastyClicks(QWidget* box);
 // Long work runs, holding the program's windows off.
 bool LongWorkRuns();
-// Every event the toolkit has delivered, after its handlers ran (the application's notify).
+// Every event the toolkit is about to deliver, before its handlers run, and every event it
+// has delivered, after they ran (the application's notify).
+void NoteDelivering(QObject* receiver, QEvent* e);
 void NoteDelivered(QObject* receiver, QEvent* e);
 
 // ---- Keys typed ahead of a dialog (typeahead.cpp) ----

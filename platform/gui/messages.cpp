@@ -434,6 +434,7 @@ class WindowLayerApplication : public QApplication {
     NewDispatchChain chain;
     HandlingInput input(receiver, e);
     KeyArriving(e);
+    NoteDelivering(receiver, e);
     const bool r = QApplication::notify(receiver, e);
     NoteDelivered(receiver, e);
     return r;
