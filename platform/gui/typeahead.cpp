@@ -138,15 +138,15 @@ bool HasKeyboard(const Hold& h) {
   return d && h.dialog->isVisible() && QGuiApplication::focusWindow() == d;
 }
 
-// What a hold kept goes on behind what waits, at its place, to the window `to` (0: the one it
-// was given at); clicks too unless only keys go.
+// What a hold kept goes on behind what waits, at its place, its keys to the window `to` (0: the
+// one each was given at), its clicks where they were given; clicks too unless only keys go.
 void LetGo(Hold* h, WId to, bool keysOnly) {
   for (Queued& q : T().queue) {
     if (q.hold != h) continue;
     if (keysOnly && !IsKey(q)) continue;
     q.hold = nullptr;
     q.handedBy = h;
-    if (to) SendTo(q, to);
+    if (to && IsKey(q)) SendTo(q, to);
   }
   DropQueued(h);
 }
@@ -480,14 +480,16 @@ bool Settle(Hold& h) {
 
 // Rule 4: the keys at the windows a dialog being opened covers are held for it, until it has
 // the keyboard and what it holds has gone on; then they are the dialog's. A click at the
-// dialog goes behind the keys held for it. True when it is held.
+// dialog or at those windows goes behind the keys held for it, at the window it was given at.
+// True when it is held.
 bool HoldFor(Queued& q) {
   Hold* h = Innermost();
   if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
   h = Innermost();
   if (!h) return false;
   if (!IsKey(q)) {
-    if (!DialogWindow(*h) || WindowIdOf(q) != h->dialog->winId() || !AnyQueued(h)) return false;
+    // A click at the dialog, or at a window it covers, given behind keys held for it.
+    if (!AnyQueued(h) || !Holds(*h, WindowOf(WindowIdOf(q)))) return false;
   } else {
     if (!Holds(*h, WindowOf(WindowIdOf(q)))) return false;
     if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
