@@ -78,6 +78,13 @@ class WordDlg : public CDialog {
   std::string word;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    // Beside the form, not over it: a click typed into the form behind the key that ends the
+    // dialog is at the form, whether the busy program still shows the dialog or not.
+    if (CWnd* form = GetParent()) {
+      RECT f{};
+      form->GetWindowRect(&f);
+      SetWindowPos(nullptr, f.right + 40, f.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     GotoDlgCtrl(GetDlgItem(IDC_WORD));
     return FALSE;
   }
