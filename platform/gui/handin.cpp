@@ -190,8 +190,9 @@ void HandTaken(const TakenInput& in) {
   QWindow* to = WindowOf(in.window);
   if (!to) return;   // its window went: the toolkit would drop it
   if (in.type == QEvent::KeyPress || in.type == QEvent::KeyRelease) {
-    // The input method let it pass as the toolkit read it: it goes to the window.
-    QWindowSystemInterface::handleExtendedKeyEvent(KeyWindow(to), in.time, in.type, in.key, in.modifiers, in.scanCode,
+    // The input method let it pass as the toolkit read it: it goes to the window. One at a
+    // window that has left the screen goes there, for rule 5 to judge.
+    QWindowSystemInterface::handleExtendedKeyEvent(to->isVisible() ? KeyWindow(to) : to, in.time, in.type, in.key, in.modifiers, in.scanCode,
                                                    in.virtualKey, in.nativeModifiers, in.text, in.autoRepeat, in.count);
   } else {
     // The toolkit took the press for the first of a double click when it read it; it is one

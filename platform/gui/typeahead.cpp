@@ -228,7 +228,8 @@ void GoOnWith(Queued q) {
 #if ULDRA_HAVE_XCB
   xcb_key_press_event_t& k = q.event;
   const uint8_t t = k.response_type & 0x7f;
-  if (!WindowOf(k.event)) {
+  // A key at a window that has left the screen goes where rule 5 says, as one read now would.
+  if (QWindow* at = WindowOf(k.event); !at || (IsKey(q) && !at->isVisible())) {
     if (!IsKey(q)) return;   // a click on a window that went
     SendTo(q, HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS));
     if (!k.event) return;
@@ -600,6 +601,8 @@ bool QueueTakes(QObject* o, QEvent* e) {
 bool Enqueued(QObject* o, QEvent* e, WId to) {
   auto* win = qobject_cast<QWindow*>(o);
   if (!win) return false;
+  // Most of the time nothing waits, and it goes on as it came.
+  if (!to && !AnyQueued(nullptr) && !WaitsForABox(win->winId())) return false;
   auto in = std::make_shared<TakenInput>();
   in->window = to ? to : win->winId();
   in->type = e->type();
