@@ -163,7 +163,8 @@ void HandToToolkit(const xcb_generic_event_t* ev) {
   QWindow* to = WindowOf(reinterpret_cast<const xcb_key_press_event_t*>(ev)->event);
   if (!to) return;   // no window of ours sent it: the toolkit would drop it
   if (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) {
-    HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), KeyWindow(to));
+    // One at a window that has left the screen goes there, for rule 5 to judge.
+    HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to->isVisible() ? KeyWindow(to) : to);
   } else if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
     HandClick(*reinterpret_cast<const xcb_button_press_event_t*>(ev), to);
   }

@@ -209,6 +209,8 @@ bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6'
 void HandToToolkit(const xcb_generic_event_t* ev);
 void KeymapSeen(xcb_connection_t* c);
 void KeymapEvent(const xcb_generic_event_t* ev);
+// keyowner.cpp: a key event the queue dropped went nowhere, as one the rules drop.
+void ServerKeyDropped(const xcb_key_press_event_t& k);
 #endif
 // The window of ours with this window system id, if any (inputorder.cpp).
 QWindow* WindowOf(WId id);

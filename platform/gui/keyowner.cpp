@@ -270,6 +270,16 @@ class ServerRepeats {
     const Gone* g = GoneOf(k->event);
     return g && !HandsOn(*g, k->time, true);
   }
+  // A key event that never reached a window: a press of a key that is not down leaves it
+  // down and no window's, so that its repeats go nowhere; a release lets it go.
+  void Dropped(const xcb_key_press_event_t& k) {
+    if ((k.response_type & 0x7f) == XCB_KEY_PRESS) {
+      if (down_.insert(k.detail).second) unowned_.insert(k.detail);
+    } else if ((k.response_type & 0x7f) == XCB_KEY_RELEASE) {
+      down_.erase(k.detail);
+      unowned_.erase(k.detail);
+    }
+  }
   // True while the key of this code, pressed where no window took it, is still down.
   bool Unowned(uint32_t code) const { return unowned_.count((uint8_t)code) > 0; }
   // A key whose window is gone (a box closed by the key before it) goes to the window
@@ -634,6 +644,10 @@ void OwnerLoopWaits() {
 bool SeeWindowManager(xcb_generic_event_t* ev) { return K().closeRequests && K().closeRequests->See(ev); }
 
 bool SeeServerKey(xcb_generic_event_t* ev) { return K().server && K().server->See(ev); }
+
+void ServerKeyDropped(const xcb_key_press_event_t& k) {
+  if (K().server) K().server->Dropped(k);
+}
 #endif
 
 }  // namespace plat::gui

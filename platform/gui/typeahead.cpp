@@ -85,8 +85,21 @@ bool TakeQueued(const Hold* hold, Queued* out) {
   q.erase(it);
   return true;
 }
+// What the queue drops went nowhere: a key pressed so is still down until its release, and
+// its repeats go nowhere too (keyowner.cpp).
+void Dropped(const Queued& q) {
+#if ULDRA_HAVE_XCB
+  if (!q.taken) ServerKeyDropped(q.event);
+#else
+  (void)q;
+#endif
+}
 void DropQueued(const Hold* hold) {
-  std::erase_if(T().queue, [hold](const Queued& e) { return e.hold == hold; });
+  std::erase_if(T().queue, [hold](const Queued& e) {
+    if (e.hold != hold) return false;
+    Dropped(e);
+    return true;
+  });
 }
 
 bool IsKey(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
@@ -228,11 +241,11 @@ void GoOnWith(Queued q) {
 #if ULDRA_HAVE_XCB
   xcb_key_press_event_t& k = q.event;
   const uint8_t t = k.response_type & 0x7f;
-  // A key at a window that has left the screen goes where rule 5 says, as one read now would.
+  // A key at a window that has left the screen goes where rule 5 says, as one read now would;
+  // where it goes nowhere, the rules still see it go there (its repeats then go nowhere too).
   if (QWindow* at = WindowOf(k.event); !at || (IsKey(q) && !at->isVisible())) {
     if (!IsKey(q)) return;   // a click on a window that went
-    SendTo(q, HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS));
-    if (!k.event) return;
+    if (const WId heir = HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS)) SendTo(q, heir);
   }
   // What a dialog's hold handed on is the dialog's already.
   if (!q.handedBy && HoldFor(q)) return;
@@ -339,7 +352,11 @@ uint64_t NoteGiven(const xcb_key_press_event_t& k) {
 // nothing, and where they go is judged by the window they were typed at); the same key typed
 // again is a key of its own, behind what was typed before it.
 bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
-  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr) && !WaitsForABox((WId)key.event)) return false;
+  // A key at a window that has left the screen is rule 5's, judged as it is read; where it goes
+  // on, it comes into the queue then (Enqueued).
+  QWindow* at = WindowOf(key.event);
+  const bool boxWaits = at && at->isVisible() && WaitsForABox((WId)key.event);
+  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr) && !boxWaits) return false;
   const uint8_t t = key.response_type & 0x7f;
   if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && T().behind.down && key.detail == T().behind.code) {
     if (t == XCB_KEY_RELEASE) T().behind.down = false;
@@ -699,6 +716,7 @@ KeepTypeahead::~KeepTypeahead() {
 
 void DropTypeahead() {
   if (T().kept > 0) return;
+  for (const Queued& q : T().queue) Dropped(q);
   T().queue.clear();
 }
 
