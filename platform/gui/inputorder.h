@@ -224,10 +224,9 @@ QWindow* KeyWindow(QWindow* given);
 bool GateTakes(QObject* o, QEvent* e);                 // inputgate.cpp: rules 6, 7
 bool QueueTakes(QObject* o, QEvent* e);                // typeahead.cpp: rule 2 for what the toolkit read
 bool OwnerTakes(QObject* o, QEvent* e);                // keyowner.cpp: rule 5, a key held down
-// keyowner.cpp: what the user gives the window `to` waits for a box's call (it was answered and
-// the code that asked has not had the answer yet); whether the queue waits for one.
+// keyowner.cpp: a key the user gives the window `to` waits for a box's call (it was answered
+// and the code that asked has not had the answer yet).
 bool WaitsForABox(WId to);
-bool ABoxCallWaits();
 // typeahead.cpp: what waits goes on, from the loop, now that a box's call has had its answer.
 void QueueGoesOn();
 // typeahead.cpp: a key or click the toolkit read goes into the queue at its place, for the

@@ -621,8 +621,6 @@ bool WaitsForABox(WId window) {
   return Holding(to);
 }
 
-bool ABoxCallWaits() { return K().on && (CallEnding() || K().callReturned); }
-
 void KeepKeysWithTheirWindow() {
   if (K().on) return;
   K().on = true;

@@ -258,6 +258,14 @@ void GoOnWith(Queued q) {
 
 void GoOnLater();
 
+// The first that waits is a key for a window whose box's call has not had its answer: it
+// waits, and so does all behind it. A click that comes first goes on: it waited only for what
+// was given before it.
+bool ABoxWaitsForTheFirst() {
+  auto it = std::find_if(T().queue.begin(), T().queue.end(), [](const Queued& e) { return !e.hold; });
+  return it != T().queue.end() && IsKey(*it) && WaitsForABox(WindowIdOf(*it));
+}
+
 // What waited goes on, in order, one at a time, each dispatched whole, up to and with the
 // first that is waited for again (what it posts to the program comes before what is behind
 // it, see Answered), or while the window manager is waited for, or a box's call its answer.
@@ -271,7 +279,7 @@ void GoOnNow() {
     return;
   }
   Queued q;
-  while (!T().behind.waiting && !T().managerWaits && !ABoxCallWaits() && TakeQueued(nullptr, &q)) {
+  while (!T().behind.waiting && !T().managerWaits && !ABoxWaitsForTheFirst() && TakeQueued(nullptr, &q)) {
     const uint64_t wait = T().behind.wait;
     const bool taken = q.taken != nullptr;
     // The toolkit's event of it keeps its place, should it wait again.
@@ -328,15 +336,6 @@ uint64_t OrderGiven(uint8_t type, uint8_t code, uint32_t time) {
   return 0;
 }
 
-// The rules see the X server's events: the user's input comes that way.
-bool ServerEventsSeen() {
-#if ULDRA_HAVE_XCB
-  return T().conn != nullptr;
-#else
-  return false;
-#endif
-}
-
 #if ULDRA_HAVE_XCB
 // The place a key or click read from the server was given at, kept for the toolkit's event.
 uint64_t NoteGiven(const xcb_key_press_event_t& k) {
@@ -355,7 +354,9 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   // A key at a window that has left the screen is rule 5's, judged as it is read; where it goes
   // on, it comes into the queue then (Enqueued).
   QWindow* at = WindowOf(key.event);
-  const bool boxWaits = at && at->isVisible() && WaitsForABox((WId)key.event);
+  const uint8_t type = key.response_type & 0x7f;
+  const bool boxWaits = (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && at && at->isVisible() &&
+                        WaitsForABox((WId)key.event);
   if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr) && !boxWaits) return false;
   const uint8_t t = key.response_type & 0x7f;
   if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && T().behind.down && key.detail == T().behind.code) {
@@ -364,8 +365,7 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   }
   // Behind a click alone, a click goes on: the keys typed after a click wait for it, a
   // second click (of a double click) does not.
-  if (T().behind.click && !T().managerWaits && !AnyQueued(nullptr) && !ABoxCallWaits() && t != XCB_KEY_PRESS &&
-      t != XCB_KEY_RELEASE)
+  if (T().behind.click && !T().managerWaits && !AnyQueued(nullptr) && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
     return false;
   Queued q;
   q.event = key;
@@ -619,7 +619,7 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
   auto* win = qobject_cast<QWindow*>(o);
   if (!win) return false;
   // Most of the time nothing waits, and it goes on as it came.
-  if (!to && !AnyQueued(nullptr) && !WaitsForABox(win->winId())) return false;
+  if (!to && !AnyQueued(nullptr) && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
   auto in = std::make_shared<TakenInput>();
   in->window = to ? to : win->winId();
   in->type = e->type();
@@ -644,22 +644,19 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
     in->button = m->button();
     order = OrderGiven(ServerType(e->type()), ButtonNumber(m->button()), (uint32_t)in->time);
   }
-  // Where the server's events are seen, one they did not bring is no user's (another program
-  // sent it) and goes on as it came, but for a box's call; where they are not, the order is
-  // the toolkit's.
-  const bool given = order != 0;
-  if (!given) order = ++T().given;
+  // One the server's events did not bring (no X server, or handed to the toolkit otherwise)
+  // was given as the toolkit read it.
+  if (!order) order = ++T().given;
   // Rule 5 hands a key on to the window that takes over whatever waits; otherwise only what a
   // box's call or something given before it waits for is taken.
-  const bool before = (given || !ServerEventsSeen()) &&
-                      std::any_of(T().queue.begin(), T().queue.end(),
+  const bool before = std::any_of(T().queue.begin(), T().queue.end(),
                                   [order](const Queued& q) { return !q.hold && q.order < order; });
-  if (!to && !before && !WaitsForABox(win->winId())) return false;
+  if (!to && !before && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
   Queued q;
   q.taken = std::move(in);
   q.order = order;
   Enqueue(std::move(q));
-  if (!ABoxCallWaits()) GoOnLater();
+  GoOnLater();
   return true;
 }
 
