@@ -15,11 +15,12 @@
 // came after the user's own key, click or close request (the frame's close button, Alt+F4)
 // that closed it: keys typed into a dialog that the program closed itself (busy meanwhile)
 // were meant for that dialog, and are dropped; the others go on by the one queue
-// (typeahead.cpp), behind what waits there. Keys and clicks given after the one that answered
-// a box wait in that queue until the box's call has returned and the program waits for the
-// user again, so that the code that asked acts on the answer before the next key or click
-// acts in the window under it; where that code shows another box first, they were given
-// before it and its drain drops them; a dialog it opens takes them as typed at it.
+// (typeahead.cpp), behind what waits there. Keys given after the one that answered a box wait
+// in that queue until the box's call has returned and the program waits for the user again,
+// so that the code that asked acts on the answer before the next key acts in the window under
+// it (a click given behind them waits behind them); where that code shows another box first,
+// they were given before it and its drain drops them; a dialog it opens takes them as typed
+// at it.
 //
 // Only the X server's own repeats are repeats. Left to itself the server sends a held key's
 // repeats as a release and a press with one time stamp, which look the same as the key let
