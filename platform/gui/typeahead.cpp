@@ -336,6 +336,15 @@ uint64_t OrderGiven(uint8_t type, uint8_t code, uint32_t time) {
   return 0;
 }
 
+// The rules see the X server's events: the user's input comes that way.
+bool ServerEventsSeen() {
+#if ULDRA_HAVE_XCB
+  return T().conn != nullptr;
+#else
+  return false;
+#endif
+}
+
 #if ULDRA_HAVE_XCB
 // The place a key or click read from the server was given at, kept for the toolkit's event.
 uint64_t NoteGiven(const xcb_key_press_event_t& k) {
@@ -644,12 +653,15 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
     in->button = m->button();
     order = OrderGiven(ServerType(e->type()), ButtonNumber(m->button()), (uint32_t)in->time);
   }
-  // One the server's events did not bring (no X server, or handed to the toolkit otherwise)
-  // was given as the toolkit read it.
-  if (!order) order = ++T().given;
+  // Where the server's events are seen, one they did not bring is no user's (another program
+  // sent it) and goes on as it came, but for a box's call; where they are not, the order is
+  // the toolkit's.
+  const bool given = order != 0;
+  if (!given) order = ++T().given;
   // Rule 5 hands a key on to the window that takes over whatever waits; otherwise only what a
   // box's call or something given before it waits for is taken.
-  const bool before = std::any_of(T().queue.begin(), T().queue.end(),
+  const bool before = (given || !ServerEventsSeen()) &&
+                      std::any_of(T().queue.begin(), T().queue.end(),
                                   [order](const Queued& q) { return !q.hold && q.order < order; });
   if (!to && !before && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
   Queued q;

@@ -1347,11 +1347,7 @@ class PairDlg : public CDialog {
     GetDlgItem(IDC_SECOND)->GetWindowRect(&r);
     const QPointF global((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
     const QPointF local = under->mapFromGlobal(global);
-    // Stamped as the window system stamps them: after the box was drawn.
     ulong time = 100000;
-#if BOXKEYS_HAVE_XCB
-    if (std::string(plat::test::WindowPlatform()) == "xcb") time = plat::test::XServer().Now();
-#endif
     auto key = [&](int k, const char* text) {
       for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
@@ -1372,6 +1368,8 @@ class PairDlg : public CDialog {
 
 TEST(AfterTheAnswer, KeysAndAClickReadWithTheAnsweringKeyKeepTheirOrder) {
   plat::InitWindowLayer();
+  // On an X server the user's input comes as the server's events (gui_keyorder_test).
+  if (std::string(plat::test::WindowPlatform()) == "xcb") GTEST_SKIP() << "headless only";
   PairDlg dlg;
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_TRUE(dlg.boxAnswered);
