@@ -1081,7 +1081,7 @@ void CloseSideBySide(std::vector<int>& fds) {
 
 }  // namespace
 
-size_t PublishAll(const std::vector<AtomicFile*>& files) {
+size_t PublishAll(const std::vector<AtomicFile*>& files, const std::function<void(size_t done)>& tick) {
   // A descriptor held on each file about to be replaced keeps it alive past its rename, so
   // the renames stay quick; the closes then free the old files side by side. Only so many
   // are held at a time: the process's other work still needs descriptors.
@@ -1094,7 +1094,7 @@ size_t PublishAll(const std::vector<AtomicFile*>& files) {
     const int fd = open(f->target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) held.push_back(fd);
     if (!f->Publish()) break;
-    ++done;
+    if (++done % 256 == 0 && tick) tick(done);
   }
   CloseSideBySide(held);
   return done;
