@@ -947,8 +947,10 @@ void AtomicFile::Open(const std::string& suitePath, AtomicFileFolders* folders) 
     if (followLink) target_ = real;
   }
   std::string dir = HostParent(target_);
+  // Nothing at the name (a new file, as every member of an extraction into an empty folder)
+  // is no folder: it is not looked up again.
   const bool targetIsDir =
-      present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
+      present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : present && HostIsDir(target_);
   if (dir.empty() || targetIsDir) return;
   if (followLink) known = nullptr;  // the folder the link leads to is another
   if (!known && !HostIsDir(dir)) return;
