@@ -947,8 +947,10 @@ void AtomicFile::Open(const std::string& suitePath, AtomicFileFolders* folders) 
     if (followLink) target_ = real;
   }
   std::string dir = HostParent(target_);
+  // Nothing at the name (a new file, as every member of an extraction into an empty folder)
+  // is no folder: it is not looked up again.
   const bool targetIsDir =
-      present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
+      present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : present && HostIsDir(target_);
   if (dir.empty() || targetIsDir) return;
   if (followLink) known = nullptr;  // the folder the link leads to is another
   if (!known && !HostIsDir(dir)) return;
@@ -1081,7 +1083,7 @@ void CloseSideBySide(std::vector<int>& fds) {
 
 }  // namespace
 
-size_t PublishAll(const std::vector<AtomicFile*>& files) {
+size_t PublishAll(const std::vector<AtomicFile*>& files, const std::function<void(size_t done)>& tick) {
   // A descriptor held on each file about to be replaced keeps it alive past its rename, so
   // the renames stay quick; the closes then free the old files side by side. Only so many
   // are held at a time: the process's other work still needs descriptors.
@@ -1094,7 +1096,7 @@ size_t PublishAll(const std::vector<AtomicFile*>& files) {
     const int fd = open(f->target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) held.push_back(fd);
     if (!f->Publish()) break;
-    ++done;
+    if (++done % 256 == 0 && tick) tick(done);
   }
   CloseSideBySide(held);
   return done;

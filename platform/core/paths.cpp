@@ -56,6 +56,8 @@ struct State {
 
 std::mutex g_mutex;
 State g_state;
+// How many plat::DriveTableSteady stand now (under g_mutex).
+int g_steady = 0;
 
 // ---- Small text helpers ---------------------------------------------------------------
 
@@ -454,7 +456,7 @@ void LoadTable(State& s) {
 // in this process stays; the current drive and the current folders of drives that are
 // still mapped to the same folder stay too.
 void RereadIfChanged(State& s) {
-  if (!s.fromFile) return;
+  if (!s.fromFile || g_steady > 0) return;
   const std::string file = plat::DriveTableFile();
   if (StampOfTable(file) == s.stamp) return;
   const std::array<Drive, 26> before = s.drives;
@@ -682,6 +684,17 @@ void ReloadDriveTable() {
 }
 
 std::string DriveTableFile() { return ConfigFolderHost() + "/drives.ini"; }
+
+DriveTableSteady::DriveTableSteady() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Loaded();  // the table as it is now
+  ++g_steady;
+}
+
+DriveTableSteady::~DriveTableSteady() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  --g_steady;
+}
 
 std::vector<std::string> SplitSuitePath(const std::string& path) {
   Parsed p = ParseSuite(path.c_str());

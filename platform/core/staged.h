@@ -59,6 +59,9 @@ inline constexpr char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
 // format 4 no old file it moved aside.
 inline constexpr char kEntryHead[] = "SWAP-ENTRY ";
 inline constexpr int kEntryFormat = 4;
+// What follows an entry's name (and six random letters and digits) once its swap stood and
+// only its folder of copies is left to remove (SwapEntry::SetAside).
+inline constexpr char kEntryStoodInfix[] = ".stood-";
 // The head of a line of a swap's entry on the user's list that names a lock file.
 inline constexpr char kEntryLock[] = "lock ";
 // The head of a line of a swap's entry that notes a copy it puts in place at a target, by its
@@ -167,6 +170,10 @@ bool IsNearName(const std::string& name);
 bool MarkSays(int markFd, const std::string& want, bool emptyIsOurs = false);
 // ".staged-" and six random letters and digits.
 std::string RandomNearName();
+// The removal of the folders of copies that set-aside entries (SwapEntry::SetAside) on the
+// user's list name, their programs gone: each on the cleaner's thread, its entry held locked
+// until the folder is gone and then removed. Called by a program's start.
+void TakeUpStoodEntries(const std::string& list, const std::vector<std::string>& names);
 
 // ---- Folders of copies beside the targets (stagedreplace.cpp) ---------------------------------
 enum class Near { Absent, Ours, NotOurs };
@@ -269,6 +276,11 @@ class SwapEntry {
   // Notes the copies the swap puts in place, before its journal names them (synced). False
   // when the entry is not on the list or could not be written: the swap must not go on.
   bool SetPlaced(const Placed& placed);
+  // The swap stood and only its folder of copies is left to remove: the entry moves to a name
+  // of its own (kEntryStoodInfix), so that the next swap through the staging folder, which
+  // writes its entry at the name, cannot take its place while the removal runs and leave the
+  // folder named by no entry. False when it stays where it is.
+  bool SetAside();
   ~SwapEntry();
   SwapEntry(const SwapEntry&) = delete;
   SwapEntry& operator=(const SwapEntry&) = delete;

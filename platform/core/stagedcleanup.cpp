@@ -109,6 +109,23 @@ class Cleaners {
         },
         -1);
   }
+  // Removes the folder of copies of a set-aside entry whose program ended first (entryFd, open
+  // and locked, taken over), then the entry.
+  void StartStood(const std::string& near, const std::string& stageHost, const std::string& entryPath, int entryFd) {
+    Run(
+        [near, stageHost, entryPath, entryFd] {
+          // A journal that says the swap stood lets the old files go; without one, only a
+          // folder whose holding folder is empty goes.
+          std::string text;
+          bool notOwn = false, stood = false;
+          std::vector<Step> steps;
+          const bool journal = ReadHostFile(HostJoin(near, kJournalName), text, &notOwn);
+          if (journal && !(ParseJournal(text, steps, &stood).empty() && stood)) return;
+          if (RemoveNear(near, stageHost, journal) == NearRemoved::Yes && !HostExists(near) && SameEntry(entryFd, entryPath))
+            unlink(entryPath.c_str());
+        },
+        entryFd);
+  }
   // Takes up the folders set aside for the staging folder stageHost that no cleanup holds
   // (their program ended first).
   void Sweep(const std::string& stageHost) {
@@ -199,6 +216,34 @@ class Cleaners {
 };
 
 void SweepSetAside(const std::string& stageHost) { Cleaners::Get().Sweep(stageHost); }
+
+void TakeUpStoodEntries(const std::string& list, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const size_t infix = name.find(kEntryStoodInfix);
+    if (infix == std::string::npos || !IsRandomNameAfter(name, name.substr(0, infix) + kEntryStoodInfix)) continue;
+    const std::string path = list + "/" + name;
+    Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st;
+    EntryText entry;
+    // Only the user's own entry, of the staging folder its name is made from, that no
+    // cleaner holds (one of a living program is at work).
+    if (!fd.ok() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd.get(), path) || !ReadEntry(fd.get(), entry) ||
+        name.compare(0, infix, EntryName(entry.stage)) != 0 || entry.near.empty() || ResolvedHost(entry.stage) != entry.stage)
+      continue;
+    const Near n = CheckNear(entry.near, entry.stage);
+    if (n == Near::NotOurs) continue;
+    if (n == Near::Absent) {
+      unlink(path.c_str());
+      continue;
+    }
+    try {
+      Cleaners::Get().StartStood(entry.near, entry.stage, path, fd.get());
+      fd.Release();
+    } catch (...) {
+    }
+  }
+}
 
 }  // namespace plat::detail::staged
 

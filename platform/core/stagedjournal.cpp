@@ -500,10 +500,25 @@ bool SwapEntry::SetPlaced(const Placed& placed) {
          ftruncate(fd_, (off_t)text.size()) == 0 && !FileFaultHit(FileStep::Sync) && fsync(fd_) == 0;
 }
 
+bool SwapEntry::SetAside() {
+  if (fd_ < 0 || !SameEntry(fd_, path_)) return false;
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string aside = path_ + kEntryStoodInfix + RandomNearName().substr(sizeof kNearPrefix - 1);
+    if (RenameNoReplaceAt(AT_FDCWD, path_, AT_FDCWD, aside) == 0) {
+      path_ = aside;
+      // The staging folder is the next swap's now: its journal says nothing of this one.
+      journal_.clear();
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 SwapEntry::~SwapEntry() {
   if (fd_ < 0) return;
   // Nothing here allocates: a destructor that threw would end the program.
-  if (!HostExists(journal_) && (text_.near.empty() || !HostExists(text_.near)) && SameEntry(fd_, path_))
+  if ((journal_.empty() || !HostExists(journal_)) && (text_.near.empty() || !HostExists(text_.near)) && SameEntry(fd_, path_))
     unlink(path_.c_str());
   close(fd_);
 }

@@ -720,6 +720,8 @@ int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
   }
   closedir(d);
   const std::vector<std::string> roots = SuiteRoots();
+  // Swaps that stood, whose program ended before their folder of copies was gone.
+  TakeUpStoodEntries(list, names);
   int recovered = 0;
   bool viewBegun = false;
   for (const std::string& name : names) {

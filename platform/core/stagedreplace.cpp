@@ -1077,6 +1077,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       try {
         NearStood n{near, near_.empty() ? stageHost : nearStage_, nullptr};
         n.entry = ownEntry ? std::shared_ptr<SwapEntry>(std::move(ownEntry)) : std::shared_ptr<SwapEntry>(std::move(nearEntry_));
+        if (n.entry) n.entry->SetAside();
         nearStood_ = std::move(n);
         left = true;
         near_.clear();

@@ -1,6 +1,7 @@
 #include "sysarchive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include <regex>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cabinet/cabinetfile.h"
 #include "plat/cp932.h"
@@ -444,6 +447,8 @@ std::string FolderKey(const std::string& suiteFolder) {
 
 // What the check of a restore's files says while it runs.
 const char kChecking[] = "復元するファイルを確かめています。";
+// What the restore says while it notes the marks of the drawers it replaces.
+const char kNotingMarks[] = "見積の記録の目印を控えています。";
 
 // Every entry below folder that is no folder, as paths relative to it, by the one walk; the
 // work is told as it goes. False when it was stopped.
@@ -588,26 +593,69 @@ namespace {
 // The drawers' lists of former marks forget nothing by going back to a save: each list the
 // archive brings (extracted below out) learns what the one in place knows and the marks of
 // the drawer it replaces; a list the archive does not bring stays, and learns the marks of
-// its drawer when that is cleared or replaced. "" done, else what stopped it.
-std::string KeepFormerMarks(const std::string& target, const std::string& out, const std::vector<std::string>& members,
-                            const std::vector<unlha::ArchiveFile>& clear) {
-  std::set<std::string> brought;  // the lists the archive brings, as the host names them
+// its drawer when that is cleared or replaced. Such a list is written into the staging folder
+// (below lists, a suite path) and put in place by the swap with the rest, so that a restore
+// that stops or fails leaves every list as it was: *keep gets each list's target and its
+// staged name. The work is told at every drawer. "" done, else what stopped it (*stopped set
+// when the user did).
+struct KeptList {
+  std::string target, staged;
+};
+std::string KeepFormerMarks(const std::string& target, const std::string& out, const std::string& lists,
+                            const std::vector<std::string>& members, const std::vector<unlha::ArchiveFile>& clear,
+                            SysWork* work, std::vector<KeptList>* keep, bool* stopped) {
+  std::set<std::string> done;  // the lists seen to, as the host names them
   std::string why;
+  std::vector<std::string> drawers;
+  for (const unlha::ArchiveFile& f : clear)
+    if (plat::SjisFoldAscii(f.path).ends_with(".hik")) drawers.push_back(f.path);
+  size_t brought = 0;
+  for (const std::string& m : members) {
+    if (cabinet::IsFormerHikMarksName(m)) ++brought;
+    if (plat::SjisFoldAscii(m).ends_with(".hik")) drawers.push_back(plat::JoinSuitePath(target, m));
+  }
+  const int64_t total = (int64_t)(brought + drawers.size());
+  int64_t told = 0;
+  auto step = [&] {
+    if (work && work->Step(kNotingMarks, told, total)) *stopped = true;
+    ++told;
+    return *stopped;
+  };
   for (const std::string& m : members) {
     if (!cabinet::IsFormerHikMarksName(m)) continue;
+    if (step()) return "";
     const std::string list = plat::JoinSuitePath(target, m);
     const std::string drawer = list.substr(0, list.size() - 4) + ".hik";
     if (!cabinet::KeepFormerHikMarks(drawer, plat::JoinSuitePath(out, m), &why)) return why;
-    brought.insert(plat::HostPath(list));
+    done.insert(plat::HostPath(list));
   }
-  std::vector<std::string> drawers;
-  for (const unlha::ArchiveFile& f : clear) drawers.push_back(f.path);
-  for (const std::string& m : members) drawers.push_back(plat::JoinSuitePath(target, m));
+  std::string listsHost;
   for (const std::string& d : drawers) {
-    if (!plat::SjisFoldAscii(d).ends_with(".hik") || brought.count(plat::HostPath(cabinet::FormerHikMarksPath(d))))
-      continue;
-    if (!cabinet::KeepFormerHikMarks(d, "", &why)) return why;
+    if (step()) return "";
+    const std::string list = cabinet::FormerHikMarksPath(d);
+    if (!done.insert(plat::HostPath(list)).second) continue;
+    std::string bytes;
+    if (!cabinet::HikMarksToKeep(d, &bytes, &why)) return why;
+    if (bytes.empty()) continue;
+    if (listsHost.empty()) {
+      if (!plat::MakeDirs(lists + "\\")) return "データの復元に失敗しました。";
+      listsHost = plat::HostPath(lists);
+    }
+    // The staging folder is ours alone and synced whole before the swap: a plain write.
+    const std::string name = std::to_string(keep->size());
+    const int fd = ::open((listsHost + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool written = fd >= 0;
+    for (size_t at = 0; written && at < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) written = false;
+      else at += (size_t)n;
+    }
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written) return list + "を書き込めませんでした。";
+    keep->push_back({list, "M\\" + name});
   }
+  step();
   return "";
 }
 
@@ -691,8 +739,14 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     SysSayRestoreStopped(c);
     return 0;
   }
-  if (const std::string why = KeepFormerMarks(target, out, members, clear); !why.empty()) {
-    c.Ask(why + "\nデータの復元を中止しました。", "確認", MB_OK | MB_ICONERROR);
+  std::vector<KeptList> keptLists;
+  if (const std::string why = KeepFormerMarks(target, out, plat::JoinSuitePath(swap.StagingFolder(), "M"), members,
+                                              clear, work, &keptLists, &stopped);
+      !why.empty() || stopped) {
+    if (stopped)
+      SysSayRestoreStopped(c);
+    else
+      c.Ask(why + "\nデータの復元を中止しました。", "確認", MB_OK | MB_ICONERROR);
     return 0;
   }
   std::set<std::string> staged;
@@ -711,6 +765,12 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     else
       swap.Stage(t, "X\\" + m);
     staged.insert(memberHosts[i]);
+  }
+  for (const KeptList& l : keptLists) {
+    if (data)
+      data->Stage(l.target, l.staged);
+    else
+      swap.Stage(l.target, l.staged);
   }
   for (const unlha::ArchiveFile& gone : clear) {
     const std::string& f = gone.path;
@@ -794,6 +854,8 @@ SafetyHold& Hold() {
 
 struct SysWorkLock::Impl {
   plat::FileLock lock{SysWorkLockFile()};
+  // A save or restore names every file of the data: the drive table is read once for it.
+  plat::DriveTableSteady drives;
 };
 
 SysWorkLock::SysWorkLock(const SysContext& c) : impl_(std::make_unique<Impl>()) {

@@ -61,6 +61,19 @@ std::string Archive(const std::vector<Member>& members, int level) {
   return a;
 }
 
+// A drawer whose first record, at number, carries mark (its stem made of the number).
+std::string MarkedDrawer(uint16_t number, uint16_t mark) {
+  auto b = std::make_unique<cabinet::HikBlock>();
+  std::memset(b.get(), 0, sizeof *b);
+  b->rec[0].flag = 1;
+  b->rec[0].mituIdx = number;
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "060101%02x1", number);
+  cabinet::PutField(b->rec[0].stem, stem);
+  std::memcpy(b->rec[0].reserved558, &mark, sizeof mark);
+  return std::string(reinterpret_cast<const char*>(b.get()), sizeof *b);
+}
+
 class RestoreScopeTest : public tirnel3::test::InstallationTest {
  protected:
   void SetUp() override {
@@ -218,17 +231,7 @@ TEST_F(RestoreScopeTest, TheFilesARestoreClearsComeBackFromEveryHeaderLevel) {
 TEST_F(RestoreScopeTest, ARestoreForgetsNoMarkTheListsInPlaceKnew) {
   const BackupPlace place{"A:\\", "A:\\"};
   const std::string drawer = std::string(kMitu) + "060101.hik", other = std::string(kMitu) + "060102.hik";
-  auto block = [](uint16_t number, uint16_t mark) {
-    auto b = std::make_unique<cabinet::HikBlock>();
-    std::memset(b.get(), 0, sizeof *b);
-    b->rec[0].flag = 1;
-    b->rec[0].mituIdx = number;
-    char stem[16];
-    std::snprintf(stem, sizeof stem, "060101%02x1", number);
-    cabinet::PutField(b->rec[0].stem, stem);
-    std::memcpy(b->rec[0].reserved558, &mark, sizeof mark);
-    return std::string(reinterpret_cast<const char*>(b.get()), sizeof *b);
-  };
+  const auto block = MarkedDrawer;
   cabinet::FormerHikMarks older;
   older.Note(3, "0601010031", 0x3333);
   const std::string olderList = cabinet::FormerHikMarksBytes(older);
@@ -271,6 +274,66 @@ TEST_F(RestoreScopeTest, ARestoreForgetsNoMarkTheListsInPlaceKnew) {
     EXPECT_TRUE(now.Holds(3, "0601010031", 0x3333)) << "what the older list knew";
     ASSERT_EQ(cabinet::ReadFormerHikMarks(other, &now), cabinet::kRead);
     EXPECT_TRUE(now.Holds(9, "0601020091", 0x9999)) << "a list the archive does not bring";
+  }
+}
+
+// The whole-data restore of drawers that have no list of former marks yet: the lists it makes
+// for the marks of the drawers it replaces go in with its swap, so a restore stopped after
+// they were made leaves the data as it was, and the box is told at every drawer.
+TEST_F(RestoreScopeTest, TheListsOfMarksARestoreMakesGoInWithItsSwap) {
+  constexpr int kDrawers = 60;
+  std::vector<Member> members;
+  for (int i = 0; i < kDrawers; ++i) {
+    const std::string name = crt_format("06%02d%02d.hik", 1 + i / 20, 1 + i % 20);
+    members.push_back({"見積\\" + name, MarkedDrawer(3, 0x3333)});
+    Put(kMitu + name, MarkedDrawer(6, (uint16_t)(0x6000 + i)));
+  }
+  Put("A:\\data1.lzh", Archive(members, 2));
+  struct Told {
+    std::string text;
+    int64_t done, total;
+  };
+  // Tells what the box was told; stops at the first report of the staging when asked to.
+  struct Recorder : WorkProgress {
+    Recorder(std::vector<Told>* out, bool stopAtStaging) : out_(out), stopAtStaging_(stopAtStaging) {}
+    bool Step(const char* text, int64_t done, int64_t total) override {
+      out_->push_back({text ? text : "", done, total});
+      if (stopAtStaging_ && out_->back().text.rfind("復元するファイルを揃えています。", 0) == 0) stopped_ = true;
+      return stopped_;
+    }
+    bool Stopped() const override { return stopped_; }
+    std::vector<Told>* out_;
+    bool stopAtStaging_, stopped_ = false;
+  };
+  std::vector<Told> told;
+  const auto before = Trees(false);
+  c.beginWork = [&told](const char*) { return std::make_unique<Recorder>(&told, true); };
+  EXPECT_EQ(SysRestoreData(c), 0);
+  EXPECT_EQ(Last(), "データ復元を中止しました。");
+  plat::FinishStagedCleanups();
+  EXPECT_TRUE(Trees(false) == before) << "a restore that stopped changed the data";
+
+  told.clear();
+  c.beginWork = [&told](const char*) { return std::make_unique<Recorder>(&told, false); };
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  // Told at every drawer (each met where it is cleared and where it is replaced), to the end.
+  std::vector<int64_t> marks;
+  int64_t of = 0;
+  for (const Told& t : told)
+    if (t.text == "見積の記録の目印を控えています。") {
+      marks.push_back(t.done);
+      of = t.total;
+    }
+  ASSERT_FALSE(marks.empty()) << "the box was not told while the marks were noted";
+  EXPECT_GE(of, kDrawers);
+  for (size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(marks[i], (int64_t)i);
+  EXPECT_EQ(marks.back(), of);
+  for (int i = 0; i < kDrawers; ++i) {
+    const std::string drawer = kMitu + crt_format("06%02d%02d.hik", 1 + i / 20, 1 + i % 20);
+    EXPECT_EQ(Get(drawer), MarkedDrawer(3, 0x3333));
+    cabinet::FormerHikMarks now;
+    ASSERT_EQ(cabinet::ReadFormerHikMarks(drawer, &now), cabinet::kRead) << drawer;
+    EXPECT_TRUE(now.Holds(6, "0601010061", (uint16_t)(0x6000 + i))) << drawer;
   }
 }
 
@@ -494,6 +557,7 @@ TEST_F(RestoreScopeTest, TheChecksOfAWholeDataRestoreReportEveryFewHundredPaths)
   // the link check's last at its end (every file cleared and every member put in place).
   int64_t before = 0, last = -1, of = 0;
   for (size_t i = extracted + 1; i < staging; ++i) {
+    if (told[i].text == "見積の記録の目印を控えています。") continue;  // after the checks (no drawer here)
     EXPECT_EQ(told[i].text, "復元するファイルを確かめています。");
     if (told[i].done >= before) {
       EXPECT_LE(told[i].done - before, 256) << i;

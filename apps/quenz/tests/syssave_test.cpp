@@ -1299,8 +1299,8 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
   ASSERT_EQ(SysRestoreData(c), 1);
   plat::FinishStagedCleanups();  // the files it replaced are gone, and its staging folder
   const int all = steps;
-  EXPECT_EQ(all, 1 + 7 + 6 + 3 + 6)
-      << "one piece read, six members kept and the copy's last byte, six extracted, their scope and links checked, six staged";
+  EXPECT_EQ(all, 1 + 7 + 6 + 3 + 1 + 6) << "one piece read, six members kept and the copy's last byte, six extracted, "
+                                          "their scope and links checked, the drawers' marks noted, six staged";
   for (stopAt = 1; stopAt <= all; ++stopAt) {
     SCOPED_TRACE(stopAt);
     Put(estimate, "changed");

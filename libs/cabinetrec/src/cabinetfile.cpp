@@ -345,6 +345,14 @@ bool KeepFormerHikMarks(const std::string& drawerPath, const std::string& staged
   return WriteListFile(stagedList, own, why);
 }
 
+bool HikMarksToKeep(const std::string& drawerPath, std::string* bytes, std::string* why) {
+  bytes->clear();
+  FormerHikMarks f;
+  if (ReadFormerHikMarks(drawerPath, &f, why) == kRefused) return false;
+  if (NoteDrawer(drawerPath, f)) *bytes = FormerHikMarksBytes(f);
+  return true;
+}
+
 bool IsFormerHikMarksName(const std::string& name) { return plat::SjisFoldAscii(name).ends_with(".hkm"); }
 
 bool WriteFormerHikMarks(const std::string& drawerPath, const FormerHikMarks& list, std::string* why) {

@@ -281,6 +281,30 @@ TEST_F(PathsTest, AnEditedTableFileIsReadAgain) {
   EXPECT_EQ(plat::DriveFolder('Q'), root + "/D");
 }
 
+// A command that names many files holds the table steady: an edit made meanwhile is read at
+// the first look-up after the command, the table file not looked at for each path.
+TEST_F(PathsTest, ASteadyTableIsReadOnceForTheCommand) {
+  unsetenv("ULDRA_DRIVES");
+  const std::string table = root + "/home/.config/uldra/drives.ini";
+  fs::create_directories(root + "/home/.config/uldra");
+  std::ofstream(table) << "C=" << root << "/C\n";
+  plat::ReloadDriveTable();
+  {
+    std::ofstream(table) << "C=" << root << "/D\n";
+    plat::DriveTableSteady command;  // made after the edit: the table as it is now
+    EXPECT_EQ(plat::HostPath("C:\\x"), root + "/D/x");
+    std::ofstream(table) << "C=" << root << "/C\nA=!" << root << "/stick\n";
+    {
+      plat::DriveTableSteady nested;
+      EXPECT_EQ(plat::HostPath("C:\\x"), root + "/D/x");
+    }
+    EXPECT_EQ(plat::DriveFolder('A'), "");
+    EXPECT_EQ(plat::HostPath("C:\\x"), root + "/D/x");
+  }
+  EXPECT_EQ(plat::HostPath("C:\\x"), root + "/C/x");
+  EXPECT_EQ(plat::DriveFolder('A'), root + "/stick");
+}
+
 TEST_F(PathsTest, CurrentFolderAtStart) {
   // $ULDRA_CWD (UTF-8 on the host) names the folder...
   setenv("ULDRA_CWD", "C:\\DATA\\表|D:\\sub", 1);

@@ -549,11 +549,39 @@ TEST_F(StagedReplaceOtherFs, TheOldFilesBesideTheTargetsGoAfterCommit) {
     EXPECT_TRUE(oldHeld());
     EXPECT_EQ(SwapEntries(suite).size(), 1u);
     EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    // The start leaves the removal to the cleaner's thread.
+    plat::FinishStagedCleanups();
     EXPECT_EQ(NearFolders(), 0);
     EXPECT_TRUE(SwapEntries(suite).empty());
     EXPECT_EQ(State(), fresh);
   }
   beside.clear();
+}
+
+// A second swap through the same staging folder while the cleaner still removes the first
+// one's folder of copies, then the program ends: the second swap's entry takes no place of the
+// first's, so the next start finds both folders and removes them; nothing of ours stays
+// beside the targets.
+TEST_F(StagedReplaceOtherFs, ASecondSwapWhileTheFirstIsCleanedLeavesNoFolderBehind) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree fresh = Expected(State(), c);
+  const int status = InChild([&] {
+    plat::test::SlowStagedCleanups(60000);
+    for (int i = 0; i < 2; ++i) {
+      StagedReplace r(stage);
+      r.SetCleanupAfterwards(true);
+      if (!Run(c, r)) return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_GT(NearFolders(), 0);
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(NearFolders(), 0);
+  EXPECT_TRUE(SwapEntries(suite).empty()) << ::testing::PrintToString(SwapEntries(suite));
+  EXPECT_EQ(State(), fresh);
 }
 
 TEST_F(StagedReplaceBeside, EveryFaultLeavesOldOrNew) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -192,7 +193,7 @@ class AtomicFile {
   void Leave();
 
  private:
-  friend size_t PublishAll(const std::vector<AtomicFile*>& files);
+  friend size_t PublishAll(const std::vector<AtomicFile*>& files, const std::function<void(size_t done)>& tick);
   void Open(const std::string& suitePath, AtomicFileFolders* folders);
   std::string target_, temp_;
   FILE* f_ = nullptr;
@@ -234,7 +235,9 @@ bool SyncFileSystemOf(const std::string& suitePath);
 // Publish() of closed writers in their order, stopping at the first that fails: the
 // number published (files.size() when all were). The old files they replace are let go
 // together at the end, by a few threads: dropping a file's blocks can take milliseconds.
-size_t PublishAll(const std::vector<AtomicFile*>& files);
+// tick (when set) is told every few hundred files how many are in place: tens of thousands
+// of renames take seconds.
+size_t PublishAll(const std::vector<AtomicFile*>& files, const std::function<void(size_t done)>& tick = nullptr);
 }  // namespace plat
 
 // ---- The framework's file classes ------------------------------------------------------

@@ -53,6 +53,17 @@ bool IsRemovableDrive(char letter);
 std::string DriveFolder(char letter);                       // "" when unmapped
 std::vector<char> MappedDrives();
 void ReloadDriveTable();  // re-reads the environment and configuration
+// While one stands (in any thread of the program), the drive table stays as it was read when
+// the first was made: its file is not looked at again for each path. A command that names
+// tens of thousands of files holds one from its start to its end, so the table is checked
+// once for the command, not once per path. ReloadDriveTable and SetDrive still take effect.
+class DriveTableSteady {
+ public:
+  DriveTableSteady();
+  ~DriveTableSteady();
+  DriveTableSteady(const DriveTableSteady&) = delete;
+  DriveTableSteady& operator=(const DriveTableSteady&) = delete;
+};
 std::string DriveTableFile();
 
 // Splits a suite path into its components (drive "C:" first when present; empty

@@ -657,7 +657,14 @@ int Extract(const Options& o, Result& r) {
     return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + first + ")");
   std::vector<plat::AtomicFile*> order;
   for (const auto& f : staged) order.push_back(f.get());
-  const size_t published = plat::PublishAll(order);
+  // The watcher hears of the renames as of the last member: tens of thousands take seconds.
+  // They are not stopped half way: a stop is taken by the caller's next step.
+  const Out* last = nullptr;
+  for (const Out& out : outs)
+    if (!out.folder) last = &out;
+  const size_t published = plat::PublishAll(order, [&](size_t) {
+    if (last) Stopped(last->m->name, outs.size() - 1, outs.size(), expands, expands);
+  });
   for (size_t i = 0, k = 0; i < outs.size(); ++i) {
     if (outs[i].folder) continue;
     if (k++ == published) return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + outs[i].path + ")");

@@ -579,6 +579,40 @@ TEST_F(ArchiverTest, AStopLeavesStagedMembersOnlyToACallerThatClearsTheFolder) {
   EXPECT_FALSE(plat::FileExists("C:\\listed.lzh"));
 }
 
+// An extraction of a thousand members puts them at their names one by one after the last is
+// written: the watcher hears of it while the renames run, not only before them.
+TEST_F(ArchiverTest, TheWatcherHearsOfTheRenamesOfAnExtraction) {
+  constexpr unsigned kMembers = 1000;
+  for (unsigned i = 0; i < kMembers; ++i) suite.Write(crt_format("C:\\IN\\m%04u.txt", i), "member");
+  ASSERT_EQ(Arc("a C:\\many.lzh C:\\IN\\*.*").result, 0);
+  for (const char* line : {"x C:\\many.lzh C:\\OUT1\\", "x -k C:\\many.lzh C:\\OUT2\\"}) {
+    SCOPED_TRACE(line);
+    const std::string out = std::string(line).substr(std::string(line).rfind(' ') + 1);
+    ASSERT_TRUE(plat::MakeDirs(out));
+    // Reports made with the first member at its name and the last one not yet (the names as
+    // the reports give them).
+    struct Renames {
+      std::string out, first, last;
+      unsigned during = 0;
+      static int Watch(void* self, const char* name, unsigned index, unsigned count, unsigned long long,
+                       unsigned long long) {
+        auto* r = static_cast<Renames*>(self);
+        if (count == 0) return 0;
+        if (index == 1) r->first = r->out + name;
+        if (index == count) r->last = r->out + name;
+        if (!r->last.empty() && plat::FileExists(r->first) && !plat::FileExists(r->last)) ++r->during;
+        return 0;
+      }
+    } renames{out};
+    ArcSetProgress(&Renames::Watch, &renames);
+    const ArcRun run = Arc(line);
+    ArcSetProgress(nullptr, nullptr);
+    ASSERT_EQ(run.result, 0) << run.output;
+    EXPECT_TRUE(plat::FileExists(renames.last));
+    EXPECT_GE(renames.during, kMembers / 256 - 1);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -104,6 +104,11 @@ bool NoteMovedHikRecords(const std::string& drawerPath, const std::vector<std::p
 // own list stays) learns what the drawer's own list knows and the marks the drawer holds now,
 // so that no mark a living holder may carry is forgotten by going back to an older list.
 bool KeepFormerHikMarks(const std::string& drawerPath, const std::string& stagedList, std::string* why = nullptr);
+// The list a restore that brings none puts in place of the drawer's own, before it replaces or
+// clears the drawer: the list in place with the marks the drawer holds now noted, its bytes
+// in *bytes; "" when the drawer holds no mark the list lacks (the list stays as it is). False,
+// with *why, when the list in place could not be read.
+bool HikMarksToKeep(const std::string& drawerPath, std::string* bytes, std::string* why = nullptr);
 // Whether a file name is a drawer's list of former marks.
 bool IsFormerHikMarksName(const std::string& name);
 
