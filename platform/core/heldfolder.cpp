@@ -138,6 +138,10 @@ int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
   return OpenRegular(path, link, &st);
 }
 
+int HeldFolder::OpenDescriptor(const std::string& path, std::string* link, struct stat* st) {
+  return OpenRegular(path, link, st);
+}
+
 int HeldFolder::OpenRegular(const std::string& path, std::string* link, struct stat* st) {
   if (link) link->clear();
   if (fd_ < 0) {
