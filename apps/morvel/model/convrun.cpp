@@ -502,6 +502,9 @@ bool ConvRun::EndCopies() {
     const Queued& q = queued_[failed.index];
     failures_.resize(std::min(failures_.size(), q.failures));
     notes_.resize(std::min(notes_.size(), q.notes));
+    // It stops the run before anything handed in after it: a stop met since (a later file
+    // that could not be staged) gives way to it, the user's 中止 does not.
+    if (!userStop_) stopReason_.clear();
     if (failed.what == plat::CopyInto::SourceFault)
       Stop("[" + q.from + "]を読めません。");
     else
