@@ -180,14 +180,7 @@ TEST_F(StopTest, StoppedOrFailedAmongCopiesUnderWayTheTargetStaysAsItWas) {
   };
   for (const Case c : {Case{40, 0}, Case{200, 0}, Case{full.steps - 20, 0}, Case{0, 30}, Case{0, 200}, Case{0, 600}}) {
     const std::string where = "stop at " + std::to_string(c.stopAt) + ", write " + std::to_string(c.failedWrite);
-    plat::RemoveTree("C:\\NEW");
-    for (const auto& [rel, bytes] : before) {
-      std::string path = "C:\\NEW\\" + plat::Utf8ToSjis(rel);
-      for (char& ch : path)
-        if (ch == '/') ch = '\\';
-      if (path.back() == '\\') plat::MakeDirs(path);
-      else Put(path, bytes);
-    }
+    RestoreTarget(before);
     ASSERT_EQ(Snapshot(kTarget), before) << where;
     boxes.Clear();
     FakeWork work;
