@@ -457,6 +457,9 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
         closedir(dh);
         return false;
       }
+      // A regular file the walk does not list costs no look: the folder's entry says what it
+      // is (the conversion walks a holder once for all and again for each kind of file in it).
+      if (e->d_type == DT_REG && !take(Utf8ToSjis(nm))) continue;
       struct stat st;
       if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
       const bool folder = S_ISDIR(st.st_mode);
