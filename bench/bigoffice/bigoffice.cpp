@@ -371,6 +371,35 @@ class PhaseTimes : public GapProgress {
   double since_ = 0;
 };
 
+// The conversion's reports: those of GapProgress, and beside them the longest time between
+// two steps of the work itself (the box kept painted through a step that cannot be stopped
+// does not count as one).
+class StepGaps : public GapProgress {
+ public:
+  StepGaps() : last_(Now()) {}
+  bool Step(const char* text, int64_t done, int64_t total) override {
+    Mark(text);
+    return GapProgress::Step(text, done, total);
+  }
+  void Unstoppable(const char* text) override {
+    Mark(text);
+    GapProgress::Unstoppable(text);
+  }
+  void End() { Mark(nullptr); }
+  double longest = 0;
+  std::string after;
+
+ private:
+  void Mark(const char* text) {
+    const double now = Now();
+    if (now - last_ > longest) longest = now - last_, after = text_;
+    last_ = now;
+    if (text) text_ = text;
+  }
+  double last_;
+  std::string text_;
+};
+
 double Seconds(const std::string& command) {
   const double t0 = Now();
   return std::system(command.c_str()) == 0 ? Now() - t0 : -1;
@@ -401,8 +430,9 @@ int TimeConversion(const std::string& root, bool otherFs) {
   plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", std::string("[DIR]\r\nDATA=") + (const char*)GetDataDrv(0) +
                                                    "\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\n");
   const std::string copy = root + "/C/plain-copy";
-  double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9, longestGap = 0;
-  std::string longestAfter;
+  double copyBest = 1e9, copySyncBest = 1e9, convertBest = 1e9, longestStep = 0;
+  std::string stepAfter;
+  LongestGap longest;
   int failed = 0;
   size_t failures = 0;
   // BIGOFFICE_ROUNDS: how many times each is run (3 when not set).
@@ -423,27 +453,28 @@ int TimeConversion(const std::string& root, bool otherFs) {
     ConvReport report;
     // Each status text with the time the run came to it: where the time goes.
     std::vector<std::pair<std::string, double>> steps;
-    const double t0 = Now();
-    const int r = ConvertVer6(
-        nullptr, [&](const std::string& text) { steps.emplace_back(text, Now() - t0); }, "C:\\NEW\\", "C:\\OLD\\",
-        &report);
-    const double t = Now() - t0;
+    // Reported to as morvel's progress box is: at every file, the box kept painted through the
+    // sync and the swap.
+    g_gap = {};
+    double t = 0;
+    int r = 0;
+    {
+      StepGaps progress;
+      const double t0 = Now();
+      r = ConvertVer6(
+          nullptr,
+          ConvStatus([&](const std::string& text) { steps.emplace_back(text, Now() - t0); }, &progress),
+          "C:\\NEW\\", "C:\\OLD\\", &report);
+      t = Now() - t0;
+      progress.End();
+      if (progress.longest >= longestStep) longestStep = progress.longest, stepAfter = progress.after;
+    }
+    if (g_gap.seconds >= longest.seconds) longest = g_gap;
     if (round == 0) {
       std::string line;
       for (const auto& [text, at] : steps) line += crt_format(" %.2f %s;", at, plat::SjisToUtf8(text).c_str());
       std::printf("%s steps:%s end %.2f\n", name, line.c_str(), t);
     }
-    // The longest time the user saw no new report, from the start to the end.
-    double last = 0, gap = 0;
-    std::string after = "(start)", gapAfter = after;
-    steps.emplace_back("(end)", t);
-    for (const auto& [text, at] : steps) {
-      if (at - last > gap) gap = at - last, gapAfter = after;
-      last = at;
-      after = text;
-    }
-    longestGap = std::max(longestGap, gap);
-    if (gap >= longestGap) longestAfter = gapAfter;
     if (r != 1) {
       ++failed;
       std::printf("%s FAILED: %s %s\n", name, plat::SjisToUtf8(report.stopped).c_str(), report.detail.c_str());
@@ -462,7 +493,9 @@ int TimeConversion(const std::string& root, bool otherFs) {
     std::system(("rm -rf '" + work + "'").c_str());
   }
   std::printf("%s %.2f s (best of %d, %zu entries not converted)\n", name, convertBest, rounds, failures);
-  std::printf("%s longest gap %.2f s after %s\n", name, longestGap, plat::SjisToUtf8(longestAfter).c_str());
+  std::printf("%s longest gap %.2f s after '%s' (box painted or told a step); between steps %.2f s after '%s'\n", name,
+              longest.seconds, plat::SjisToUtf8(longest.after).c_str(), longestStep,
+              plat::SjisToUtf8(stepAfter).c_str());
   std::printf("cp -r beside %s %.2f s (best of %d)\n", name, copyBest, rounds);
   std::printf("cp -r + sync beside %s %.2f s (best of %d)\n", name, copySyncBest, rounds);
   if (!failed && copyBest > 0)

@@ -89,12 +89,17 @@ CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFold
 CopyInto CopyIntoFolder(HeldFolder& held, const std::string& from, const std::string& hostFolder,
                         const std::string& sjisName, std::string* link) {
   if (hostFolder.empty() || sjisName.empty()) return CopyInto::TargetFault;
-  const int in = held.OpenDescriptor(from, link);
-  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? CopyInto::SourceMissing : CopyInto::SourceUnopened;
   struct stat st;
-  if (fstat(in, &st) != 0) {
+  const int in = held.OpenDescriptor(from, link, &st);
+  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? CopyInto::SourceMissing : CopyInto::SourceUnopened;
+  return CopyOpenedIntoFolder(in, st, hostFolder, sjisName);
+}
+
+CopyInto CopyOpenedIntoFolder(int in, const struct stat& st, const std::string& hostFolder,
+                              const std::string& sjisName) {
+  if (hostFolder.empty() || sjisName.empty()) {
     close(in);
-    return CopyInto::SourceUnopened;
+    return CopyInto::TargetFault;
   }
   bool sourceFault = false;
   const int err = CopyFdInPlace(in, st, hostFolder + "/" + SjisToUtf8(sjisName), &sourceFault);

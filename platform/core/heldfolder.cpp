@@ -138,6 +138,10 @@ int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
   return OpenRegular(path, link, &st);
 }
 
+int HeldFolder::OpenDescriptor(const std::string& path, std::string* link, struct stat* st) {
+  return OpenRegular(path, link, st);
+}
+
 int HeldFolder::OpenRegular(const std::string& path, std::string* link, struct stat* st) {
   if (link) link->clear();
   if (fd_ < 0) {
@@ -453,6 +457,9 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
         closedir(dh);
         return false;
       }
+      // A regular file the walk does not list costs no look: the folder's entry says what it
+      // is (the conversion walks a holder once for all and again for each kind of file in it).
+      if (e->d_type == DT_REG && !take(Utf8ToSjis(nm))) continue;
       struct stat st;
       if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
       const bool folder = S_ISDIR(st.st_mode);

@@ -1,5 +1,6 @@
 #include "convrun.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "plat/copyqueue.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/folderfile.h"
@@ -399,6 +401,34 @@ bool ConvRun::Copy(plat::HeldFolder* held, const std::string& from, const std::s
   if (!Going()) return false;
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
+  // From a held folder the source is opened first, by name from it, never through a link, and
+  // a FIFO at its name is not waited on: a source that is not there stages nothing, and the
+  // copy reads the file this open found.
+  int in = -1;
+  struct stat st {};
+  if (held) {
+    std::string link;
+    in = held->OpenDescriptor(from, &link, &st);
+    if (in < 0) {
+      const int why = errno;
+      if (why != ENOENT && why != ENOTDIR) {
+        errno = why;
+        SkipRefused(from, link);
+      }
+      return true;
+    }
+  }
+  struct Source {  // closed unless handed on
+    int& fd;
+    ~Source() {
+      if (fd >= 0) close(fd);
+    }
+    int release() {
+      const int f = fd;
+      fd = -1;
+      return f;
+    }
+  } source{in};
   // The copy is written in place, by its name in the staging folder, which only the run
   // fills and which is swapped in whole when the run is complete.
   std::string name, folderHost;
@@ -411,23 +441,15 @@ bool ConvRun::Copy(plat::HeldFolder* held, const std::string& from, const std::s
     name = made.first->second;
     folderHost = tree->host;
   } else {
-    // A file staged on its own: its source is checked first, so that a source that is not
-    // there stages nothing.
-    if (held) {
-      std::string link;
-      const int in = held->OpenDescriptor(from, &link);
-      if (in < 0) {
-        if (errno != ENOENT) SkipRefused(from, link);
-        return true;
-      }
-      close(in);
-    } else {
-      FILE* in = plat::fopen(from.c_str(), "rb");
-      if (!in) {
+    // A file staged on its own: a source not from a held folder is checked first, so that a
+    // source that is not there stages nothing.
+    if (!held) {
+      FILE* f = plat::fopen(from.c_str(), "rb");
+      if (!f) {
         if (errno != ENOENT) SkipUnreadable(from);  // a folder too
         return true;
       }
-      std::fclose(in);
+      std::fclose(f);
     }
     const std::string out = Out(toTarget);
     const size_t sep = LastSeparator(out);
@@ -435,24 +457,61 @@ bool ConvRun::Copy(plat::HeldFolder* held, const std::string& from, const std::s
     name = out.substr(sep + 1);
     folderHost = StagingFolderHost(out.substr(0, sep + 1));
   }
-  // From a held folder the source is opened by name from it, never through a link, and a
-  // FIFO at its name is not waited on.
-  std::string link;
-  const plat::CopyInto done =
-      held ? plat::CopyIntoFolder(*held, from, folderHost, name, &link)
-           : plat::CopyIntoFolder(fromHost.empty() ? plat::HostPath(from) : fromHost, folderHost, name);
-  if (done == plat::CopyInto::SourceMissing || done == plat::CopyInto::SourceUnopened) {
-    const int why = errno;
-    if (added) tree->names.erase(Folded(name));  // nothing made under that name
-    errno = why;
-    if (done == plat::CopyInto::SourceUnopened) SkipRefused(from, link);
-    return true;
+  if (held && copies_) {
+    // Made beside the run on the copies' threads; a failure is taken up at the next copy or at
+    // the end of the batch, in the order the copies were handed in.
+    copied_.insert(key);
+    queued_.push_back({from, toTarget, failures_.size(), notes_.size()});
+    if (copies_->Add(source.release(), st, folderHost, name)) return true;
+    return EndCopies();
+  }
+  plat::CopyInto done;
+  if (held) {
+    done = plat::CopyOpenedIntoFolder(source.release(), st, folderHost, name);
+  } else {
+    done = plat::CopyIntoFolder(fromHost.empty() ? plat::HostPath(from) : fromHost, folderHost, name);
+    if (done == plat::CopyInto::SourceMissing || done == plat::CopyInto::SourceUnopened) {
+      const int why = errno;
+      if (added) tree->names.erase(Folded(name));  // nothing made under that name
+      errno = why;
+      if (done == plat::CopyInto::SourceUnopened) SkipRefused(from, "");
+      return true;
+    }
   }
   // A source that opened and then failed half-way is the source's fault, not the target's.
   if (done == plat::CopyInto::SourceFault) return Stop("[" + from + "]を読めません。");
   if (done == plat::CopyInto::TargetFault) return Stop("[" + toTarget + "]を書けません。");
   copied_.insert(key);
   return true;
+}
+
+void ConvRun::BeginCopies() {
+  if (copies_ || stopped()) return;
+  copies_ = std::make_unique<plat::CopyQueue>([this] { return Going(); });
+  queued_.clear();
+}
+
+bool ConvRun::EndCopies() {
+  if (!copies_) return !stopped();
+  plat::CopyQueue::Failure failed;
+  const bool made = copies_->Finish(&failed);
+  copies_.reset();
+  if (!made && failed.what != plat::CopyInto::Done && failed.index < queued_.size()) {
+    // The report stands as it stood when the failed copy was handed in: what the run met
+    // after it is not said, as a run that copies one file at a time would not have come to it.
+    const Queued& q = queued_[failed.index];
+    failures_.resize(std::min(failures_.size(), q.failures));
+    notes_.resize(std::min(notes_.size(), q.notes));
+    // It stops the run before anything handed in after it: a stop met since (a later file
+    // that could not be staged) gives way to it, the user's 中止 does not.
+    if (!userStop_) stopReason_.clear();
+    if (failed.what == plat::CopyInto::SourceFault)
+      Stop("[" + q.from + "]を読めません。");
+    else
+      Stop("[" + q.toTarget + "]を書けません。");
+  }
+  queued_.clear();
+  return !stopped();
 }
 
 std::string ConvRun::StagingFolderHost(const std::string& folder) {
@@ -519,7 +578,7 @@ void ConvRun::SkipUnreadable(const std::string& sourcePath) {
 }
 
 bool ConvRun::Commit() {
-  if (stopped() || !swap_) return false;
+  if (!EndCopies() || !swap_) return false;
   plat::StagedReplace& replace = swap_->Replace();
   for (const std::string& path : removed_)
     if (replace.StagedPathOf(path).empty()) swap_->Clear(path);
@@ -578,6 +637,7 @@ bool ConvRun::Commit() {
 }
 
 int ConvRun::Finish() {
+  EndCopies();  // nothing is written into the staging once it is abandoned
   if (!stopped()) return 1;
   if (swap_) {
     swap_->Replace().Abandon();

@@ -25,6 +25,7 @@
 class DataSwap;
 class WorkProgress;
 namespace plat {
+class CopyQueue;
 class HeldFolder;
 }
 
@@ -134,6 +135,15 @@ class ConvRun {
   // The same from a file below a held folder (the old data), opened from it by name: a link
   // or an odd file at its name is skipped and counted as such, never followed or waited on.
   bool Copy(plat::HeldFolder& held, const std::string& from, const std::string& toTarget);
+  // A batch of copies from held folders (a walked folder's files): between BeginCopies and
+  // EndCopies, Copy from a held folder opens the source, names the copy and hands it to a few
+  // threads that make it while the run goes on to the next file. EndCopies waits for every copy
+  // of the batch and is false when the run stopped: a copy that failed stops it as Copy would
+  // have, the first of them in the order they were handed in, and the report is as it stood
+  // then. Nothing may read a copy of the batch before EndCopies; Commit and Finish end a batch
+  // left open.
+  void BeginCopies();
+  bool EndCopies();
   // A source entry that is a link or neither a file nor a folder: skipped as
   // "<path> (リンクのため変換しません)" or "<path> (通常のファイルではありません)", once.
   // A used drawer record without a stem (it names no estimate files), left out: "<drawer>
@@ -171,6 +181,15 @@ class ConvRun {
   ConvStatus status_;
   ConvReport* report_;
   std::unique_ptr<DataSwap> swap_;
+  // The batch of copies, if one is open (after swap_: its copies end before the staging goes),
+  // and what each copy handed to it was: its source and target, and how long the report's
+  // lists were then.
+  std::unique_ptr<plat::CopyQueue> copies_;
+  struct Queued {
+    std::string from, toTarget;
+    size_t failures = 0, notes = 0;
+  };
+  std::vector<Queued> queued_;
   bool lockSaid_ = false;  // the run stopped on a data lock, which said so
   bool userStop_ = false;  // 中止 stopped it
   long long done_ = 0;     // files written or removed so far

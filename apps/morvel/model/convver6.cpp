@@ -32,6 +32,9 @@ bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool 
   std::vector<plat::HeldFolder::Entry> entries;
   held.Walk(sub, [&](const std::string& name) { return plat::NameMatches(pattern, name); }, recurse, DataLockNames(),
             entries);
+  // The files are copied a few at once, in the walk's order (ConvRun::BeginCopies).
+  run.BeginCopies();
+  bool ok = true;
   for (const plat::HeldFolder::Entry& e : entries) {
     const std::string from = run.f.srcData + e.rel;
     // Below the data folder itself, the holders (and a link at a holder's name) are the
@@ -54,9 +57,12 @@ bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool 
       run.Skip(from + " (名前が使えません)");
       continue;
     }
-    if (!run.Copy(held, from, run.f.dstData + e.rel)) return false;
+    if (!run.Copy(held, from, run.f.dstData + e.rel)) {
+      ok = false;
+      break;
+    }
   }
-  return true;
+  return run.EndCopies() && ok;
 }
 
 // Every plain file of a source folder matching pattern, copied to the target folder.

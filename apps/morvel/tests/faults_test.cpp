@@ -79,7 +79,7 @@ class FaultsTest : public MorvelTest {
       if (step != plat::test::FileStep::Write && step != plat::test::FileStep::Sync &&
           step != plat::test::FileStep::Rename)
         continue;
-      Restore(before);
+      RestoreTarget(before);
       ASSERT_EQ(Snapshot(kTarget), before);
       boxes.Clear();
       int result = -1;
@@ -135,7 +135,7 @@ class FaultsTest : public MorvelTest {
     };
     bool stopped = false;
     for (size_t i = writes.size() / 2; i < writes.size() && !stopped; ++i) {
-      Restore(before);
+      RestoreTarget(before);
       std::vector<AtTheBox> seen;
       plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
         if (box.caption == "エラー") seen.push_back({TargetLocksFree(), beside ? Besides().size() : SetAside().size()});
@@ -167,17 +167,6 @@ class FaultsTest : public MorvelTest {
     EXPECT_TRUE(stopped) << "no failed write stopped the run";
   }
 
-  void Restore(const morveltest::Tree& tree) {
-    plat::RemoveTree("C:\\NEW");
-    plat::MakeDirs("C:\\NEW\\");
-    for (const auto& [rel, bytes] : tree) {
-      std::string path = "C:\\NEW\\" + plat::Utf8ToSjis(rel);
-      for (char& c : path)
-        if (c == '/') c = '\\';
-      if (path.back() == '\\') plat::MakeDirs(path);
-      else Put(path, bytes);
-    }
-  }
 };
 
 TEST_F(FaultsTest, EveryFailedWriteSyncOrRenameLeavesTheTargetAsItWas) { EveryFailedStepLeavesTheTargetAsItWas(); }

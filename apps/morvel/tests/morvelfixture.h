@@ -222,6 +222,18 @@ class MorvelTest : public ::testing::Test {
     Snap(host, "", &t);
     return t;
   }
+  // The target C:\NEW\ made anew as a Snapshot of it saw it.
+  void RestoreTarget(const Tree& tree) {
+    plat::RemoveTree("C:\\NEW");
+    plat::MakeDirs("C:\\NEW\\");
+    for (const auto& [rel, bytes] : tree) {
+      std::string path = "C:\\NEW\\" + plat::Utf8ToSjis(rel);
+      for (char& c : path)
+        if (c == '/') c = '\\';
+      if (path.back() == '\\') plat::MakeDirs(path);
+      else Put(path, bytes);
+    }
+  }
 
   // Makes the steps of a run that write fail, one per run: every write, sync and rename
   // or, where one kind has more than `spread` (writes) or a fifth of it (syncs and renames:

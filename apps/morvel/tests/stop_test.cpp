@@ -4,11 +4,15 @@
 // run again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "convver6.h"
 #include "morvelfixture.h"
+#include "plat/faultinject.h"
+#include "plat/paths.h"
 #include "plat/stagedreplace.h"
 #include "progressbox/workprogress.h"
 #include "tirnel3/datalock.h"
@@ -135,6 +139,74 @@ TEST_F(StopTest, StoppedAtAnyStepUpToTheSwapTheTargetStaysAsItWas) {
     ASSERT_EQ(boxes.boxes().size(), 1u) << where;
     EXPECT_EQ(boxes.boxes()[0].text, "変換を中止しました。変換先のデータは変換前のままです。") << where;
     EXPECT_EQ(boxes.boxes()[0].caption, "確認") << where;
+  }
+}
+
+// The files below the old data folder that the process holds open.
+int OpenBelow(const std::string& folder) {
+  const std::string real = std::filesystem::canonical(plat::HostPath(folder)).string();
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    n += std::filesystem::read_symlink(e.path(), ec).string().rfind(real + "/", 0) == 0 && !ec ? 1 : 0;
+  }
+  return n;
+}
+
+// An old data folder of hundreds of files, copied several at once: 中止 at steps among its
+// copies, and a write failing among them, each with copies under way. The run ends with the
+// target as it was, nothing staged left once the cleanup ran, the locks free at the question
+// or the box, and no file of the old data held open.
+TEST_F(StopTest, StoppedOrFailedAmongCopiesUnderWayTheTargetStaysAsItWas) {
+  const std::string data = std::string(kSource) + "DATA\\";
+  const std::string page(64 * 1024, 'p');
+  for (int i = 0; i < 240; ++i) Put(data + "図面\\" + std::to_string(i % 4) + "\\z" + std::to_string(i) + ".tif", page);
+  for (int i = 0; i < 120; ++i) Put(data + "見積\\scan" + std::to_string(i) + ".wvz", page);
+  const morveltest::Tree before = Snapshot(kTarget);
+  const morveltest::Tree old = Snapshot(kSource);
+  FakeWork full;
+  ASSERT_EQ(Convert(full), 1);
+  ASSERT_GT(full.steps, 360);
+  const std::vector<std::pair<plat::test::FileStep, int>> steps =
+      plat::test::FileStepsOf([&] {
+        FakeWork again;
+        ASSERT_EQ(Convert(again), 1);
+      });
+  int writes = 0;
+  for (const auto& [step, n] : steps) writes += step == plat::test::FileStep::Write ? 1 : 0;
+  ASSERT_GT(writes, 700);  // two a copy at least (the bytes, then the end)
+  struct Case {
+    int stopAt, failedWrite;
+  };
+  for (const Case c : {Case{40, 0}, Case{200, 0}, Case{full.steps - 20, 0}, Case{0, 30}, Case{0, 200}, Case{0, 600}}) {
+    const std::string where = "stop at " + std::to_string(c.stopAt) + ", write " + std::to_string(c.failedWrite);
+    RestoreTarget(before);
+    ASSERT_EQ(Snapshot(kTarget), before) << where;
+    boxes.Clear();
+    FakeWork work;
+    work.stopAt = c.stopAt;
+    ConvReport report;
+    int result = -1;
+    {
+      std::unique_ptr<plat::test::FileFault> fault;
+      if (c.failedWrite) fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Write, c.failedWrite);
+      result = Convert(work, &report);
+    }
+    EXPECT_EQ(result, 0) << where;
+    EXPECT_EQ(Snapshot(kTarget), before) << where;
+    EXPECT_EQ(Snapshot(kSource), old) << where;
+    EXPECT_FALSE(Has(Staging())) << where;
+    EXPECT_FALSE(DataLocksHeld()) << where;
+    EXPECT_EQ(OpenBelow(kSource), 0) << where;
+    ASSERT_EQ(boxes.boxes().size(), 1u) << where;
+    if (c.stopAt) {
+      EXPECT_TRUE(report.stoppedByUser) << where;
+      EXPECT_FALSE(work.locksHeldWhenAsked) << where;
+    } else {
+      EXPECT_EQ(boxes.boxes()[0].caption, "エラー") << where;
+      EXPECT_EQ(report.stopped.rfind("[C:\\NEW\\", 0), 0u) << where << ": " << report.stopped;
+      EXPECT_NE(report.stopped.find("]を書けません。"), std::string::npos) << where << ": " << report.stopped;
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+struct stat;
+
 namespace plat {
 // fopen of the file `sjisName` (no separators) in host folder `hostFolder`, the name taken
 // as spelled without looking for another spelling of it on disk. For a folder that only
@@ -29,4 +31,8 @@ class HeldFolder;
 // SourceUnopened.
 CopyInto CopyIntoFolder(HeldFolder& held, const std::string& from, const std::string& hostFolder,
                         const std::string& sjisName, std::string* link = nullptr);
+// The same from a source the caller opened for reading (HeldFolder::OpenDescriptor), which it
+// closes; st: what fstat saw of it. SourceFault or TargetFault, or Done.
+CopyInto CopyOpenedIntoFolder(int in, const struct ::stat& st, const std::string& hostFolder,
+                              const std::string& sjisName);
 }  // namespace plat

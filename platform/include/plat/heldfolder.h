@@ -46,6 +46,9 @@ class HeldFolder {
   // The same as a descriptor (read-only, blocking again once it is known to be a regular
   // file), which the caller closes; -1 as Open fails.
   int OpenDescriptor(const std::string& path, std::string* link = nullptr);
+  // The same with what the open file is (fstat of it) in *st: one look, for a copy that
+  // takes its mode and times.
+  int OpenDescriptor(const std::string& path, std::string* link, struct ::stat* st);
 
   // The first link on the way from the held folder down to `path` (a suite path below it), the
   // name of the path itself included: the link's suite path as the caller spells it, "" when
