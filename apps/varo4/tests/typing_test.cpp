@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 CVaro4App theApp;
 
 namespace {
+
+constexpr int kTypingCases = 4;
 
 class Typing : public TypedVaro4 {
  protected:
@@ -92,7 +95,10 @@ class Typing : public TypedVaro4 {
   int okX_ = 0, okY_ = 0;                // its 設定
 };
 
-TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
+// One case of the table below a test of its own, so that ctest can run the table in parts.
+class TypingCase : public Typing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TypingCase, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
   ASSERT_NO_FATAL_FAILURE(MeasureScreen());
   const TypedKeys cases[] = {
       {"names down the 名称 column",
@@ -124,11 +130,13 @@ TEST_F(Typing, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
        "照明器具 7 10500|yaxzb|e||d|" + std::to_string(visibleRows_ + 1) + ":q|" +
            std::to_string(kSheetRows + 1 - visibleRows_) + ":g"},
   };
-  for (const TypedKeys& c : cases)
-    plat::test::ExpectEveryPaceAsIdle(
-        c.what, c.wanted, [&](const plat::test::PaceRun& run) { return TypeAndSave(c, run.pace, run.delayMs); },
-        [&] { programs_.EndAll(HasFailure()); });
+  static_assert(std::size(cases) == kTypingCases);
+  const TypedKeys& c = cases[GetParam()];
+  plat::test::ExpectEveryPaceAsIdle(
+      c.what, c.wanted, [&](const plat::test::PaceRun& run) { return TypeAndSave(c, run.pace, run.delayMs); },
+      [&] { programs_.EndAll(HasFailure()); });
 }
+INSTANTIATE_TEST_SUITE_P(EachCase, TypingCase, ::testing::Range(0, kTypingCases));
 
 // The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
 // as digits anywhere but its two edits: the digits typed right behind the click while varo4
