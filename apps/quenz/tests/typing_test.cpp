@@ -116,9 +116,9 @@ class Typing : public QuenzWindow {
     return joined;
   }
 
-  // quenz started afresh, the list opened and its line 1 clicked, the keys typed at the
-  // pace, 基本構成: the list as saved.
-  std::string TypeAndLeave(const Case& c, bool busy, int delayMs) {
+  // quenz started afresh, the list opened and its line 1 clicked (or, clickFirst false, only
+  // the pointer left there), the keys typed at the pace, 基本構成: the list as saved.
+  std::string TypeAndLeave(const Case& c, bool busy, int delayMs, bool clickFirst = true) {
     Put(ListMasterPath(1, 2), kList);
     std::optional<plat::test::NumLockWhileAlive> numLock;
     if (c.numLock && !numLock.emplace(true).set()) return "(NumLock)";
@@ -138,8 +138,8 @@ class Typing : public QuenzWindow {
     if (!xdo_.ClickWhenIdle(frame, kouji_.x, kouji_.y, "工事項目 of the menu bar")) return "(工事項目 not clicked)";
     if (!plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > before; }, 30000)) return "(工事項目 did not open)";
     if (!xdo_.Run({"key", "--delay", "80", "Down", "Return"})) return "(電気 not chosen)";
-    if (!xdo_.ClickWhenIdle(frame, line1_.x, line1_.y, "line 1 of the list")) return "(line 1 not clicked)";
-    // Once the click has been taken.
+    if (clickFirst && !xdo_.ClickWhenIdle(frame, line1_.x, line1_.y, "line 1 of the list")) return "(line 1 not clicked)";
+    // Once the click has been taken (the list is open).
     if (!xdo_.WaitForArrowAt(frame, line1_.x, line1_.y, "line 1 of the list")) return "(not idle)";
     std::vector<std::string> keys{"key", "--delay", std::to_string(delayMs)};
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
@@ -200,6 +200,16 @@ TEST_F(Typing, BusyTheListHoldsWhatTheIdleProgramSaves) {
       programs_.EndAll(HasFailure());
     }
   }
+}
+
+// The list opens with line 1 in the cell editor, its text chosen: what the user types without
+// a click first replaces it, and Return goes on to line 2, its text chosen too.
+TEST_F(Typing, KeysTypedAsTheListOpensGoIntoItsFirstLine) {
+  ASSERT_NO_FATAL_FAILURE(Measure());
+  const Case c{"no click before the keys", {"x", "y", "Return", "z"}, false, "xy|z|c"};
+  const std::string got = TypeAndLeave(c, false, 60, false);
+  std::printf("[ typed ] %s: \"%s\"\n", c.what, plat::SjisToUtf8(got).c_str());
+  EXPECT_EQ(got, c.wanted) << c.what;
 }
 
 }  // namespace

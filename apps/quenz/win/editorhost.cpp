@@ -36,6 +36,10 @@ BOOL CQuenzEditorWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   return CWnd::OnMessage(msg, w, l, result);
 }
 
+void FocusPlacedCellEditor(CWnd* edit) {
+  if (edit && edit->m_hWnd && (edit->GetStyle() & WS_VISIBLE)) edit->SetFocus();
+}
+
 CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& start) {
   CQuenzEditorWnd* editor = g_maker ? g_maker(kind, start) : nullptr;
   // The master editors plug in here, kind by kind, as they are built.

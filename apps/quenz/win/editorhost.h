@@ -71,6 +71,12 @@ CQuenzEditorWnd* QuenzEditor(QuenzEditorKind kind);
 CQuenzEditorWnd* QuenzOpenEditor();
 void SetQuenzEditor(QuenzEditorKind kind, CQuenzEditorWnd* editor);
 
+// Gives the keyboard to an editor's in-place cell editor placed on a cell, unless the editor
+// hides it (a list that cannot be changed, a pending operation). Its own visibility decides,
+// not its parents': the first placement comes while the editor is created, before the editor
+// is on the screen, and the keys typed after the editor opens must reach that cell.
+void FocusPlacedCellEditor(CWnd* edit);
+
 // The base menu the editors put back on the frame when they close: menu 158 shaped as the
 // frame's own at start, so that the menu bar is the same after any editor. Loaded by the
 // view.

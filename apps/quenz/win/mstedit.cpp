@@ -180,7 +180,7 @@ void CMstEditWnd::PlaceEditor(const MstCell& cell, bool commit) {
   m_edit->FitFont(g.h - 1);
   m_edit->SetWindowText(RecordText(m_cur.Abs()).c_str());
   m_edit->SetSel(0, -1);
-  if (m_edit->IsWindowVisible()) m_edit->SetFocus();
+  FocusPlacedCellEditor(m_edit);
   IMEopen(m_hWnd, 1);
 }
 

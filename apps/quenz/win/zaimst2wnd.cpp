@@ -160,7 +160,7 @@ void CZaiMst2Wnd::PlaceEditor(const MstCell& cell, bool commit) {
   IMEopen(m_hWnd, c == 0 ? 1 : 0);
   m_edit->SetWindowText(m_tab->CellText(m_cur.Abs(), c).c_str());
   m_edit->SetSel(0, -1);
-  if (m_edit->IsWindowVisible()) m_edit->SetFocus();
+  FocusPlacedCellEditor(m_edit);
 }
 
 void CZaiMst2Wnd::HideCalc() {

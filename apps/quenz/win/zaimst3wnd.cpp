@@ -233,7 +233,7 @@ void CZaiMst3Wnd::PlaceEditor(const MstCell& cell, bool commit) {
   IMEopen(m_hWnd, text || (m_page == 0 && c == 5) ? 1 : 0);
   m_edit->SetWindowText(m_tab->CellText(m_page, c, m_cur.Abs(), false).c_str());
   m_edit->SetSel(0, -1);
-  if (m_edit->IsWindowVisible()) m_edit->SetFocus();
+  FocusPlacedCellEditor(m_edit);
 }
 
 void CZaiMst3Wnd::MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) {
