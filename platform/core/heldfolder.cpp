@@ -501,4 +501,19 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
   return true;
 }
 
+FILE* OpenUnlinked(const std::string& path, std::string* link, time_t* mtime) {
+  if (link) link->clear();
+  const std::string full = FullSuitePath(path.c_str());
+  std::vector<std::string> parts = SplitSuitePath(full);
+  if (parts.size() < 2) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  parts.pop_back();
+  std::string folder;
+  for (const std::string& p : parts) folder += p + "\\";
+  HeldFolder held(folder);
+  return held.Open(full, link, mtime);
+}
+
 }  // namespace plat
