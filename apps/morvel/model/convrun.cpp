@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "plat/copyqueue.h"
@@ -232,6 +233,13 @@ bool ConvRun::StageTree(const std::string& targetFolder) {
     tree.replaces = true;
     tree.mode = st.st_mode & 07777;
     tree.group = st.st_gid;
+    auto acl = [&](const char* name) {
+      char buf[4096];
+      const ssize_t n = lgetxattr(was.c_str(), name, buf, sizeof buf);
+      return n > 0 ? std::string(buf, (size_t)n) : std::string();
+    };
+    tree.aclAccess = acl("system.posix_acl_access");
+    tree.aclDefault = acl("system.posix_acl_default");
   }
   return true;
 }
@@ -591,7 +599,11 @@ bool ConvRun::Commit() {
     struct stat st {};
     bool ok = fd >= 0 && fstat(fd, &st) == 0;
     if (ok && st.st_gid != (gid_t)t.group) ok = fchown(fd, (uid_t)-1, (gid_t)t.group) == 0;
-    if (ok) ok = fchmod(fd, (mode_t)t.mode) == 0;  // after the group, which may clear the set-group bit
+    for (const auto& [name, acl] : {std::pair<const char*, const std::string*>{"system.posix_acl_access", &t.aclAccess},
+                                    {"system.posix_acl_default", &t.aclDefault}})
+      if (ok && !acl->empty()) ok = fsetxattr(fd, name, acl->data(), acl->size(), 0) == 0;
+    // After the group, which may clear the set-group bit, and the ACLs, whose mask it keeps.
+    if (ok) ok = fchmod(fd, (mode_t)t.mode) == 0;
     if (fd >= 0) close(fd);
     if (!ok) {
       stopDetail_ = std::string(std::strerror(errno)) + " " + t.host;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -254,11 +255,15 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
   Put("E:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=E:\\NEW\\DATA\\\r\nLAYOUT=E:\\NEW\\LAYOUT\\\r\nPIRSEL=E:\\NEW\\\r\n");
   for (const char* target : {"C:\\NEW\\", "E:\\NEW\\"}) {
     SCOPED_TRACE(target);
+    std::map<std::string, std::string> sharing;
     for (const char* holder : {"見積", "請求", "単票"}) {
       const std::string folder = std::string(target) + "DATA\\" + holder;
       plat::MakeDirs(folder + "\\");
       ASSERT_EQ(chown(Host(folder).c_str(), (uid_t)-1, office), 0);
       ASSERT_EQ(chmod(Host(folder).c_str(), 02775), 0);
+      // With the ACLs an office gives a colleague, where the file system takes them.
+      plat::test::ShareWithGroup(Host(folder), office);
+      sharing[holder] = plat::test::SharingOf(Host(folder));
     }
     ConvReport report;
     ASSERT_EQ(ConvertVer6(nullptr, nullptr, target, kSource, &report), 1) << report.stopped;
@@ -267,6 +272,7 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
       ASSERT_EQ(lstat(Host(std::string(target) + "DATA\\" + holder).c_str(), &st), 0) << holder;
       EXPECT_EQ(st.st_mode & 07777, 02775u) << holder;
       EXPECT_EQ(st.st_gid, office) << holder;
+      EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\" + holder)), sharing[holder]) << holder;
     }
   }
   fs::remove_all(shm);
