@@ -215,6 +215,8 @@ int HeldFolder::OpenHost(const std::string& host, const std::string& path, std::
   const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ELOOP) return refuse(host);
+    // A socket cannot be opened at all: no regular file either.
+    if (errno == ENXIO) errno = EINVAL;
     return -1;
   }
   if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
