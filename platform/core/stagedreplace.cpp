@@ -95,35 +95,6 @@ class RenamesWithoutLinks {
   std::vector<std::pair<std::string, Fd>> open_;
 };
 
-// A folder the swap makes for targets where none stood is made where the swap works and
-// renamed into place: it is given what a folder made in its new parent would have had from
-// that parent, which may be a folder the user shares with an office (set-group, ACLs passed on
-// to what is made in it): the parent's group and set-group bit, and its ACL for new entries as
-// the folder's own and as the one it passes on. False, with errno, when it cannot be given.
-bool TakeWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
-  Fd parent = OpenDirNoFollow(parentHost);
-  if (!parent.ok()) return true;  // the rename into it fails and says so
-  struct stat pst {};
-  if (fstat(parent.get(), &pst) != 0) return false;
-  char acl[4096];
-  // The folder is held without being opened for reading: its attributes are reached through it.
-  const std::string held = "/proc/self/fd/" + std::to_string(parent.get());
-  const ssize_t n = getxattr(held.c_str(), "system.posix_acl_default", acl, sizeof acl);
-  if (!(pst.st_mode & S_ISGID) && n <= 0) return true;
-  Fd dir(open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  if (!dir.ok() || fstat(dir.get(), &st) != 0) return false;
-  if ((pst.st_mode & S_ISGID) && st.st_gid != pst.st_gid && fchown(dir.get(), (uid_t)-1, pst.st_gid) != 0) return false;
-  if (n > 0 && (fsetxattr(dir.get(), "system.posix_acl_default", acl, (size_t)n, 0) != 0 ||
-                fsetxattr(dir.get(), "system.posix_acl_access", acl, (size_t)n, 0) != 0))
-    return false;
-  // After the group and the ACL, which set the mode bits the ACL gives; a change of group may
-  // have cleared the set-group bit.
-  if ((pst.st_mode & S_ISGID) && (fstat(dir.get(), &st) != 0 || fchmod(dir.get(), (st.st_mode & 0777) | S_ISGID) != 0))
-    return false;
-  return true;
-}
-
 std::string NearMarkText(const std::string& stageHost) { return kNearMarkHead + stageHost + "\n"; }
 
 // Whether the open folder holds nothing but the parts of a mark not yet named: the writer's
@@ -1012,7 +983,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         const std::string made = HostJoin(work, kMadeFolder);
         const std::string aside = HostJoin(made, "new-" + std::to_string(done));
         ok = (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) && mkdir(aside.c_str(), 0777) == 0;
-        if (ok && !TakeWhatTheParentPassesOn(aside, HostParent(s.from))) {
+        if (ok && !GiveWhatTheParentPassesOn(aside, HostParent(s.from))) {
           const int err = errno;
           rmdir(aside.c_str());
           errno = err;
@@ -1136,6 +1107,30 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   } catch (...) {
   }
   point("cleaned up");
+  return true;
+}
+
+bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
+  detail::staged::Fd parent = detail::staged::OpenDirNoFollow(parentHost);
+  if (!parent.ok()) return true;  // the rename into it fails and says so
+  struct stat pst {};
+  if (fstat(parent.get(), &pst) != 0) return false;
+  char acl[4096];
+  // The folder is held without being opened for reading: its attributes are reached through it.
+  const std::string held = "/proc/self/fd/" + std::to_string(parent.get());
+  const ssize_t n = getxattr(held.c_str(), "system.posix_acl_default", acl, sizeof acl);
+  if (!(pst.st_mode & S_ISGID) && n <= 0) return true;
+  detail::staged::Fd dir(open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!dir.ok() || fstat(dir.get(), &st) != 0) return false;
+  if ((pst.st_mode & S_ISGID) && st.st_gid != pst.st_gid && fchown(dir.get(), (uid_t)-1, pst.st_gid) != 0) return false;
+  if (n > 0 && (fsetxattr(dir.get(), "system.posix_acl_default", acl, (size_t)n, 0) != 0 ||
+                fsetxattr(dir.get(), "system.posix_acl_access", acl, (size_t)n, 0) != 0))
+    return false;
+  // After the group and the ACL, which set the mode bits the ACL gives; a change of group may
+  // have cleared the set-group bit.
+  if ((pst.st_mode & S_ISGID) && (fstat(dir.get(), &st) != 0 || fchmod(dir.get(), (st.st_mode & 0777) | S_ISGID) != 0))
+    return false;
   return true;
 }
 

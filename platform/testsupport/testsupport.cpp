@@ -301,6 +301,9 @@ bool ShareWithGroup(const std::string& hostFolder, unsigned gid) {
          setxattr(hostFolder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
 }
 
+WithUmask::WithUmask(unsigned mask) : was_(umask((mode_t)mask)) {}
+WithUmask::~WithUmask() { umask((mode_t)was_); }
+
 std::string SharingOf(const std::string& hostFolder) {
   struct stat st {};
   if (lstat(hostFolder.c_str(), &st) != 0) return "";

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -607,6 +608,28 @@ bool ConvRun::Commit() {
     if (fd >= 0) close(fd);
     if (!ok) {
       stopDetail_ = std::string(std::strerror(errno)) + " " + t.host;
+      return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
+    }
+  }
+  // A folder the conversion makes (a tree where none stood, the folders below each tree) is
+  // made as a folder made in its parent would be: in a data folder the office shares, the
+  // office's group, set-group bit and ACLs.
+  for (const StagedTree& t : trees_) {
+    std::string failed;
+    if (!t.replaces) {
+      const std::string parent = plat::HostPath(WithoutTrailingSeparator(t.target));
+      const size_t cut = parent.rfind('/');
+      if (cut != std::string::npos && cut > 0 && !plat::GiveWhatTheParentPassesOn(t.host, parent.substr(0, cut)))
+        failed = t.host;
+    }
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(t.host, ec), end; failed.empty() && !ec && it != end;
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec) &&
+          !plat::GiveWhatTheParentPassesOn(it->path().string(), it->path().parent_path().string()))
+        failed = it->path().string();
+    if (!failed.empty()) {
+      stopDetail_ = std::string(std::strerror(errno)) + " " + failed;
       return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
     }
   }

@@ -290,12 +290,14 @@ TEST_F(OtherUsersTest, TheOldSettingsSwappedWhileTheyAreReadAreNotReadAgain) {
 }
 
 // The office shares the data folder's holders with its group (set-group folders the group
-// may write): the holders the conversion replaces keep their group, mode and set-group bit,
-// on the work folder's file system and on another one (in memory), where what was staged is
+// may write, a colleague's ACL): the holders the conversion replaces keep their group, mode,
+// set-group bit and ACLs, and a folder below one is made as the holder makes its folders, on
+// the work folder's file system and on another one (in memory), where what was staged is
 // copied beside the data first.
 TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
   if (geteuid() != 0) GTEST_SKIP() << "the tests do not run as root: no other group can be given, skipped";
   MakeOld(Installation(6));
+  Put(std::string(kSource) + "DATA\\見積\\0604\\x.txt", "drawing");
   const gid_t office = plat::test::kOtherUid;
   char shm[] = "/dev/shm/uldra-shared-XXXXXX";
   ASSERT_NE(mkdtemp(shm), nullptr);
@@ -322,6 +324,9 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
       EXPECT_EQ(st.st_gid, office) << holder;
       EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\" + holder)), sharing[holder]) << holder;
     }
+    // A folder below a holder is made as the holder makes its folders.
+    EXPECT_EQ(Get(std::string(target) + "DATA\\見積\\0604\\x.txt"), "drawing");
+    EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604")), sharing["見積"]);
   }
   fs::remove_all(shm);
 }

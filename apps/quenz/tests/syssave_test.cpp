@@ -989,11 +989,7 @@ TEST_F(SysArchiveTest, AStagingFolderOfAnotherUserIsSaidToBeTheirs) {
 // brings back is made as the shared folder makes its folders: the office's group, set-group.
 TEST_F(SysArchiveTest, FoldersSharedWithTheOfficeKeepTheirSharing) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
-  const mode_t umaskWas = umask(002);
-  struct RestoreUmask {
-    mode_t was;
-    ~RestoreUmask() { umask(was); }
-  } restoreUmask{umaskWas};
+  const plat::test::WithUmask sharedWork(002);
   DataTree();
   const std::string drawings = std::string(kMitu) + "図面\\";
   std::vector<std::string> shared = {kData, kMitu, kSeikyu, kTanpyo, "A:\\"};

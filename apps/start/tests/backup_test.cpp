@@ -208,11 +208,7 @@ TEST_F(BackupTest, WhereTheArchivesGo) {
 // nor of the work folder it writes in.
 TEST_F(BackupTest, TheBackupKeepsTheSharingOfTheFoldersItReadsAndWrites) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
-  const mode_t umaskWas = umask(002);
-  struct RestoreUmask {
-    mode_t was;
-    ~RestoreUmask() { umask(was); }
-  } restoreUmask{umaskWas};
+  const plat::test::WithUmask sharedWork(002);
   const std::vector<std::string> shared = {"C:\\ULDRA\\data\\", "C:\\ULDRA\\data\\見積\\", "D:\\"};
   for (const std::string& f : shared)
     if (!plat::test::ShareWithGroup(Host(f))) GTEST_SKIP() << "no ACLs here: " << f;

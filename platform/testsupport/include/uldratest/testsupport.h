@@ -161,6 +161,18 @@ int WaitForOtherUser(int pid);
 // the other user write it and pass the same on to what is made in it (setfacl -m u:<id>:rwx
 // and -d -m u:<id>:rwx). False where it cannot be given (not root, no ACLs on the file system).
 bool ShareWithGroup(const std::string& hostFolder, unsigned gid = kOtherUid);
+// The process's umask set to `mask` for the object's life (a user of a shared folder works
+// with 002), the one before it given back at its end.
+class WithUmask {
+ public:
+  explicit WithUmask(unsigned mask);
+  ~WithUmask();
+  WithUmask(const WithUmask&) = delete;
+  WithUmask& operator=(const WithUmask&) = delete;
+
+ private:
+  unsigned was_;
+};
 // What a folder's sharing is: its mode bits (set-group bit included), group and ACLs, as
 // text to compare before and after ("" when it cannot be looked at).
 std::string SharingOf(const std::string& hostFolder);
