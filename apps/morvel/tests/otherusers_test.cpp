@@ -328,6 +328,8 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
     EXPECT_EQ(Get(std::string(target) + "DATA\\見積\\0604\\x.txt"), "drawing");
     EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604")), sharing["見積"]);
   }
+  // The folder of copies beside the data goes on the cleaner's thread: gone before the test's.
+  plat::FinishStagedCleanups();
   fs::remove_all(shm);
 }
 
