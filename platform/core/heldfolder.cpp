@@ -215,6 +215,8 @@ int HeldFolder::OpenHost(const std::string& host, const std::string& path, std::
   const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ELOOP) return refuse(host);
+    // A socket cannot be opened at all: no regular file either.
+    if (errno == ENXIO) errno = EINVAL;
     return -1;
   }
   if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
@@ -499,6 +501,21 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
     todo.insert(todo.end(), below.rbegin(), below.rend());
   }
   return true;
+}
+
+FILE* OpenUnlinked(const std::string& path, std::string* link, time_t* mtime) {
+  if (link) link->clear();
+  const std::string full = FullSuitePath(path.c_str());
+  std::vector<std::string> parts = SplitSuitePath(full);
+  if (parts.size() < 2) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  parts.pop_back();
+  std::string folder;
+  for (const std::string& p : parts) folder += p + "\\";
+  HeldFolder held(folder);
+  return held.Open(full, link, mtime);
 }
 
 }  // namespace plat

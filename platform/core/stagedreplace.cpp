@@ -10,6 +10,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -982,6 +983,12 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         const std::string made = HostJoin(work, kMadeFolder);
         const std::string aside = HostJoin(made, "new-" + std::to_string(done));
         ok = (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) && mkdir(aside.c_str(), 0777) == 0;
+        if (ok && !GiveWhatTheParentPassesOn(aside, HostParent(s.from))) {
+          const int err = errno;
+          rmdir(aside.c_str());
+          errno = err;
+          ok = false;
+        }
         struct stat ast {};
         if (ok && !(lstat(aside.c_str(), &ast) == 0 && NoteMade(work, aside, s.from))) {
           const int err = errno;
@@ -1100,6 +1107,30 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   } catch (...) {
   }
   point("cleaned up");
+  return true;
+}
+
+bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
+  detail::staged::Fd parent = detail::staged::OpenDirNoFollow(parentHost);
+  if (!parent.ok()) return true;  // the rename into it fails and says so
+  struct stat pst {};
+  if (fstat(parent.get(), &pst) != 0) return false;
+  char acl[4096];
+  // The folder is held without being opened for reading: its attributes are reached through it.
+  const std::string held = "/proc/self/fd/" + std::to_string(parent.get());
+  const ssize_t n = getxattr(held.c_str(), "system.posix_acl_default", acl, sizeof acl);
+  if (!(pst.st_mode & S_ISGID) && n <= 0) return true;
+  detail::staged::Fd dir(open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!dir.ok() || fstat(dir.get(), &st) != 0) return false;
+  if ((pst.st_mode & S_ISGID) && st.st_gid != pst.st_gid && fchown(dir.get(), (uid_t)-1, pst.st_gid) != 0) return false;
+  if (n > 0 && (fsetxattr(dir.get(), "system.posix_acl_default", acl, (size_t)n, 0) != 0 ||
+                fsetxattr(dir.get(), "system.posix_acl_access", acl, (size_t)n, 0) != 0))
+    return false;
+  // After the group and the ACL, which set the mode bits the ACL gives; a change of group may
+  // have cleared the set-group bit.
+  if ((pst.st_mode & S_ISGID) && (fstat(dir.get(), &st) != 0 || fchmod(dir.get(), (st.st_mode & 0777) | S_ISGID) != 0))
+    return false;
   return true;
 }
 

@@ -16,7 +16,9 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "plat/cp932.h"
@@ -282,6 +284,39 @@ int WaitForOtherUser(int pid) {
 }
 
 int AsOtherUser(const std::function<int()>& body, unsigned gid) { return WaitForOtherUser(StartAsOtherUser(body, gid)); }
+
+bool ShareWithGroup(const std::string& hostFolder, unsigned gid) {
+  auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+    std::string e(8, '\0');
+    e[0] = (char)(tag & 0xFF), e[1] = (char)(tag >> 8), e[2] = (char)perm;
+    for (int i = 0; i < 4; ++i) e[4 + i] = (char)(id >> (8 * i));
+    return e;
+  };
+  const uint32_t none = 0xFFFFFFFFu;
+  // user::rwx user:<other>:rwx group::rwx mask::rwx other::r-x
+  const std::string acl = std::string("\x02\0\0\0", 4) + entry(0x01, 7, none) + entry(0x02, 7, kOtherUid) +
+                          entry(0x04, 7, none) + entry(0x10, 7, none) + entry(0x20, 5, none);
+  return chown(hostFolder.c_str(), (uid_t)-1, (gid_t)gid) == 0 && chmod(hostFolder.c_str(), 02775) == 0 &&
+         setxattr(hostFolder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0 &&
+         setxattr(hostFolder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
+}
+
+WithUmask::WithUmask(unsigned mask) : was_(umask((mode_t)mask)) {}
+WithUmask::~WithUmask() { umask((mode_t)was_); }
+
+std::string SharingOf(const std::string& hostFolder) {
+  struct stat st {};
+  if (lstat(hostFolder.c_str(), &st) != 0) return "";
+  std::ostringstream out;
+  out << std::oct << (st.st_mode & 07777) << std::dec << " group " << st.st_gid;
+  for (const char* name : {"system.posix_acl_access", "system.posix_acl_default"}) {
+    char buf[1024];
+    const ssize_t n = lgetxattr(hostFolder.c_str(), name, buf, sizeof buf);
+    out << " " << name << ":";
+    for (ssize_t i = 0; i < n; ++i) out << (int)(unsigned char)buf[i] << ",";
+  }
+  return out.str();
+}
 
 }  // namespace plat::test
 

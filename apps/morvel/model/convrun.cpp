@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "plat/copyqueue.h"
@@ -232,6 +234,13 @@ bool ConvRun::StageTree(const std::string& targetFolder) {
     tree.replaces = true;
     tree.mode = st.st_mode & 07777;
     tree.group = st.st_gid;
+    auto acl = [&](const char* name) {
+      char buf[4096];
+      const ssize_t n = lgetxattr(was.c_str(), name, buf, sizeof buf);
+      return n > 0 ? std::string(buf, (size_t)n) : std::string();
+    };
+    tree.aclAccess = acl("system.posix_acl_access");
+    tree.aclDefault = acl("system.posix_acl_default");
   }
   return true;
 }
@@ -591,10 +600,36 @@ bool ConvRun::Commit() {
     struct stat st {};
     bool ok = fd >= 0 && fstat(fd, &st) == 0;
     if (ok && st.st_gid != (gid_t)t.group) ok = fchown(fd, (uid_t)-1, (gid_t)t.group) == 0;
-    if (ok) ok = fchmod(fd, (mode_t)t.mode) == 0;  // after the group, which may clear the set-group bit
+    for (const auto& [name, acl] : {std::pair<const char*, const std::string*>{"system.posix_acl_access", &t.aclAccess},
+                                    {"system.posix_acl_default", &t.aclDefault}})
+      if (ok && !acl->empty()) ok = fsetxattr(fd, name, acl->data(), acl->size(), 0) == 0;
+    // After the group, which may clear the set-group bit, and the ACLs, whose mask it keeps.
+    if (ok) ok = fchmod(fd, (mode_t)t.mode) == 0;
     if (fd >= 0) close(fd);
     if (!ok) {
       stopDetail_ = std::string(std::strerror(errno)) + " " + t.host;
+      return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
+    }
+  }
+  // A folder the conversion makes (a tree where none stood, the folders below each tree) is
+  // made as a folder made in its parent would be: in a data folder the office shares, the
+  // office's group, set-group bit and ACLs.
+  for (const StagedTree& t : trees_) {
+    std::string failed;
+    if (!t.replaces) {
+      const std::string parent = plat::HostPath(WithoutTrailingSeparator(t.target));
+      const size_t cut = parent.rfind('/');
+      if (cut != std::string::npos && cut > 0 && !plat::GiveWhatTheParentPassesOn(t.host, parent.substr(0, cut)))
+        failed = t.host;
+    }
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(t.host, ec), end; failed.empty() && !ec && it != end;
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec) &&
+          !plat::GiveWhatTheParentPassesOn(it->path().string(), it->path().parent_path().string()))
+        failed = it->path().string();
+    if (!failed.empty()) {
+      stopDetail_ = std::string(std::strerror(errno)) + " " + failed;
       return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
     }
   }

@@ -195,11 +195,13 @@ class ConvRun {
   long long done_ = 0;     // files written or removed so far
   struct StagedTree {
     std::string target, staged, host;  // target folder, staged folder, its host path
-    // The folder it replaces, when there was one: its mode bits and group, which the new one
-    // takes (a data folder shared with the office's group stays shared).
+    // The folder it replaces, when there was one: its mode bits, group and ACLs (as the file
+    // system keeps them, "" none), which the new one takes (a data folder shared with the
+    // office's group, or with a colleague by an ACL, stays shared).
     bool replaces = false;
     unsigned mode = 0;
     unsigned group = 0;
+    std::string aclAccess, aclDefault;
     std::unordered_map<std::string, std::string> names;  // folded name: its spelling on disk
   };
   // The staged tree that holds targetPath directly (no sub-folder), and the file's name.

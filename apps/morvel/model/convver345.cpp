@@ -438,9 +438,11 @@ bool ConvertOldYears(ConvRun& run, int version) {
   OldRun r(run, version);
   // The data folder is listed once: a year without a group file (most of the hundred a
   // version-5 walk asks for) is passed over without a look-up of its own.
+  // A link at a group file's name (one that leads nowhere or to itself too) is handed on, to be
+  // named where it is opened; only a folder is no group file.
   std::unordered_set<std::string> groups;
-  for (const plat::FileInfo& f : plat::ListFiles(run.f.srcData + "*.grp"))
-    if (!f.isDir) groups.insert(plat::SjisFoldAscii(f.name));
+  for (const plat::ListedName& f : plat::ListNames(run.f.srcData + "*.grp"))
+    if (!f.isDir || f.isLink) groups.insert(plat::SjisFoldAscii(f.name));
   char name[16];
   const int last = version == 5 ? 2096 : version == 4 ? 2022 : 2016;
   for (int y = 1997; y <= last; ++y) {
@@ -449,7 +451,6 @@ bool ConvertOldYears(ConvRun& run, int version) {
     else
       std::snprintf(name, sizeof name, "%c.grp", (char)(y - 1900));
     if (!groups.count(plat::SjisFoldAscii(name))) continue;
-    if (!plat::FileExists(run.f.srcData + name) || plat::IsDirectory(run.f.srcData + name)) continue;
     run.Status(std::to_string(y) + "年ファイルの変換中...");
     if (!(version == 3 ? ConvertV3Year(r, y, name) : ConvertGrpFile(r, name))) return false;
   }

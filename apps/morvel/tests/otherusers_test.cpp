@@ -10,12 +10,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/fanotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +28,8 @@
 #include "convver345.h"
 #include "convver6.h"
 #include "morvelfixture.h"
+#include "plat/filelock.h"
+#include "tirnel3/datalockfiles.h"
 
 using morveltest::MorvelTest;
 namespace fs = std::filesystem;
@@ -54,21 +59,45 @@ int Convert(int version, ConvReport* report) {
 
 class OtherUsersTest : public MorvelTest {
  protected:
+  // What the other user puts at a place: a FIFO, a link to the user's private file, a socket,
+  // a link that leads to itself.
+  enum class Kind { Fifo, Link, Socket, Loop };
+  static const char* Named(Kind k) {
+    return k == Kind::Fifo || k == Kind::Socket ? " (通常のファイルではありません)" : " (リンクのため変換しません)";
+  }
   // The other user puts a FIFO (fifo) or a link to the user's private C:\PRIV\mail.txt at
   // `place` (a path below D:\OLD\), in a folder that user may write.
   void PutAt(const std::string& place, bool fifo, const std::string& linkTo = "mail.txt") {
+    PutAt(place, fifo ? Kind::Fifo : Kind::Link, linkTo);
+  }
+  // The same for any kind; what stood at the place (a file or a folder) goes first.
+  void PutAt(const std::string& place, Kind kind, const std::string& linkTo = "mail.txt") {
     Put("C:\\PRIV\\mail.txt", kPrivate);
     const std::string priv = Host("C:\\PRIV");
     ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
     const fs::path at = Host(kSource + place);
     fs::create_directories(at.parent_path());
-    fs::remove(at);
+    fs::remove_all(at);
     for (fs::path up = at.parent_path();; up = up.parent_path()) {
       ASSERT_EQ(chmod(up.c_str(), up == at.parent_path() ? 0777 : 0755), 0) << up;
       if (up == fs::path(suite_->root()) || up == up.root_path()) break;
     }
     ASSERT_EQ(plat::test::AsOtherUser([&] {
-                return (fifo ? mkfifo(at.c_str(), 0666) : symlink((priv + "/" + linkTo).c_str(), at.c_str())) == 0 ? 0 : 1;
+                switch (kind) {
+                  case Kind::Fifo: return mkfifo(at.c_str(), 0666) == 0 ? 0 : 1;
+                  case Kind::Link:
+                    return symlink((linkTo.empty() ? priv : priv + "/" + linkTo).c_str(), at.c_str()) == 0 ? 0 : 1;
+                  case Kind::Loop: return symlink(at.c_str(), at.c_str()) == 0 ? 0 : 1;
+                  case Kind::Socket: {
+                    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+                    struct sockaddr_un addr {};
+                    addr.sun_family = AF_UNIX;
+                    if (sock < 0 || at.string().size() >= sizeof addr.sun_path) return 1;
+                    std::strcpy(addr.sun_path, at.c_str());
+                    return bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ? 0 : 1;
+                  }
+                }
+                return 1;
               }),
               0);
   }
@@ -107,25 +136,38 @@ class OtherUsersTest : public MorvelTest {
   }
 };
 
+// Another user who may write a folder of the old installation puts a FIFO, a link, a socket or
+// a link to itself at a file the conversion reads, of every version and at every depth, or in
+// place of a folder on the way: the conversion never waits, reads nothing of the user's
+// private files through a link, names what it met at a file's place and lets the new data's
+// locks go.
 TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
   struct Place {
     int version;
     const char* at;  // below the old installation's folder
   };
+  // Files at every depth, and the folders on their way.
   const Place places[] = {
       {6, "LAYOUT\\layout.ini"}, {6, "MASTER\\電気\\kouji1.mst"}, {6, "varo3.ini"},
       {5, "LAYOUT\\layout.ini"}, {5, "MASTER\\電気\\kouji1.mst"}, {5, "MASTER\\電気\\1\\zairyou1.mst"},
       {5, "DATA\\98.grp"},       {4, "DATA\\見積\\b01.doc"},     {4, "DATA\\見積\\b01.rzf"},
       {3, "DATA\\見積\\b01.rzf"}, {2, "DATA\\見積\\b01.rzf"},     {2, "LAYOUT\\layout.ini"},
+      {6, "LAYOUT\\本社"},       {6, "MASTER\\電気\\1"},         {5, "MASTER\\電気\\1"},
+      {5, "LAYOUT\\本社"},       {4, "DATA\\見積"},               {3, "DATA\\見積"},
+      {2, "DATA\\見積"},
   };
+  const Kind kinds[] = {Kind::Fifo, Kind::Link, Kind::Socket, Kind::Loop};
+  const char* const kindNames[] = {" FIFO", " link", " socket", " loop"};
   for (const Place& p : places) {
-    for (const bool fifo : {true, false}) {
-      SCOPED_TRACE(std::to_string(p.version) + " " + p.at + (fifo ? " FIFO" : " link"));
+    for (const Kind kind : kinds) {
+      SCOPED_TRACE(std::to_string(p.version) + " " + p.at + kindNames[(int)kind]);
       TearDown();
       SetUp();
       ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(p.version), p.version));
-      ASSERT_NO_FATAL_FAILURE(PutAt(p.at, fifo));
+      // At a folder's place, a link leads to the user's private folder.
+      const bool folder = std::string(p.at).find('.') == std::string::npos;
+      ASSERT_NO_FATAL_FAILURE(PutAt(p.at, kind, folder ? "" : "mail.txt"));
       ConvReport report;
       bool inTime = false;
       const int result = ConvertInTime(p.version, p.at, &report, &inTime);
@@ -133,9 +175,16 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       EXPECT_EQ(result, 1) << report.stopped;
       std::string failures;
       for (const std::string& f : report.failures) failures += f + "\n";
-      const std::string named = std::string(kSource) + p.at + (fifo ? " (通常のファイルではありません)" : " (リンクのため変換しません)");
-      EXPECT_NE(failures.find(named), std::string::npos) << failures;
+      // A file's place names what stood there; at a folder's place nothing is read through it
+      // or waited on.
+      const std::string named = std::string(kSource) + p.at + Named(kind);
+      if (!folder) EXPECT_NE(failures.find(named), std::string::npos) << failures;
       EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
+      // Every lock of the new data is let go with the conversion's end.
+      for (const std::string& lock : DataLockNames()) {
+        plat::FileLock held("C:\\NEW\\DATA\\" + lock);
+        EXPECT_TRUE(held.TryLock()) << lock;
+      }
     }
   }
 }
@@ -241,12 +290,14 @@ TEST_F(OtherUsersTest, TheOldSettingsSwappedWhileTheyAreReadAreNotReadAgain) {
 }
 
 // The office shares the data folder's holders with its group (set-group folders the group
-// may write): the holders the conversion replaces keep their group, mode and set-group bit,
-// on the work folder's file system and on another one (in memory), where what was staged is
+// may write, a colleague's ACL): the holders the conversion replaces keep their group, mode,
+// set-group bit and ACLs, and a folder below one is made as the holder makes its folders, on
+// the work folder's file system and on another one (in memory), where what was staged is
 // copied beside the data first.
 TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
   if (geteuid() != 0) GTEST_SKIP() << "the tests do not run as root: no other group can be given, skipped";
   MakeOld(Installation(6));
+  Put(std::string(kSource) + "DATA\\見積\\0604\\x.txt", "drawing");
   const gid_t office = plat::test::kOtherUid;
   char shm[] = "/dev/shm/uldra-shared-XXXXXX";
   ASSERT_NE(mkdtemp(shm), nullptr);
@@ -254,11 +305,15 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
   Put("E:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=E:\\NEW\\DATA\\\r\nLAYOUT=E:\\NEW\\LAYOUT\\\r\nPIRSEL=E:\\NEW\\\r\n");
   for (const char* target : {"C:\\NEW\\", "E:\\NEW\\"}) {
     SCOPED_TRACE(target);
+    std::map<std::string, std::string> sharing;
     for (const char* holder : {"見積", "請求", "単票"}) {
       const std::string folder = std::string(target) + "DATA\\" + holder;
       plat::MakeDirs(folder + "\\");
       ASSERT_EQ(chown(Host(folder).c_str(), (uid_t)-1, office), 0);
       ASSERT_EQ(chmod(Host(folder).c_str(), 02775), 0);
+      // With the ACLs an office gives a colleague, where the file system takes them.
+      plat::test::ShareWithGroup(Host(folder), office);
+      sharing[holder] = plat::test::SharingOf(Host(folder));
     }
     ConvReport report;
     ASSERT_EQ(ConvertVer6(nullptr, nullptr, target, kSource, &report), 1) << report.stopped;
@@ -267,8 +322,14 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
       ASSERT_EQ(lstat(Host(std::string(target) + "DATA\\" + holder).c_str(), &st), 0) << holder;
       EXPECT_EQ(st.st_mode & 07777, 02775u) << holder;
       EXPECT_EQ(st.st_gid, office) << holder;
+      EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\" + holder)), sharing[holder]) << holder;
     }
+    // A folder below a holder is made as the holder makes its folders.
+    EXPECT_EQ(Get(std::string(target) + "DATA\\見積\\0604\\x.txt"), "drawing");
+    EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604")), sharing["見積"]);
   }
+  // The folder of copies beside the data goes on the cleaner's thread: gone before the test's.
+  plat::FinishStagedCleanups();
   fs::remove_all(shm);
 }
 

@@ -100,12 +100,23 @@ int ParseFdVolumeHeader(const void* bytes, size_t size, std::string* ident) {
 }
 
 int ReadFdVolumeHeader(const std::string& path, std::string* ident) {
-  FILE* f = plat::fopen(path.c_str(), "rb");
+  FILE* f = plat::OpenUnlinked(path);
   if (!f) return 0;
   char head[sizeof(FdVolumeHeader)];
   const size_t got = fread(head, 1, sizeof head, f);
   fclose(f);
   return ParseFdVolumeHeader(head, got, ident);
+}
+
+std::string SysMediumFileRefusal(const std::string& path, const std::string& shown) {
+  FILE* f = plat::OpenUnlinked(path);
+  if (f) {
+    fclose(f);
+    return "";
+  }
+  if (errno == ELOOP) return shown + "はリンクのため、読み込めません。";
+  if (errno == EINVAL) return shown + "は通常のファイルではないため、読み込めません。";
+  return "";
 }
 
 int SysContext::Ask(const char* text, const char* caption, UINT type) const {
@@ -225,7 +236,7 @@ bool SysWork::RunUnstoppable(const char* text, const std::function<bool()>& step
 }
 
 bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work, const char* text, const char* after) {
-  FILE* in = plat::fopen(from.c_str(), "rb");
+  FILE* in = plat::OpenUnlinked(from);
   if (!in) return false;
   const int64_t total = plat::FileSize(from);
   int64_t done = 0;

@@ -62,6 +62,10 @@ int ParseFdVolumeHeader(const void* bytes, size_t size, std::string* ident);
 // The header of the volume file `path` (a suite path) as ParseFdVolumeHeader reads it; 0
 // when the file cannot be read or holds no header.
 int ReadFdVolumeHeader(const std::string& path, std::string* ident);
+// Why a file of a save on the medium is not read: whoever had the medium in hand may have put
+// a link or a FIFO at its name, and neither is followed or waited on. "" when it is a regular
+// file (or cannot be opened for any other reason); else the text that names it.
+std::string SysMediumFileRefusal(const std::string& path, const std::string& shown);
 
 // Where a saver or restorer runs: the owner of its boxes, the drive text ("A:") and the
 // answerer of every box it shows (MessageBox by default; tests answer in its place).

@@ -7,6 +7,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "plat/heldfolder.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "syssave.h"
@@ -444,6 +445,10 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work,
   o = SysJoinOutcome();
   const std::string workCopy = Work() + stem + ".lzh";
   const SysMediumSaves m = SysSavesOnMedium(c.drive, stem);
+  if (!m.refused.empty()) {
+    o.message = m.refused;
+    return 0;
+  }
   const std::vector<std::string> saves = m.VolumeSaves();
   // A whole archive records no time of its save, so beside volumes of a save nothing
   // tells which of the two is the later: the medium is refused, naming both.
@@ -498,7 +503,7 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work,
   for (int i = 1; i <= n; ++i) {
     const std::string name = i == 1 ? first->name : crt_format("%s.lz%d", stem.c_str(), i);
     const std::string path = c.drive + "\\" + name;
-    FILE* v = plat::fopen(path.c_str(), "rb");
+    FILE* v = plat::OpenUnlinked(path);
     const int64_t size = v ? plat::FileSize(path) : -1;
     if (v && !VolumeLengthFits(size, i, n, first->size)) {
       fclose(v);

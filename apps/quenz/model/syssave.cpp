@@ -344,14 +344,22 @@ SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& ste
   for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + stem + ".lz*")) {
     if (f.isDir) continue;
     const std::string name = plat::SjisFoldAscii(f.name);
-    if (name == whole) {
+    const bool isWhole = name == whole;
+    if (!isWhole &&
+        (name.size() <= volume.size() || name.size() > volume.size() + 2 || name.compare(0, volume.size(), volume) != 0))
+      continue;
+    const std::string digits = isWhole ? std::string() : name.substr(volume.size());
+    if (!isWhole && (digits[0] < '1' || digits[0] > '9' || (digits.size() == 2 && (digits[1] < '0' || digits[1] > '9'))))
+      continue;
+    // Neither a link nor a FIFO put at a save's name is read.
+    if (const std::string why = SysMediumFileRefusal(drive + "\\" + f.name, f.name); !why.empty()) {
+      if (m.refused.empty()) m.refused = why;
+      continue;
+    }
+    if (isWhole) {
       m.wholeName = f.name;
       continue;
     }
-    if (name.size() <= volume.size() || name.size() > volume.size() + 2 || name.compare(0, volume.size(), volume) != 0)
-      continue;
-    const std::string digits = name.substr(volume.size());
-    if (digits[0] < '1' || digits[0] > '9' || (digits.size() == 2 && (digits[1] < '0' || digits[1] > '9'))) continue;
     SysMediumSaves::Volume v;
     v.number = std::atoi(digits.c_str());
     v.name = f.name;

@@ -33,6 +33,7 @@ struct SysMediumSaves {
   };
   std::string wholeName;  // "" when there is no whole archive
   std::vector<Volume> volumes;  // by number
+  std::string refused;  // the first of these files that is a link or no regular file, said
   bool Any() const { return !wholeName.empty() || !volumes.empty(); }
   // The saves the volumes belong to, oldest first (volumes without a header left out).
   std::vector<std::string> VolumeSaves() const;

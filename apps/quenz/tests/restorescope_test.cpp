@@ -3,7 +3,9 @@
 // whole, naming the first such member, and leave every file as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -615,6 +617,162 @@ TEST_F(RestoreScopeTest, AStopDuringTheExtractionLeavesWhatItStagedToTheCleaner)
   plat::FinishStagedCleanups();
   EXPECT_EQ(stagedFiles(), 0u);
   EXPECT_TRUE(Trees(false) == before);
+}
+
+// Opens each FIFO for writing, again and again, until it ends: a reader that opened one (and
+// would wait there for a writer) meets its end at once and the test goes on to its verdict.
+class FifoReleaser {
+ public:
+  explicit FifoReleaser(std::vector<std::string> fifos) : fifos_(std::move(fifos)) {
+    if (pipe(stop_) != 0) return;
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(stop_[1]);
+      int met = 0;
+      for (;;) {
+        for (const std::string& f : fifos_) {
+          const int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            ++met;
+            close(fd);
+          }
+        }
+        struct pollfd p{stop_[0], POLLIN, 0};
+        if (poll(&p, 1, 20) != 0) _exit(met > 0 ? 1 : 0);
+      }
+    }
+    close(stop_[0]);
+  }
+  // Whether a reader opened one of the FIFOs while it ran.
+  bool Opened() {
+    if (pid_ <= 0) return true;
+    close(stop_[1]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ~FifoReleaser() {
+    if (pid_ > 0) Opened();
+  }
+
+ private:
+  std::vector<std::string> fifos_;
+  int stop_[2] = {-1, -1};
+  pid_t pid_ = 0;
+};
+
+// A crafted medium or archive for the whole-data restore: a link or a FIFO at the name of the
+// save on the medium, members that archivers of Unix systems store as a link or a FIFO, a
+// member through a link in the data, a member named like a list of marks that is none, one
+// that climbs out with "..". Each is refused
+// with its name, nothing is opened through a link or waited on, and every file stays as it
+// was; nothing of the user's private folder is read into the data.
+TEST_F(RestoreScopeTest, ALinkOrAnOddFileOnTheMediumOrInTheArchiveIsRefusedByName) {
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string medium = Host("A:\\"), priv = Host("C:\\PRIV");
+  // The save the user made, and the same save kept elsewhere for the links to lead to.
+  const std::string save = Archive({{"見積\\060101a1.dt1", "restored 2006"}}, 2);
+  Put("D:\\elsewhere\\data1.lzh", save);
+  auto unix = [](const char* folder, const std::string& file, uint16_t mode) {
+    std::string a;
+    unlha::AppendMember(a, "見積\\070101a1.dt1", "restored 2007", 0);
+    unlha::AppendUnixMember(a, folder, file, "", mode);
+    unlha::FinishArchive(a);
+    return a;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> lay;   // what the medium (and the data) holds
+    std::vector<std::string> named;  // what the refusal says, each in it
+    std::vector<std::string> fifos = {};  // host paths of FIFOs laid
+  };
+  const std::string drawings = Host(kMitu) + "/\xe5\x9b\xb3\xe9\x9d\xa2";  // 図面
+  const std::vector<Case> cases = {
+      {"a link at the save's name",
+       [&] { fs::create_symlink(Host("D:\\elsewhere\\data1.lzh"), medium + "/data1.lzh"); },
+       {"data1.lzhはリンク"}},
+      {"a link to the private folder at the save's name",
+       [&] { fs::create_symlink(priv + "/mail.txt", medium + "/data1.lzh"); }, {"data1.lzhはリンク"}},
+      {"a FIFO at the save's name", [&] { mkfifo((medium + "/data1.lzh").c_str(), 0600); },
+       {"data1.lzhは通常のファイルではない"},
+       {medium + "/data1.lzh"}},
+      {"a FIFO at the first volume's name", [&] { mkfifo((medium + "/data1.lz1").c_str(), 0600); },
+       {"data1.lz1は通常のファイルではない"},
+       {medium + "/data1.lz1"}},
+      {"a link at the first volume's name",
+       [&] { fs::create_symlink(priv + "/mail.txt", medium + "/data1.lz1"); }, {"data1.lz1はリンク"}},
+      {"a link member", [&] { Put("A:\\data1.lzh", unix("見積", "060101a1.dt1|mail.txt", 0120777)); },
+       {"リンク", "060101a1.dt1|mail.txt"}},
+      {"a FIFO member", [&] { Put("A:\\data1.lzh", unix("見積", "060101a1.dt1", 010644)); },
+       {"通常のファイルではない", "見積\\060101a1.dt1"}},
+      {"a member through a folder link",
+       [&] {
+         fs::create_directory_symlink(priv, drawings);
+         Put("A:\\data1.lzh", Archive({{"見積\\図面\\mail.txt", "over the private file"}}, 2));
+       },
+       {"リンク", "見積\\図面"}},
+      {"a member named like a list of marks",
+       [&] { Put("A:\\data1.lzh", Archive({{"見積\\060101.hkm", "no list of marks"}}, 2)); }, {"060101.hkm"}},
+      {"a member that climbs out",
+       [&] { Put("A:\\data1.lzh", Archive({{"見積\\..\\..\\PRIV\\mail.txt", "over the private file"}}, 2)); },
+       {"..\\..\\PRIV\\mail.txt"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(medium);
+    fs::create_directories(medium);
+    fs::remove(drawings);
+    k.lay();
+    const auto before = Trees(false);
+    said.clear();
+    answers.assign(4, IDYES);
+    FifoReleaser releaser(k.fifos);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_FALSE(releaser.Opened()) << "the restore opened a FIFO of the medium";
+    for (const std::string& n : k.named) EXPECT_NE(Last().find(n), std::string::npos) << Last();
+    plat::FinishStagedCleanups();
+    EXPECT_TRUE(Trees(false) == before) << "the data changed";
+    EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+    std::vector<std::string> privNames;
+    for (auto& e : fs::directory_iterator(priv)) privNames.push_back(e.path().filename().string());
+    EXPECT_EQ(privNames, std::vector<std::string>{"mail.txt"});
+  }
+}
+
+// What a save can hold restores as data and harms nothing beside it: a file of the data that
+// shares its contents with the user's private file (a hard link) is replaced, never written
+// through, and a folder named as the swap's folders of copies are, with a mark naming the
+// restore's staging folder, stays data: no start takes it for one of its own.
+TEST_F(RestoreScopeTest, AHardLinkInTheDataAndAFolderNamedLikeTheSwapsAreJustData) {
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string estimate = std::string(kMitu) + "060101a1.dt1";
+  fs::remove(Host(estimate));
+  fs::create_hard_link(Host("C:\\PRIV\\mail.txt"), Host(estimate));
+  std::string stage = Host(SysRestoreStaging());
+  while (stage.size() > 1 && stage.back() == '/') stage.pop_back();
+  const std::string mark = "STAGED-REPLACE NEAR\n" + stage + "\n";
+  Put("A:\\data1.lzh", Archive({{"見積\\060101a1.dt1", "restored 2006"},
+                                {".staged-Abc123\\.staged-owner", mark},
+                                {".staged-Abc123\\new\\見積\\060101a1.dt1", "kept"}},
+                               2));
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(estimate), "restored 2006");
+  EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+  plat::RecoverInterruptedSwaps();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get("C:\\ULDRA\\DATA\\.staged-Abc123\\.staged-owner"), mark);
+  EXPECT_EQ(Get("C:\\ULDRA\\DATA\\.staged-Abc123\\new\\見積\\060101a1.dt1"), "kept");
+  // The undo puts the estimate back as it was, a file of its own.
+  said.clear();
+  EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(estimate), "the user's alone");
+  EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+  EXPECT_FALSE(Has("C:\\ULDRA\\DATA\\.staged-Abc123\\.staged-owner"));
 }
 
 }  // namespace

@@ -982,6 +982,54 @@ TEST_F(SysArchiveTest, AStagingFolderOfAnotherUserIsSaidToBeTheirs) {
   fs::remove_all(staging);
 }
 
+// An office shares its data folder and the medium's folder with its group (2775, the group
+// and an ACL for a colleague, passed on to what is made in them) and the user works with
+// umask 002: the saves, the restores and the undo keep every such folder's mode, set-group
+// bit, group and ACLs, and the suite's own folders stay as they were. A folder the restore
+// brings back is made as the shared folder makes its folders: the office's group, set-group.
+TEST_F(SysArchiveTest, FoldersSharedWithTheOfficeKeepTheirSharing) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const plat::test::WithUmask sharedWork(002);
+  DataTree();
+  const std::string drawings = std::string(kMitu) + "図面\\";
+  std::vector<std::string> shared = {kData, kMitu, kSeikyu, kTanpyo, "A:\\"};
+  for (const std::string& f : shared)
+    if (!plat::test::ShareWithGroup(Host(f))) GTEST_SKIP() << "no ACLs here: " << f;
+  Put(drawings + "a.txt", "drawing");
+  shared.push_back(drawings);
+  std::vector<std::string> folders = shared;
+  folders.push_back(work);
+  folders.push_back(plat::JoinSuitePath(work, ".."));
+  std::map<std::string, std::string> before;
+  for (const std::string& f : folders) before[f] = plat::test::SharingOf(Host(f));
+  EXPECT_EQ(before[drawings], before[kMitu]) << "a folder made in the shared folder is shared alike";
+  auto same = [&](const char* after) {
+    for (const std::string& f : folders) EXPECT_EQ(plat::test::SharingOf(Host(f)), before[f]) << f << " after " << after;
+  };
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  same("the save");
+  ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1) << Last();
+  same("the year's save");
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  fs::remove_all(Host(drawings));
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(drawings + "a.txt"), "drawing");
+  same("the restore");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_FALSE(Has(drawings + "a.txt"));
+  for (const std::string& f : folders)
+    if (f != drawings) EXPECT_EQ(plat::test::SharingOf(Host(f)), before[f]) << f << " after the undo";
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysRestoreDataByYear(c, 2006), 1) << Last();
+  plat::FinishStagedCleanups();
+  same("the year's restore");
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);

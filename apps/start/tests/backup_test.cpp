@@ -203,6 +203,28 @@ TEST_F(BackupTest, WhereTheArchivesGo) {
   }
 }
 
+// The data folder and the backup folder shared with an office's group (2775, a colleague's
+// ACL passed on) and a user working with umask 002: the backup changes the sharing of neither,
+// nor of the work folder it writes in.
+TEST_F(BackupTest, TheBackupKeepsTheSharingOfTheFoldersItReadsAndWrites) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const plat::test::WithUmask sharedWork(002);
+  const std::vector<std::string> shared = {"C:\\ULDRA\\data\\", "C:\\ULDRA\\data\\見積\\", "D:\\"};
+  for (const std::string& f : shared)
+    if (!plat::test::ShareWithGroup(Host(f))) GTEST_SKIP() << "no ACLs here: " << f;
+  std::vector<std::string> folders = shared;
+  folders.push_back((const char*)GetWorkDrv());
+  std::map<std::string, std::string> before;
+  for (const std::string& f : folders) before[f] = plat::test::SharingOf(Host(f));
+  for (const char* info : {"[-d-],0,1,14,0", "[-d-],1,1,14,0"}) {
+    SCOPED_TRACE(info);
+    Settings(info);
+    boxes_->Answer(IDYES);
+    ASSERT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
+    for (const std::string& f : folders) EXPECT_EQ(plat::test::SharingOf(Host(f)), before[f]) << f;
+  }
+}
+
 TEST_F(BackupTest, YearSettingNamesTheArchiveWithYearAndTodayAndReplacesOneOfTheSameDay) {
   if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
   const int today = Today();

@@ -123,4 +123,11 @@ class HeldFolder {
   std::string lastRel_;
 };
 
+// The one file at suite path `path`, opened for reading in binary mode as HeldFolder::Open
+// opens a file below its folder: the folder as the path names it, then the file's own name,
+// never followed as a link (errno ELOOP, *link its suite path) nor waited on when it is a
+// FIFO or a device (errno EINVAL). For a file whoever may write its folder could have put
+// there as a link or a FIFO (a removable medium, a shared backup folder).
+FILE* OpenUnlinked(const std::string& path, std::string* link = nullptr, time_t* mtime = nullptr);
+
 }  // namespace plat

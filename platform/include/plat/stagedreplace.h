@@ -241,6 +241,15 @@ class PutBackView {
   virtual void Step(size_t done, size_t total) = 0;
 };
 int RecoverInterruptedSwaps(bool* left = nullptr, PutBackView* view = nullptr);
+
+// A folder made away from where it will stand (staged, then renamed into place) given what a
+// folder made in the folder `parentHost` would have had from it, which may be a folder the
+// user shares with an office: the parent's group and set-group bit where it has that bit, and
+// the ACL it passes on to what is made in it, as the folder's own and as the one it passes on.
+// Both host paths; the parent is reached without a link. False with errno when it cannot be
+// given. The swap does it for the folders it makes for targets; a caller that stages a folder
+// tree does it for the folders below the tree's top.
+bool GiveWhatTheParentPassesOn(const std::string& madeHost, const std::string& parentHost);
 // What the put-backs of this program have to tell the user is said in boxes, never while a
 // put-back runs (it holds the data's locks, and Begin() may run beside the window thread):
 // a swap that could not be put back (what stands in the way, where the old files wait, that a

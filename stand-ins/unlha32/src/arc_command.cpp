@@ -521,7 +521,13 @@ int Extract(const Options& o, Result& r) {
   if (!plat::FileExists(o.archive) || plat::IsDirectory(o.archive))
     return r.Fail(UNLHA_ERROR_NO_ARCHIVE, "書庫ファイルが見つかりません。(" + o.archive + ")");
   const std::string cannotRead = "書庫ファイルを読み込めません。(" + o.archive + ")";
-  FilePtr archive(plat::fopen(o.archive.c_str(), "rb"));
+  // Whoever may write the archive's folder (a medium, a shared backup folder) may have put a
+  // link or a FIFO at its name: neither is followed or waited on.
+  std::string link;
+  FilePtr archive(plat::OpenUnlinked(o.archive, &link));
+  if (!archive && !link.empty()) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "リンクの書庫は読み込めません。(" + o.archive + ")");
+  if (!archive && errno == EINVAL)
+    return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "通常のファイルではないため、書庫として読み込めません。(" + o.archive + ")");
   if (!archive) return r.Fail(UNLHA_ERROR_READ, cannotRead);
   unlha::FileSource source(archive.get());
   std::vector<unlha::Member> members;
@@ -560,6 +566,12 @@ int Extract(const Options& o, Result& r) {
     if (!wanted) continue;
     if (!unlha::SplitStoredName(m.name, &parts))
       return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "不正なパスを含むため展開できません。(" + unlha::ShownStoredName(m.name) + ")");
+    // A member stored as a link, a FIFO or a device: what it would make is no file of the
+    // archive's, and writing it as one would put a file under a name nobody saved.
+    if (const uint16_t kind = m.unixMode & 0170000; kind != 0 && kind != 0100000 && kind != 0040000)
+      return r.Fail(UNLHA_ERROR_UNSAFE_PATH, std::string(kind == 0120000 ? "リンクは展開できません。("
+                                                                           : "通常のファイルではないため展開できません。(") +
+                                                 unlha::ShownStoredName(m.name) + ")");
     bool folder = m.method == "-lhd-";
     if (folder && !withFolders) continue;
     Out out{&m, target + (withFolders ? m.name : base), folder};

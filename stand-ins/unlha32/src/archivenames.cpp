@@ -505,7 +505,7 @@ std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vecto
 
 bool ReadStoredMembers(const std::string& archive, std::vector<StoredMember>& members) {
   members.clear();
-  FILE* f = plat::fopen(archive.c_str(), "rb");
+  FILE* f = plat::OpenUnlinked(archive);
   if (!f) return false;
   FileSource source(f);
   std::vector<Member> read;

@@ -69,6 +69,7 @@ struct ExtInfo {
   size_t crcAt = 0;
   bool haveSizes = false;
   uint64_t packed = 0, original = 0;
+  uint16_t unixMode = 0;
 };
 
 bool ReadExtended(const uint8_t* data, size_t at, size_t end, uint16_t next, ExtInfo& x, size_t& taken,
@@ -89,6 +90,8 @@ bool ReadExtended(const uint8_t* data, size_t at, size_t end, uint16_t next, Ext
       x.haveFile = true;
     } else if (type == 0x02) {
       x.dir.assign(reinterpret_cast<const char*>(body), bodyLen);
+    } else if (type == 0x50 && bodyLen >= 2) {
+      x.unixMode = Get16(body);
     } else if (type == 0x42 && bodyLen >= 16) {
       x.haveSizes = true;
       x.packed = Get32(body) | uint64_t(Get32(body + 4)) << 32;
@@ -278,6 +281,7 @@ bool ReadMembers(Source& src, std::vector<Member>& members, std::string& error) 
         if (!ReadExtendedFrom(src, dataStart, m.packedSize, Get16(h + hsize - 2), ext, taken, error)) return false;
         if (ext.haveFile) x.file = ext.file;
         x.dir = ext.dir;
+        x.unixMode = ext.unixMode;
         m.packedSize -= taken;
         dataStart += taken;
       }
@@ -327,6 +331,7 @@ bool ReadMembers(Source& src, std::vector<Member>& members, std::string& error) 
     std::string full = dir.empty() ? x.file
                                    : dir + (dir.back() == '\xFF' || dir.back() == '\\' || dir.back() == '/' ? "" : "\\") + x.file;
     m.name = NormaliseName(full);
+    m.unixMode = x.unixMode;
     m.dataOffset = dataStart;
     members.push_back(m);
     pos = dataStart + m.packedSize;

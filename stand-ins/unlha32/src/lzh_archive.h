@@ -35,6 +35,9 @@ struct Member {
   time_t mtime = 0;
   uint16_t crc = 0;
   uint8_t attr = 0x20;
+  // The kind and permissions of the file as archivers of Unix systems note them (0 when the
+  // header says nothing): a link, a FIFO or a device is no file to write.
+  uint16_t unixMode = 0;
   int level = 2;
   uint64_t headerOffset = 0;
   uint64_t dataOffset = 0;

@@ -75,4 +75,50 @@ inline void AppendOldMember(std::string& archive, const std::string& name, const
   archive += h + ext + data;
 }
 
+// Appends a stored level-2 member as archivers of Unix systems write one: its kind and
+// permissions in a Unix mode extended header (0x50). A link is stored as "name|target" with
+// no data, a FIFO or a device with its name alone.
+inline void AppendUnixMember(std::string& archive, const std::string& folder, const std::string& file,
+                             const std::string& data, uint16_t mode) {
+  std::string ext;
+  auto add = [&ext](uint8_t type, const std::string& body) {
+    const uint16_t size = uint16_t(body.size() + 3);
+    if (!ext.empty()) {  // the size of this one ends the one before
+      ext[ext.size() - 2] = char(size & 0xFF);
+      ext[ext.size() - 1] = char(size >> 8);
+    }
+    ext.push_back(char(type));
+    ext += body;
+    ext += std::string(2, '\0');
+  };
+  add(0x01, file);
+  if (!folder.empty()) {
+    std::string dir = folder;
+    for (char& ch : dir)
+      if (ch == '\\') ch = '\xFF';
+    add(0x02, dir);
+  }
+  add(0x50, std::string{char(mode & 0xFF), char(mode >> 8)});
+  std::string h(26, '\0');
+  std::memcpy(&h[2], "-lh0-", 5);
+  for (int i = 0; i < 4; ++i) {
+    h[7 + i] = char((data.size() >> (8 * i)) & 0xFF);
+    h[11 + i] = char((data.size() >> (8 * i)) & 0xFF);
+  }
+  h[19] = 0x20;
+  h[20] = 2;
+  const uint16_t crc = Crc16(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  h[21] = char(crc & 0xFF);
+  h[22] = char(crc >> 8);
+  h[23] = 'U';
+  const uint16_t first = uint16_t(file.size() + 3);
+  h[24] = char(first & 0xFF);
+  h[25] = char(first >> 8);
+  h += ext;
+  if ((h.size() & 0xFF) == 0) h.push_back('\0');  // a size ending in zero reads as the end
+  h[0] = char(h.size() & 0xFF);
+  h[1] = char(h.size() >> 8);
+  archive += h + data;
+}
+
 }  // namespace unlha

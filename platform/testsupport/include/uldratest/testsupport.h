@@ -156,6 +156,27 @@ int StartAsOtherUser(const std::function<int()>& body, unsigned gid = kOtherUid)
 // Waits for a child StartAsOtherUser began; its exit code as AsOtherUser gives it.
 int WaitForOtherUser(int pid);
 
+// A folder shared with an office's group as a second user of it would set it up: the group
+// gid, mode 2775 (the group writes, new files and folders take the group), and ACLs that let
+// the other user write it and pass the same on to what is made in it (setfacl -m u:<id>:rwx
+// and -d -m u:<id>:rwx). False where it cannot be given (not root, no ACLs on the file system).
+bool ShareWithGroup(const std::string& hostFolder, unsigned gid = kOtherUid);
+// The process's umask set to `mask` for the object's life (a user of a shared folder works
+// with 002), the one before it given back at its end.
+class WithUmask {
+ public:
+  explicit WithUmask(unsigned mask);
+  ~WithUmask();
+  WithUmask(const WithUmask&) = delete;
+  WithUmask& operator=(const WithUmask&) = delete;
+
+ private:
+  unsigned was_;
+};
+// What a folder's sharing is: its mode bits (set-group bit included), group and ACLs, as
+// text to compare before and after ("" when it cannot be looked at).
+std::string SharingOf(const std::string& hostFolder);
+
 // The other user, in a process of their own, keeps putting a link at the host name `at`,
 // leading to each of `to` in turn, until Stop() or the end of the object: a new link renamed
 // over whatever is there (over), or one made whenever the name is free. group as for
