@@ -5,7 +5,8 @@
 // holds at the end must be the same every time. The command keys are typed twice or more with
 // letters between: Tab, Return, arrows, Home, End, BackSpace, Delete, keypad digits, an
 // accelerator, Ctrl+K with a k in the word it asks for, the key of a dialog that reads first
-// with forty keys behind it, and a click into another field between letters. Every key press
+// with forty keys behind it, a click into another field between letters, and letters, a click
+// and an accelerator typed on behind the Return that ends a dialog. Every key press
 // reaches the program's look at the server's events once: none is sent back to come again.
 #include <gtest/gtest.h>
 
@@ -77,6 +78,13 @@ class WordDlg : public CDialog {
   std::string word;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    // Beside the form, not over it: a click typed into the form behind the key that ends the
+    // dialog is at the form, whether the busy program still shows the dialog or not.
+    if (CWnd* form = GetParent()) {
+      RECT f{};
+      form->GetWindowRect(&f);
+      SetWindowPos(nullptr, f.right + 40, f.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     GotoDlgCtrl(GetDlgItem(IDC_WORD));
     return FALSE;
   }
@@ -346,6 +354,8 @@ TEST_F(KeyOrder, BusyOrSlowTheFormGetsWhatTheIdleProgramGets) {
       {"Ctrl+K and a word with k", IDC_F1, {"ctrl+k", "k", "a", "y", "a", "k", "Return", "x", "y"}, "xy||||kayak"},
       {"the key of a dialog that reads first, twice", IDC_F1, {"F5", "F5", "a", "b", "c", "Return", "x"}, "x||||abc"},
       {"a click between letters", IDC_F1, {"Tab", "a", "b", "click3", "c"}, "|ab|c||"},
+      {"a dialog's Return, then letters, a click and an accelerator", IDC_F1,
+       {"ctrl+k", "w", "Return", "a", "b", "click3", "c", "F6", "d"}, "ab||c#d||w"},
       {"the key of a dialog that reads first and forty keys behind it", IDC_F1, Burst(), kBurst},
   };
   TypeAll(cases, false);
