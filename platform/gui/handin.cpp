@@ -163,9 +163,8 @@ void HandToToolkit(const xcb_generic_event_t* ev) {
   QWindow* to = WindowOf(reinterpret_cast<const xcb_key_press_event_t*>(ev)->event);
   if (!to) return;   // no window of ours sent it: the toolkit would drop it
   if (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) {
-    // A key goes to the window of ours that has the keyboard, as the plugin's do.
-    if (QWindow* focus = QGuiApplication::focusWindow()) to = focus;
-    HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to);
+    // One at a window that has left the screen goes there, for rule 5 to judge.
+    HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to->isVisible() ? KeyWindow(to) : to);
   } else if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
     HandClick(*reinterpret_cast<const xcb_button_press_event_t*>(ev), to);
   }
@@ -173,3 +172,38 @@ void HandToToolkit(const xcb_generic_event_t* ev) {
 
 }  // namespace plat::gui
 #endif
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include "inputorder.h"
+
+namespace plat::gui {
+
+QWindow* KeyWindow(QWindow* given) {
+  QWindow* focus = QGuiApplication::focusWindow();
+  return focus && focus->isVisible() ? focus : given;
+}
+
+void HandTaken(const TakenInput& in) {
+  QWindow* to = WindowOf(in.window);
+  if (!to) return;   // its window went: the toolkit would drop it
+  if (in.type == QEvent::KeyPress || in.type == QEvent::KeyRelease) {
+    // The input method let it pass as the toolkit read it: it goes to the window. One at a
+    // window that has left the screen goes there, for rule 5 to judge.
+    QWindowSystemInterface::handleExtendedKeyEvent(to->isVisible() ? KeyWindow(to) : to, in.time, in.type, in.key, in.modifiers, in.scanCode,
+                                                   in.virtualKey, in.nativeModifiers, in.text, in.autoRepeat, in.count);
+  } else {
+    // The toolkit took the press for the first of a double click when it read it; it is one
+    // only where it was.
+    if (in.type == QEvent::MouseButtonPress)
+      QGuiApplicationPrivate::mousePressButton = in.doubleClick ? in.button : Qt::NoButton;
+    QWindowSystemInterface::handleMouseEvent(to, in.time, in.local, in.global, in.buttons, in.button, in.type,
+                                             in.modifiers);
+  }
+  QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+}  // namespace plat::gui

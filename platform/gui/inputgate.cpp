@@ -150,8 +150,6 @@ class InputGate : public QObject {
     // program reads it: the drain of what came before the box keeps it.
     if (drop && heldOff.empty() && IsClick(e->type()) && GivenOnceDrawn(o, static_cast<QInputEvent*>(e)->timestamp()))
       return false;
-    // Keys typed on after a box was answered are the key owner's to hold (keyowner.cpp).
-    if (drop && heldOff.empty() && IsKey(e->type()) && KeysWaitForABox(o)) return false;
     if (!drop) {
       if (IsKey(e->type())) return EarlyKey(o, static_cast<QKeyEvent*>(e));
       return IsClick(e->type()) && !questions.empty() && TooSoon(o, static_cast<QInputEvent*>(e)->timestamp());

@@ -80,13 +80,13 @@ bool InputOrder::nativeEventFilter(const QByteArray& type, void* message, qintpt
 #endif
 }
 
-#if ULDRA_HAVE_XCB
-QWindow* WindowOf(xcb_window_t id) {
+QWindow* WindowOf(WId id) {
   for (QWindow* w : QGuiApplication::allWindows())
     if (w->handle() && w->winId() == id) return w;
   return nullptr;
 }
 
+#if ULDRA_HAVE_XCB
 void InputOrder::GoOn(xcb_generic_event_t* ev) {
   const ServerRule* rule = std::begin(kServerRules);
   while (rule != std::end(kServerRules) && rule->take != &TakeForQueueOrDialog) ++rule;
@@ -97,12 +97,13 @@ void InputOrder::GoOn(xcb_generic_event_t* ev) {
 #endif
 
 // The toolkit's input events: rules 6 and 7 (drops before a question, during long work, while
-// what came before a box is drained) first; then rule 5's keys after a box, and a key held
-// down that stays the window's it was pressed in.
-bool InputOrder::eventFilter(QObject* o, QEvent* e) { return GateTakes(o, e) || OwnerTakes(o, e); }
+// what came before a box is drained) first; then rule 2 for what the toolkit read before a
+// rule held what came before it (after a box's answer), rule 5's keys at a window that has
+// gone, and a key held down that stays the window's it was pressed in.
+bool InputOrder::eventFilter(QObject* o, QEvent* e) { return GateTakes(o, e) || QueueTakes(o, e) || OwnerTakes(o, e); }
 
-// A loop is about to wait for the user: a drain a handler began ends, then the keys held
-// for the window under a box go on.
+// A loop is about to wait for the user: a drain a handler began ends, then what waited for a
+// box's call goes on.
 void InputOrder::LoopWaits() {
   GateLoopWaits();
   OwnerLoopWaits();

@@ -3,15 +3,18 @@
 // input method see it), then as the toolkit's event (before a window takes it). Where it goes
 // is decided there, by the rules in the order of the table in inputorder.cpp, which is the
 // table of platform/gui/README.md "The order of input". The rules' code lies by subject:
-// typeahead.cpp (the queue behind a command key and the dialogs' holds), keyowner.cpp (a
-// key held down, keys at a window that has gone, after a box, after the window manager's
-// key), inputgate.cpp (drops before a question and during long work), imm.cpp (the input
+// typeahead.cpp (the one queue: behind a command key, behind a box's call, what the toolkit
+// read already; the dialogs' holds), keyowner.cpp (a key held down, keys at a window that has
+// gone, boxes' calls, the window manager's key), inputgate.cpp (drops before a question and during long work), imm.cpp (the input
 // method's switch key). Their state is the owner's: here, or in the objects it holds.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QEvent>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QString>
 #include <qwindowdefs.h>
 #include <cstdint>
 #include <deque>
@@ -36,7 +39,27 @@ class ServerRepeats;     // keyowner.cpp
 class CloseRequests;     // keyowner.cpp
 class ImeToggleKeys;     // imm.cpp
 
-#if ULDRA_HAVE_XCB
+// A key or click the toolkit had read already when a rule held it (the input method let it
+// pass): where there is no X server, every one that waits; on one, those read with the
+// event that answered a box. Handed back to the toolkit as it was read (handin.cpp).
+struct TakenInput {
+  WId window = 0;   // where it was given, or the window that takes over from that one
+  QEvent::Type type = QEvent::None;
+  ulong time = 0;
+  Qt::KeyboardModifiers modifiers;
+  // A key.
+  int key = 0;
+  quint32 scanCode = 0, virtualKey = 0, nativeModifiers = 0;
+  QString text;
+  bool autoRepeat = false;
+  ushort count = 1;
+  // A click.
+  QPointF local, global;
+  Qt::MouseButtons buttons;
+  Qt::MouseButton button = Qt::NoButton;
+  bool doubleClick = false;   // the second press of a double click
+};
+
 // typeahead.cpp: the keys and clicks that wait.
 struct TypeaheadState {
   // One dialog's opening, from its call on.
@@ -47,19 +70,32 @@ struct TypeaheadState {
     bool over = false;         // all handed on: keys go where the server sends them
     bool hadKeyboard = false;  // the dialog had the keyboard: what it holds was typed at it
   };
-  // A key or click taken off the connection to go on later, in the order given: behind a
-  // command key (hold null) or held for a dialog being opened.
+  // A key or click taken off the connection (or from the toolkit) to go on later, in the order
+  // given: behind a command key, behind a box's call (hold null), or held for a dialog being
+  // opened.
   struct Queued {
-    xcb_key_press_event_t event;   // a click as the core button event, which has a key event's layout
-    uint64_t order;                // where the user gave it
-    Hold* hold;
+#if ULDRA_HAVE_XCB
+    xcb_key_press_event_t event{};   // a click as the core button event, which has a key event's layout
+#endif
+    std::shared_ptr<TakenInput> taken;   // read by the toolkit already; else the server's event
+    uint64_t order = 0;                  // where the user gave it
+    Hold* hold = nullptr;
     const Hold* handedBy = nullptr;   // handed on to its dialog by this hold, not yet gone on
   };
   std::deque<Queued> queue;   // the one queue, in the order given
   std::vector<Hold*> holds;   // innermost last
   int kept = 0;               // the held keys outlive a drop of pending input (the dialog's own)
-  uint64_t given = 0;   // the order of the last key or click read from the server
-  xcb_connection_t* conn = nullptr;   // set once the rules run on an X server
+  uint64_t given = 0;   // the order of the last key or click read
+  // The order each key and click read from the server was given in, newest last, by what the
+  // toolkit's event keeps of it: the toolkit may still hold those it read in one pass.
+  struct Given {
+    uint8_t type = 0, code = 0;   // the server's event type; key code or button
+    uint32_t time = 0;
+    uint64_t order = 0;
+  };
+  std::vector<Given> givenLately = std::vector<Given>(512);
+  size_t nextGiven = 0;
+  Given handing;   // what the queue hands the toolkit now
   // Passes of the event loop that take no input (painting while the program works): what waits
   // goes on only from one that does, once they have ended.
   int passesWithoutInput = 0;
@@ -76,14 +112,16 @@ struct TypeaheadState {
   } behind;
   bool managerWaits = false;   // the window manager deals with a key it took at one of ours
 
+#if ULDRA_HAVE_XCB
+  xcb_connection_t* conn = nullptr;   // set once the rules run on an X server
   // The keyboard's first symbol of each key code.
   std::vector<xcb_keysym_t> symbols;
   uint8_t firstCode = 0;
   int perCode = 0;
   uint8_t xinput = 0;   // the X input extension's major opcode
+#endif
   QTimer* poll = nullptr;   // looks for a dialog that has the keyboard
 };
-#endif
 
 // keyowner.cpp: where a key goes that is held down, that comes at a window that has gone,
 // after a box was answered, or after the window manager's key.
@@ -112,19 +150,12 @@ struct KeyOwnerState {
     uint32_t closedAt = 0;   // the server's time
   };
   std::deque<Gone> gone;
-  unsigned boxesShown = 0;
   // A box's call has returned, and no loop has waited for the user since; the top-level
-  // windows on the screen then.
+  // windows on the screen then. What the user gave those windows meanwhile waits in the one
+  // queue.
   bool callReturned = false;
   std::vector<QPointer<QWidget>> shownAtReturn;
-  // Keys typed after the one that answered a box, each with the window it was for.
-  struct Held {
-    QPointer<QWidget> to;
-    std::unique_ptr<QEvent> key;
-    unsigned boxesShown;   // when it was typed
-  };
-  std::deque<Held> held;
-  bool deliveryPosted = false;
+  bool goOnPosted = false;   // the queue goes on once the loop waits, after a box's call
   // The top-level window each key that is down was pressed in.
   std::map<int, QPointer<QWidget>> pressedIn;
   bool on = false;   // the window layer has started
@@ -150,9 +181,7 @@ class InputOrder final : public QObject, public QAbstractNativeEventFilter {
   void GoOn(xcb_generic_event_t* ev);
 #endif
 
-#if ULDRA_HAVE_XCB
   TypeaheadState typeahead;
-#endif
   KeyOwnerState owners;
   InputGate* gate = nullptr;   // made with the owner
   ImeToggleKeys* imeToggle = nullptr;   // once a window takes input (imm.cpp)
@@ -175,17 +204,34 @@ bool TakeImeToggle(xcb_generic_event_t* ev);           // imm.cpp: the input met
 bool WaitForCommandKey(xcb_generic_event_t* ev);       // typeahead.cpp: rule 3
 bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6's clock
 
-// The window of ours with this window system id, if any (inputorder.cpp).
-QWindow* WindowOf(xcb_window_t id);
-
 // handin.cpp: hands a key or click taken off the connection to the toolkit straight, as its
 // X plugin would, dispatched whole before it returns. The keymap is read from the server.
 void HandToToolkit(const xcb_generic_event_t* ev);
 void KeymapSeen(xcb_connection_t* c);
 void KeymapEvent(const xcb_generic_event_t* ev);
+// keyowner.cpp: a key event the queue dropped went nowhere, as one the rules drop.
+void ServerKeyDropped(const xcb_key_press_event_t& k);
 #endif
+// The window of ours with this window system id, if any (inputorder.cpp).
+QWindow* WindowOf(WId id);
+// handin.cpp: hands a key or click the toolkit had read already back to it, by the same road,
+// dispatched whole before it returns.
+void HandTaken(const TakenInput& in);
+// The window a key goes to: the one of ours that has the keyboard, as the toolkit's plugins
+// give keys, else the one it was given at.
+QWindow* KeyWindow(QWindow* given);
+
 bool GateTakes(QObject* o, QEvent* e);                 // inputgate.cpp: rules 6, 7
-bool OwnerTakes(QObject* o, QEvent* e);                // keyowner.cpp: rule 5, held keys, after a box
+bool QueueTakes(QObject* o, QEvent* e);                // typeahead.cpp: rule 2 for what the toolkit read
+bool OwnerTakes(QObject* o, QEvent* e);                // keyowner.cpp: rule 5, a key held down
+// keyowner.cpp: a key the user gives the window `to` waits for a box's call (it was answered
+// and the code that asked has not had the answer yet).
+bool WaitsForABox(WId to);
+// typeahead.cpp: what waits goes on, from the loop, now that a box's call has had its answer.
+void QueueGoesOn();
+// typeahead.cpp: a key or click the toolkit read goes into the queue at its place, for the
+// window `to` (0: where it was given); true when it was taken.
+bool Enqueued(QObject* o, QEvent* e, WId to);
 void GateLoopWaits();                                  // inputgate.cpp
 void OwnerLoopWaits();                                 // keyowner.cpp
 

@@ -188,12 +188,8 @@ class BoxCall {
   BoxCall& operator=(const BoxCall&) = delete;
 };
 void BoxCallEnding(QWidget* box);
-// A key of the window system for o (a top-level window) is held for the window under a
-// box just answered, until the code that asked has shown its next box, if any: the drain
-// before that box leaves it.
-bool KeysWaitForABox(QObject* o);
 // A message loop looks for the window system's input (PeekMessage): as a loop that waits,
-// it takes the keys held since a box's call returned, where no box is coming.
+// what waited for a box's call goes on, where no box is coming.
 void LoopLooksForInput();
 
 // ---- Input (inputgate.cpp) ----

@@ -14,10 +14,13 @@
 // a moment later) are the user's next keys for the window it was shown over only when they
 // came after the user's own key, click or close request (the frame's close button, Alt+F4)
 // that closed it: keys typed into a dialog that the program closed itself (busy meanwhile)
-// were meant for that dialog, and are dropped. Keys typed after the one that answered a box
-// wait until the box's call has returned and the program waits for the user again, so that
-// the code that asked acts on the answer before the next key acts in the window under it;
-// where that code shows another box first, they were typed before it and go nowhere.
+// were meant for that dialog, and are dropped; the others go on by the one queue
+// (typeahead.cpp), behind what waits there. Keys given after the one that answered a box wait
+// in that queue until the box's call has returned and the program waits for the user again,
+// so that the code that asked acts on the answer before the next key acts in the window under
+// it (a click given behind them waits behind them); where that code shows another box first,
+// they were given before it and its drain drops them; a dialog it opens takes them as typed
+// at it.
 //
 // Only the X server's own repeats are repeats. Left to itself the server sends a held key's
 // repeats as a release and a press with one time stamp, which look the same as the key let
@@ -87,7 +90,6 @@ KeyOwnerState& K() { return Order().owners; }
 using Gone = KeyOwnerState::Gone;
 using Call = KeyOwnerState::Call;
 using Input = KeyOwnerState::Input;
-using Held = KeyOwnerState::Held;
 constexpr size_t kGoneKept = 16;   // the windows gone lately kept
 
 void NoteHidden(QObject* o) {
@@ -134,63 +136,29 @@ bool BoxComing() {
   return false;
 }
 
-// Hands a key on to a top-level window, as typed there: a window it closes was closed by
-// the user.
-void SendKey(QWidget* top, QEvent* e) {
-  auto* k = static_cast<QKeyEvent*>(e);
-  K().handling.push_back(Input{top->windowHandle(), (uint32_t)k->timestamp()});
-  std::unique_ptr<QEvent> copy(e->clone());
-  QCoreApplication::sendEvent(top->focusWidget() ? top->focusWidget() : top, copy.get());
-  K().handling.pop_back();
-}
-
-// Delivers the held keys, in order, to the windows they were for; never to a window that a
-// modal window blocks, nor while long work runs (what the user gave before it goes with its
-// input). Where the code that asked showed another box meanwhile, they go nowhere: they were
-// typed before that box was there, and a quick second Return must not answer its question;
-// nor do they act under it once it is answered.
-void DeliverHeld() {
-  if (BoxComing()) return;
-  K().callReturned = false;
-  while (!K().held.empty() && !K().callReturned && !BoxComing()) {
-    Held h = std::move(K().held.front());
-    K().held.pop_front();
-    auto* k = static_cast<QKeyEvent*>(h.key.get());
-    QWidget* top = h.to && h.to->isVisible() && !LongWorkRuns() && h.boxesShown == K().boxesShown ? h.to->window() : nullptr;
-    if (QWidget* m = QApplication::activeModalWidget(); top && m && m != top) top = nullptr;
-    if (top) SendKey(top, k);
-    else KeyLetGo(k);
-  }
-}
-
 // The program's event loop is about to wait for the user, or a message loop looks for input:
-// the code that asked has had its chance to show its next box. The keys held meanwhile go
-// on from the loop.
+// the code that asked has had its chance to show its next box. What the user gave meanwhile
+// goes on from the one queue, from the loop, unless a box is coming: its drain drops it, and a
+// dialog's hold takes it.
 void LoopWaits() {
-  if (K().deliveryPosted || (K().held.empty() && !K().callReturned) || BoxComing()) return;
-  K().deliveryPosted = true;
+  if (K().goOnPosted || !K().callReturned || BoxComing()) return;
+  K().goOnPosted = true;
   QMetaObject::invokeMethod(qApp, [] {
-    K().deliveryPosted = false;
-    DeliverHeld();
+    K().goOnPosted = false;
+    if (BoxComing()) return;
+    K().callReturned = false;
+    QueueGoesOn();
   }, Qt::QueuedConnection);
 }
 
-// Whether keys the user types now for the window `to` wait for a box's call.
+// Whether what the user gives the window `to` now waits for a box's call: one was answered
+// and its call has not returned, or it has and the program has not waited for the user since.
 bool Holding(const QWidget* to) {
   if (CallEnding()) return true;
-  if (!to || (!K().callReturned && K().held.empty())) return false;
+  if (!to || !K().callReturned) return false;
   for (const QPointer<QWidget>& t : K().shownAtReturn)
     if (t == to->window()) return true;
   return false;
-}
-
-// A key for the window `to` typed after a box was answered: held while the box's call is
-// on its way back, until the program waits for the user again (and behind keys held before
-// it); false when it is to be delivered now.
-bool HoldForCall(QWidget* to, const QEvent* e) {
-  if (!Holding(to)) return false;
-  K().held.push_back(Held{to, std::unique_ptr<QEvent>(e->clone()), K().boxesShown});
-  return true;
 }
 
 bool WasThere(const QWidget* next) {
@@ -303,6 +271,16 @@ class ServerRepeats {
     const Gone* g = GoneOf(k->event);
     return g && !HandsOn(*g, k->time, true);
   }
+  // A key event that never reached a window: a press of a key that is not down leaves it
+  // down and no window's, so that its repeats go nowhere; a release lets it go.
+  void Dropped(const xcb_key_press_event_t& k) {
+    if ((k.response_type & 0x7f) == XCB_KEY_PRESS) {
+      if (down_.insert(k.detail).second) unowned_.insert(k.detail);
+    } else if ((k.response_type & 0x7f) == XCB_KEY_RELEASE) {
+      down_.erase(k.detail);
+      unowned_.erase(k.detail);
+    }
+  }
   // True while the key of this code, pressed where no window took it, is still down.
   bool Unowned(uint32_t code) const { return unowned_.count((uint8_t)code) > 0; }
   // A key whose window is gone (a box closed by the key before it) goes to the window
@@ -375,8 +353,8 @@ namespace {
 // behind a command key wait, as the server sent them (typeahead.cpp).
 constexpr int kWmAnswerMs = 2000;
 
-// A key held down stays the window's it was pressed in; a key at a window that has gone, or
-// typed after the key that answered a box, goes where rule 5 says.
+// A key held down stays the window's it was pressed in; a key at a window that has gone goes
+// where rule 5 says.
 struct KeyOwnerRules {
   static bool Takes(QObject* o, QEvent* e) {
     // A button's letter (Alt and the letter marked in its text) clicks it at once: the
@@ -390,13 +368,11 @@ struct KeyOwnerRules {
     if (e->type() == QEvent::Hide) NoteHidden(o);
     if (e->type() == QEvent::Show)
       for (Call& c : K().calls)
-        if (c.box == o && !c.shown) {
-          c.shown = true;
-          ++K().boxesShown;
-        }
+        if (c.box == o) c.shown = true;
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous()) return OwnKey(win, k);
+    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous())
+      return !win->isVisible() && GoneWindowKey(win, QWidget::find(win->winId()), k);
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return false;
     QWidget* top = w->window();
@@ -426,17 +402,9 @@ struct KeyOwnerRules {
     if (elsewhere) KeyLetGo(k);
     return elsewhere;
   }
-  // A key the window system gave a top-level window.
-  static bool OwnKey(QWindow* win, QKeyEvent* k) {
-    if (win->isVisible()) {
-      // The user's next keys after the one that answered a box (at the window under it, or
-      // handed on there from the box's window) wait until the code that asked has the answer.
-      return HoldForCall(QWidget::find(win->winId()), k);
-    }
-    return GoneWindowKey(win->winId(), QWidget::find(win->winId()), k);
-  }
   // A key for a top-level window that has left the screen (gone: its widget, if any).
-  static bool GoneWindowKey(WId id, QWidget* gone, QKeyEvent* k) {
+  static bool GoneWindowKey(QWindow* win, QWidget* gone, QKeyEvent* k) {
+    const WId id = win->winId();
     // A key typed right after the one that closed a box was addressed to the box, which
     // had the keyboard when it was typed: it is the user's next key, and goes to the
     // window that takes over, as if typed there. Never to a window shown since the box
@@ -454,8 +422,8 @@ struct KeyOwnerRules {
       KeyLetGo(k);   // its window is no more: the toolkit has nowhere to take it
       return true;
     }
-    if (!HoldForCall(next, k)) SendKey(next, k);
-    return true;
+    // It goes on by the one queue, behind what waits there.
+    return Enqueued(win, k, next->winId());
   }
 };
 
@@ -641,12 +609,13 @@ BoxCall::~BoxCall() {
 
 void LoopLooksForInput() { LoopWaits(); }
 
-bool KeysWaitForABox(QObject* o) {
-  auto* win = qobject_cast<QWindow*>(o);
-  if (!win) return false;
-  QWidget* to = QWidget::find(win->winId());
-  if (!win->isVisible()) {
-    // A key for a window that has gone is judged for the window it is handed on to.
+bool WaitsForABox(WId window) {
+  if (!K().on) return false;
+  if (CallEnding()) return true;
+  if (!K().callReturned) return false;
+  QWidget* to = QWidget::find(window);
+  if (!to || !to->isVisible()) {
+    // What is given at a window that has gone is judged for the window it is handed on to.
     QWidget* next = NextWindow(to);
     to = next && WasThere(next) ? next : nullptr;
   }
@@ -674,6 +643,10 @@ void OwnerLoopWaits() {
 bool SeeWindowManager(xcb_generic_event_t* ev) { return K().closeRequests && K().closeRequests->See(ev); }
 
 bool SeeServerKey(xcb_generic_event_t* ev) { return K().server && K().server->See(ev); }
+
+void ServerKeyDropped(const xcb_key_press_event_t& k) {
+  if (K().server) K().server->Dropped(k);
+}
 #endif
 
 }  // namespace plat::gui

@@ -24,6 +24,12 @@
 // the window manager took at one of our windows (Alt+F4) wait here likewise, until the manager
 // has dealt with it (keyowner.cpp).
 //
+// Keys and clicks given after the one that answered a box wait here too, until the box's call
+// has returned and the program waits for the user again (keyowner.cpp). What the toolkit had
+// read already when a rule began to hold (those read with the answering key, in its one pass;
+// where there is no X server, everything) comes into the queue from the toolkit's events, at
+// the place the server gave it, and goes back by the toolkit's window-system interface.
+//
 // What waited goes on one at a time, in the order given, from a pass of the event loop that
 // takes input: each is judged by the rules after the queue's as it leaves the queue and handed
 // to the toolkit straight, dispatched whole before the next is looked at; a command key among
@@ -37,6 +43,7 @@
 #include <QWindow>
 #include <QAbstractNativeEventFilter>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -53,19 +60,18 @@
 namespace plat::gui {
 namespace {
 
-#if ULDRA_HAVE_XCB
 using Hold = TypeaheadState::Hold;
 using Queued = TypeaheadState::Queued;
+using Given = TypeaheadState::Given;
 TypeaheadState& T() { return Order().typeahead; }
 
-// The one queue: what waits behind a command key (no hold), and what is held for a dialog.
-// Each goes in at the place the user gave it.
-void Enqueue(const xcb_key_press_event_t& key, uint64_t order, Hold* hold) {
-  xcb_key_press_event_t k = key;
-  k.response_type &= 0x7f;
-  auto& q = T().queue;
-  q.insert(std::find_if(q.begin(), q.end(), [order](const Queued& e) { return e.order > order; }),
-           Queued{k, order, hold});
+// The one queue: what waits behind a command key or a box's call (no hold), and what is held
+// for a dialog. Each goes in at the place the user gave it.
+void Enqueue(Queued q) {
+  auto& queue = T().queue;
+  const uint64_t order = q.order;
+  queue.insert(std::find_if(queue.begin(), queue.end(), [order](const Queued& e) { return e.order > order; }),
+               std::move(q));
 }
 bool AnyQueued(const Hold* hold) {
   return std::any_of(T().queue.begin(), T().queue.end(), [hold](const Queued& e) { return e.hold == hold; });
@@ -79,8 +85,50 @@ bool TakeQueued(const Hold* hold, Queued* out) {
   q.erase(it);
   return true;
 }
+// What the queue drops went nowhere: a key pressed so is still down until its release, and
+// its repeats go nowhere too (keyowner.cpp).
+void Dropped(const Queued& q) {
+#if ULDRA_HAVE_XCB
+  if (!q.taken) ServerKeyDropped(q.event);
+#else
+  (void)q;
+#endif
+}
 void DropQueued(const Hold* hold) {
-  std::erase_if(T().queue, [hold](const Queued& e) { return e.hold == hold; });
+  std::erase_if(T().queue, [hold](const Queued& e) {
+    if (e.hold != hold) return false;
+    Dropped(e);
+    return true;
+  });
+}
+
+bool IsKey(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
+
+// Whether what waits is a key; the window it goes to; sends it to another.
+bool IsKey(const Queued& q) {
+  if (q.taken) return IsKey(q.taken->type);
+#if ULDRA_HAVE_XCB
+  const uint8_t t = q.event.response_type & 0x7f;
+  return t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE;
+#else
+  return false;
+#endif
+}
+WId WindowIdOf(const Queued& q) {
+#if ULDRA_HAVE_XCB
+  if (!q.taken) return (WId)q.event.event;
+#endif
+  return q.taken ? q.taken->window : 0;
+}
+void SendTo(Queued& q, WId to) {
+  if (q.taken) {
+    q.taken->window = to;
+    return;
+  }
+#if ULDRA_HAVE_XCB
+  q.event.event = (xcb_window_t)to;
+  q.event.child = XCB_NONE;
+#endif
 }
 
 Hold* Innermost() {
@@ -103,23 +151,20 @@ bool HasKeyboard(const Hold& h) {
   return d && h.dialog->isVisible() && QGuiApplication::focusWindow() == d;
 }
 
-// What a hold kept goes on behind what waits, at its place, to the window `to` (0: the one it
-// was given at); clicks too unless only keys go.
-void LetGo(Hold* h, xcb_window_t to, bool keysOnly) {
+// What a hold kept goes on behind what waits, at its place, its keys to the window `to` (0: the
+// one each was given at), its clicks where they were given; clicks too unless only keys go.
+void LetGo(Hold* h, WId to, bool keysOnly) {
   for (Queued& q : T().queue) {
     if (q.hold != h) continue;
-    const uint8_t t = q.event.response_type & 0x7f;
-    if (keysOnly && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) continue;
+    if (keysOnly && !IsKey(q)) continue;
     q.hold = nullptr;
     q.handedBy = h;
-    if (to) {
-      q.event.event = to;
-      q.event.child = XCB_NONE;
-    }
+    if (to && IsKey(q)) SendTo(q, to);
   }
   DropQueued(h);
 }
 
+#if ULDRA_HAVE_XCB
 void ReadKeyboardMapping() {
   T().symbols.clear();
   T().perCode = 0;
@@ -156,45 +201,97 @@ bool CommandKey(const xcb_key_press_event_t& k) {
   return sym >= 0xff00;   // function, cursor and editing keys, Return, Tab, Escape
 }
 
-bool HoldKey(xcb_key_press_event_t* k, uint64_t order);
-bool HoldClick(const xcb_key_press_event_t& c, uint64_t order);
+#endif
+
+bool HoldFor(Queued& q);
+
+// How the toolkit's event of what waits is known: the server's event type (key press 2,
+// release 3, button press 4, release 5), the key code or button, the time.
+uint8_t ServerType(QEvent::Type t) {
+  switch (t) {
+    case QEvent::KeyPress: return 2;
+    case QEvent::KeyRelease: return 3;
+    case QEvent::MouseButtonPress: return 4;
+    default: return 5;
+  }
+}
+uint8_t ButtonNumber(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::MiddleButton ? 2 : 3; }
+Given GivenOf(const Queued& q) {
+  if (q.taken) {
+    const TakenInput& in = *q.taken;
+    return Given{ServerType(in.type), IsKey(in.type) ? (uint8_t)in.scanCode : ButtonNumber(in.button),
+                 (uint32_t)in.time, q.order};
+  }
+#if ULDRA_HAVE_XCB
+  return Given{(uint8_t)(q.event.response_type & 0x7f), q.event.detail, q.event.time, q.order};
+#else
+  return Given{};
+#endif
+}
 
 // One key or click out of the queue, where it was given (or where a key for that window goes
 // now it has gone): held for a dialog being opened if it is that dialog's now, else judged by
 // the rules after the queue's and handed to the toolkit.
-void GoOnWith(const Queued& q) {
-  xcb_key_press_event_t k = q.event;
+void GoOnWith(Queued q) {
+  if (q.taken) {
+    if (!q.handedBy && HoldFor(q)) return;
+    HandTaken(*q.taken);
+    return;
+  }
+#if ULDRA_HAVE_XCB
+  xcb_key_press_event_t& k = q.event;
   const uint8_t t = k.response_type & 0x7f;
-  const bool key = t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE;
-  if (!WindowOf(k.event)) {
-    if (!key) return;   // a click on a window that went
-    k.event = (xcb_window_t)HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS);
-    k.child = XCB_NONE;
-    if (!k.event) return;
+  // A key at a window that has left the screen goes where rule 5 says, as one read now would;
+  // where it goes nowhere, the rules still see it go there (its repeats then go nowhere too).
+  if (QWindow* at = WindowOf(k.event); !at || (IsKey(q) && !at->isVisible())) {
+    if (!IsKey(q)) return;   // a click on a window that went
+    if (const WId heir = HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS)) SendTo(q, heir);
   }
   // What a dialog's hold handed on is the dialog's already.
-  if (!q.handedBy && (key ? HoldKey(&k, q.order) : HoldClick(k, q.order))) return;
+  if (!q.handedBy && HoldFor(q)) return;
   xcb_generic_event_t ev{};   // as the connection gives events: a key's 32 bytes, and more
   static_assert(sizeof k <= sizeof ev, "a key event fits a generic event");
   std::memcpy(&ev, &k, sizeof k);
   Order().GoOn(&ev);
+#endif
+}
+
+void GoOnLater();
+
+// The first that waits is a key for a window whose box's call has not had its answer: it
+// waits, and so does all behind it. A click that comes first goes on: it waited only for what
+// was given before it.
+bool ABoxWaitsForTheFirst() {
+  auto it = std::find_if(T().queue.begin(), T().queue.end(), [](const Queued& e) { return !e.hold; });
+  return it != T().queue.end() && IsKey(*it) && WaitsForABox(WindowIdOf(*it));
 }
 
 // What waited goes on, in order, one at a time, each dispatched whole, up to and with the
 // first that is waited for again (what it posts to the program comes before what is behind
-// it, see Answered), or while the window manager is waited for. Only from a pass of the event
-// loop that takes input: one that leaves it out (painting inside a handler) would run them
-// inside the dispatch of what came before them.
+// it, see Answered), or while the window manager is waited for, or a box's call its answer.
+// Only from a pass of the event loop that takes input: one that leaves it out (painting
+// inside a handler) would run them inside the dispatch of what came before them. What the
+// toolkit had read already goes on from a call of its own, posted behind what its handler
+// posted, as after a key waited for.
 void GoOnNow() {
   if (T().passesWithoutInput > 0) {
     T().goOnAfterPass = true;
     return;
   }
   Queued q;
-  while (!T().behind.waiting && !T().managerWaits && TakeQueued(nullptr, &q)) {
+  while (!T().behind.waiting && !T().managerWaits && !ABoxWaitsForTheFirst() && TakeQueued(nullptr, &q)) {
     const uint64_t wait = T().behind.wait;
-    GoOnWith(q);
+    const bool taken = q.taken != nullptr;
+    // The toolkit's event of it keeps its place, should it wait again.
+    const Given before = T().handing;
+    T().handing = GivenOf(q);
+    GoOnWith(std::move(q));
+    T().handing = before;
     if (T().behind.wait != wait) return;
+    if (taken) {
+      GoOnLater();
+      return;
+    }
   }
 }
 
@@ -226,12 +323,50 @@ void AnsweredOnceHandled(uint64_t wait) {
   }, Qt::QueuedConnection);
 }
 
-// A key or click behind the one waited for waits too, and so does one given while others
-// wait. Only that key's own repeats and its release go on as the server sent them, while it
-// is held (they open nothing, and where they go is judged by the window they were typed at);
-// the same key typed again is a key of its own, behind what was typed before it.
+// Where the user gave what the toolkit read: its place among what the server gave; 0 when the
+// server's events did not bring it.
+uint64_t OrderGiven(uint8_t type, uint8_t code, uint32_t time) {
+  const Given& h = T().handing;
+  if (h.order && h.type == type && h.code == code && h.time == time) return h.order;
+  const auto& seen = T().givenLately;
+  for (size_t i = 1; i <= seen.size(); ++i) {
+    const Given& g = seen[(T().nextGiven + seen.size() - i) % seen.size()];
+    if (g.order && g.type == type && g.code == code && g.time == time) return g.order;
+  }
+  return 0;
+}
+
+// The rules see the X server's events: the user's input comes that way.
+bool ServerEventsSeen() {
+#if ULDRA_HAVE_XCB
+  return T().conn != nullptr;
+#else
+  return false;
+#endif
+}
+
+#if ULDRA_HAVE_XCB
+// The place a key or click read from the server was given at, kept for the toolkit's event.
+uint64_t NoteGiven(const xcb_key_press_event_t& k) {
+  const uint64_t order = ++T().given;
+  auto& seen = T().givenLately;
+  seen[T().nextGiven++ % seen.size()] = Given{(uint8_t)(k.response_type & 0x7f), k.detail, k.time, order};
+  return order;
+}
+
+// Rule 2 at the server: a key or click behind the one waited for waits too, and so does one
+// given while others wait, or while a box's call has not had its answer. Only the waited key's
+// own repeats and its release go on as the server sent them, while it is held (they open
+// nothing, and where they go is judged by the window they were typed at); the same key typed
+// again is a key of its own, behind what was typed before it.
 bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
-  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr)) return false;
+  // A key at a window that has left the screen is rule 5's, judged as it is read; where it goes
+  // on, it comes into the queue then (Enqueued).
+  QWindow* at = WindowOf(key.event);
+  const uint8_t type = key.response_type & 0x7f;
+  const bool boxWaits = (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && at && at->isVisible() &&
+                        WaitsForABox((WId)key.event);
+  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr) && !boxWaits) return false;
   const uint8_t t = key.response_type & 0x7f;
   if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && T().behind.down && key.detail == T().behind.code) {
     if (t == XCB_KEY_RELEASE) T().behind.down = false;
@@ -241,7 +376,11 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   // second click (of a double click) does not.
   if (T().behind.click && !T().managerWaits && !AnyQueued(nullptr) && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
     return false;
-  Enqueue(key, order, nullptr);
+  Queued q;
+  q.event = key;
+  q.event.response_type &= 0x7f;
+  q.order = order;
+  Enqueue(std::move(q));
   return true;
 }
 
@@ -303,23 +442,19 @@ bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
   return true;
 }
 
-// A click at a dialog goes behind the keys typed ahead for it: held with them until the
-// dialog has the keyboard. True when it is held.
-bool HoldClick(const xcb_key_press_event_t& c, uint64_t order) {
-  Hold* h = Innermost();
-  if (!h || !DialogWindow(*h) || c.event != (xcb_window_t)h->dialog->winId() || !AnyQueued(h)) return false;
-  Enqueue(c, order, h);
-  return true;
-}
-
-// A click given behind a key waited for, or behind what waits, goes behind it. True when it
-// is taken here.
+// A click given behind a key waited for, or behind what waits, goes behind it; a click at a
+// dialog goes behind the keys typed ahead for it. True when it is taken here.
 bool TakeClick(const xcb_generic_event_t* ev) {
   xcb_key_press_event_t c;
   if ((ev->response_type & 0x80) || !ClickOf(ev, &c) || !WindowOf(c.event)) return false;
-  const uint64_t order = ++T().given;
-  return WaitsBehind(c, order) || HoldClick(c, order);
+  const uint64_t order = NoteGiven(c);
+  if (WaitsBehind(c, order)) return true;
+  Queued q;
+  q.event = c;
+  q.order = order;
+  return HoldFor(q);
 }
+#endif
 
 bool Settle(Hold& h);
 
@@ -356,7 +491,7 @@ bool Settle(Hold& h) {
   if (h.over || !h.handing) return true;
   if (!h.dialog || !h.dialog->isVisible()) {
     if (h.hadKeyboard)
-      if (QWindow* under = WindowUnder(h)) LetGo(&h, (xcb_window_t)under->winId(), true);
+      if (QWindow* under = WindowUnder(h)) LetGo(&h, under->winId(), true);
     DropQueued(&h);
     h.over = true;
     GoOnLater();
@@ -364,32 +499,40 @@ bool Settle(Hold& h) {
   }
   if (!HasKeyboard(h)) return false;
   h.hadKeyboard = true;
-  LetGo(&h, (xcb_window_t)h.dialog->winId(), false);
+  LetGo(&h, h.dialog->winId(), false);
   GoOnLater();
   h.over = std::none_of(T().queue.begin(), T().queue.end(), [&h](const Queued& q) { return q.handedBy == &h; });
   return h.over;
 }
 
-// Rule 4 for a key: the keys at the windows a dialog being opened covers are held for it,
-// until it has the keyboard and what it holds has gone on; then they are the dialog's. True
-// when it is held.
-bool HoldKey(xcb_key_press_event_t* k, uint64_t order) {
+// Rule 4: the keys at the windows a dialog being opened covers are held for it, until it has
+// the keyboard and what it holds has gone on; then they are the dialog's. A click at the
+// dialog or at those windows goes behind the keys held for it, at the window it was given at.
+// True when it is held.
+bool HoldFor(Queued& q) {
   Hold* h = Innermost();
   if (h && h->handing && !(h->dialog && h->dialog->isVisible())) Settle(*h);
   h = Innermost();
-  if (!h || !Holds(*h, WindowOf(k->event))) return false;
-  if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
-    Settle(*h);
-    k->event = (xcb_window_t)h->dialog->winId();
-    k->child = XCB_NONE;
-    return false;
+  if (!h) return false;
+  if (!IsKey(q)) {
+    // A click at the dialog, or at a window it covers, given behind keys held for it.
+    if (!AnyQueued(h) || !Holds(*h, WindowOf(WindowIdOf(q)))) return false;
+  } else {
+    if (!Holds(*h, WindowOf(WindowIdOf(q)))) return false;
+    if (h->handing && !AnyQueued(h) && HasKeyboard(*h)) {
+      Settle(*h);
+      SendTo(q, h->dialog->winId());
+      return false;
+    }
   }
-  Enqueue(*k, order, h);
+  q.hold = h;
+  Enqueue(q);
   return true;
 }
 
 }  // namespace
 
+#if ULDRA_HAVE_XCB
 // Rules 1, 2 and 4, before the rules that judge keys (the key owner's): takes the keys and
 // clicks that wait behind a command key or behind what waits, and those held for a dialog.
 bool TakeForQueueOrDialog(xcb_generic_event_t* ev) {
@@ -401,8 +544,18 @@ bool TakeForQueueOrDialog(xcb_generic_event_t* ev) {
   // A key another program sent is not the user's: it goes on as it came.
   if (ev->response_type & 0x80) return false;
   auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-  const uint64_t order = ++T().given;
-  return WaitsBehind(*k, order) || HoldKey(k, order);
+  const uint64_t order = NoteGiven(*k);
+  if (WaitsBehind(*k, order)) return true;
+  Queued q;
+  q.event = *k;
+  q.event.response_type &= 0x7f;
+  q.order = order;
+  if (!HoldFor(q)) {
+    *k = q.event;   // a key for the dialog that has the keyboard goes to it
+    k->response_type = ev->response_type;
+    return false;
+  }
+  return true;
 }
 
 // Rule 3, after the others: the key goes on to the toolkit as the server sent it. A command
@@ -416,7 +569,7 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
         // Held until its release is read: a key out of the queue was let go already when its
         // release waits behind it, and a press of it read now is the key typed again.
         T().behind.down = std::none_of(T().queue.begin(), T().queue.end(), [k](const Queued& q) {
-          return (q.event.response_type & 0x7f) == XCB_KEY_RELEASE && q.event.detail == k->detail;
+          return !q.taken && (q.event.response_type & 0x7f) == XCB_KEY_RELEASE && q.event.detail == k->detail;
         });
         T().behind.code = k->detail;
         T().behind.time = k->time;
@@ -438,9 +591,88 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
     return false;
 }
 
-namespace {
 #endif
-}  // namespace
+
+// Rule 2 for what the toolkit read before a rule held what came before it: a key or click at
+// one of our windows while a box's call has not had its answer, or given after something that
+// waits, goes into the queue at its place. Only what the window system gave (spontaneous).
+bool QueueTakes(QObject* o, QEvent* e) {
+  auto* win = qobject_cast<QWindow*>(o);
+  if (!win || !e->spontaneous()) return false;
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      break;
+    case QEvent::MouseButtonDblClick: {
+      // The second press of a double click, taken: it goes on as one when it does.
+      auto* m = static_cast<QMouseEvent*>(e);
+      for (auto it = T().queue.rbegin(); it != T().queue.rend(); ++it)
+        if (it->taken && it->taken->type == QEvent::MouseButtonPress && it->taken->time == m->timestamp() &&
+            it->taken->button == m->button()) {
+          it->taken->doubleClick = true;
+          return true;
+        }
+      return false;
+    }
+    default:
+      return false;
+  }
+  // A key at a window that has gone is rule 5's (keyowner.cpp), which hands it on here.
+  if (IsKey(e->type()) && !win->isVisible()) return false;
+  return Enqueued(o, e, 0);
+}
+
+bool Enqueued(QObject* o, QEvent* e, WId to) {
+  auto* win = qobject_cast<QWindow*>(o);
+  if (!win) return false;
+  // Most of the time nothing waits, and it goes on as it came.
+  if (!to && !AnyQueued(nullptr) && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
+  auto in = std::make_shared<TakenInput>();
+  in->window = to ? to : win->winId();
+  in->type = e->type();
+  in->time = static_cast<QInputEvent*>(e)->timestamp();
+  in->modifiers = static_cast<QInputEvent*>(e)->modifiers();
+  uint64_t order = 0;
+  if (IsKey(e->type())) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    in->key = k->key();
+    in->scanCode = k->nativeScanCode();
+    in->virtualKey = k->nativeVirtualKey();
+    in->nativeModifiers = k->nativeModifiers();
+    in->text = k->text();
+    in->autoRepeat = k->isAutoRepeat();
+    in->count = (ushort)k->count();
+    order = OrderGiven(ServerType(e->type()), (uint8_t)k->nativeScanCode(), (uint32_t)in->time);
+  } else {
+    auto* m = static_cast<QMouseEvent*>(e);
+    in->local = m->position();
+    in->global = m->globalPosition();
+    in->buttons = m->buttons();
+    in->button = m->button();
+    order = OrderGiven(ServerType(e->type()), ButtonNumber(m->button()), (uint32_t)in->time);
+  }
+  // Where the server's events are seen, one they did not bring is no user's (another program
+  // sent it) and goes on as it came, but for a box's call; where they are not, the order is
+  // the toolkit's.
+  const bool given = order != 0;
+  if (!given) order = ++T().given;
+  // Rule 5 hands a key on to the window that takes over whatever waits; otherwise only what a
+  // box's call or something given before it waits for is taken.
+  const bool before = (given || !ServerEventsSeen()) &&
+                      std::any_of(T().queue.begin(), T().queue.end(),
+                                  [order](const Queued& q) { return !q.hold && q.order < order; });
+  if (!to && !before && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
+  Queued q;
+  q.taken = std::move(in);
+  q.order = order;
+  Enqueue(std::move(q));
+  GoOnLater();
+  return true;
+}
+
+void QueueGoesOn() { GoOnNow(); }
 
 TypeaheadHold::TypeaheadHold() {
 #if ULDRA_HAVE_XCB
@@ -454,7 +686,6 @@ TypeaheadHold::TypeaheadHold() {
 }
 
 TypeaheadHold::~TypeaheadHold() {
-#if ULDRA_HAVE_XCB
   auto* h = static_cast<Hold*>(hold_);
   if (!h) return;
   std::erase(T().holds, h);
@@ -466,19 +697,13 @@ TypeaheadHold::~TypeaheadHold() {
     if (q.handedBy == h) q.handedBy = nullptr;
   delete h;
   GoOnLater();
-#endif
 }
 
 void TypeaheadFor(QWidget* dialog) {
-#if ULDRA_HAVE_XCB
   if (Hold* h = Innermost(); h && !h->dialog) h->dialog = dialog ? dialog->window() : nullptr;
-#else
-  (void)dialog;
-#endif
 }
 
 void HandTypeaheadTo(QWidget* dialog, bool question) {
-#if ULDRA_HAVE_XCB
   Hold* h = Innermost();
   if (!h || !dialog || h->dialog != dialog->window()) return;
   h->handing = true;
@@ -488,42 +713,29 @@ void HandTypeaheadTo(QWidget* dialog, bool question) {
     return;
   }
   if (!Settle(*h)) Poll()->start();
-#else
-  (void)dialog, (void)question;
-#endif
 }
 
 KeepTypeahead::KeepTypeahead() {
-#if ULDRA_HAVE_XCB
   ++T().kept;
-#endif
 }
 
 KeepTypeahead::~KeepTypeahead() {
-#if ULDRA_HAVE_XCB
   --T().kept;
-#endif
 }
 
 void DropTypeahead() {
-#if ULDRA_HAVE_XCB
   if (T().kept > 0) return;
+  for (const Queued& q : T().queue) Dropped(q);
   T().queue.clear();
-#endif
 }
 
 void KeysWaitForTheManager(bool wait) {
-#if ULDRA_HAVE_XCB
   T().managerWaits = wait;
   if (wait && !T().behind.waiting) T().behind.code = 0;   // the keys after it all wait
   else GoOnNow();
-#else
-  (void)wait;
-#endif
 }
 
 void KeyArriving(QEvent* e) {
-#if ULDRA_HAVE_XCB
   if (!InputOrder::Made() || !T().behind.waiting) return;
   switch (e->type()) {
     case QEvent::ShortcutOverride:
@@ -540,9 +752,6 @@ void KeyArriving(QEvent* e) {
     default:
       return;
   }
-#else
-  (void)e;
-#endif
 }
 
 void KeepTypeaheadForDialogs() {
@@ -564,24 +773,18 @@ void KeepTypeaheadForDialogs() {
 }
 
 void InputMayGoOn() {
-#if ULDRA_HAVE_XCB
   if (!InputOrder::Made() || T().passesWithoutInput > 0 || !T().goOnAfterPass) return;
   T().goOnAfterPass = false;
   GoOnLater();
-#endif
 }
 
 void ProcessEventsWithoutInput() {
-#if ULDRA_HAVE_XCB
   const bool on = InputOrder::Made() != nullptr;
   if (on) ++T().passesWithoutInput;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (!on) return;
   --T().passesWithoutInput;
   InputMayGoOn();
-#else
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-#endif
 }
 
 }  // namespace plat::gui

@@ -60,13 +60,22 @@ class EstWindow : public ViewEnv {
     CVaro4View* view = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
     ASSERT_NE(view, nullptr);
     view_ = view;
+    viewHwnd_ = view->m_hWnd;
   }
-  // The posted item choice loads the estimate: waits for it, generously.
+  // The posted item choice loads the estimate: waits for it, generously. A window that
+  // refuses its estimate closes itself (after its box) while the messages are pumped: the
+  // wait ends there and the test fails, view_ cleared.
   void WaitLoaded() {
+    bool gone = false;
     plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
-      return view_->GetDocument()->m_level != -1;
+      gone = !::IsWindow(viewHwnd_);
+      return gone || view_->GetDocument()->m_level != -1;
     }, 10000);
+    if (!gone) return;
+    ADD_FAILURE() << "the estimate window closed before its estimate was loaded: " << LastBox();
+    view_ = nullptr;
+    frame_ = nullptr;
   }
   // Opens the window and waits until the estimate is loaded.
   void OpenWindow(plat::test::DialogDriver& driver) {
@@ -135,4 +144,5 @@ class EstWindow : public ViewEnv {
   CMainFrame* frame_ = nullptr;
   HWND frameHwnd_ = nullptr;
   CVaro4View* view_ = nullptr;
+  HWND viewHwnd_ = nullptr;   // the view's window, which outlives no close
 };

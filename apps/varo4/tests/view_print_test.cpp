@@ -166,9 +166,16 @@ class Varo4BatchPrint : public EstWindow {
   plat::TestPrintJob PrintAlone(const char* mituStem) {
     Varo4StartParam.runMode = 1;
     std::strcpy(Varo4StartParam.mituStem, mituStem);
-    // Handed over as the cabinet hands it: with the record's identity.
-    for (const cabinet::HikRecord& r : Drawer()->rec)
-      if (r.flag != 0 && cabinet::FieldText(r.stem) == mituStem) HandOverRecord(r);
+    // Handed over as the cabinet hands it: with the record's identity. The drawer is held
+    // while its records are read (a loop over a temporary's member would read freed memory).
+    const auto drawer = Drawer();
+    bool handed = false;
+    for (const cabinet::HikRecord& r : drawer->rec)
+      if (r.flag != 0 && cabinet::FieldText(r.stem) == mituStem) {
+        HandOverRecord(r);
+        handed = true;
+      }
+    EXPECT_TRUE(handed) << mituStem << " has no record in the drawer";
     plat::ClearTestPrintJobs();
     plat::test::DialogDriver driver;
     OpenWindow(driver);

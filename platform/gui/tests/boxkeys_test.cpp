@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QElapsedTimer>
+#include <qpa/qwindowsysteminterface.h>
 #include <QMessageBox>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -42,7 +43,7 @@
 
 namespace {
 
-enum { IDD_TOTALS = 120, IDD_SHEET, IDD_NOTE, IDD_KEEP, IDC_TRADE = 1062, IDC_CELL, IDC_NOTE };
+enum { IDD_TOTALS = 120, IDD_SHEET, IDD_NOTE, IDD_KEEP, IDD_PAIR, IDC_TRADE = 1062, IDC_CELL, IDC_NOTE, IDC_FIRST, IDC_SECOND };
 const plat::DlgItem kItems[] = {
     {plat::CTL_BUTTON, IDC_TRADE, "Trade", 7, 7, 40, 14, WS_TABSTOP},
     {plat::CTL_BUTTON, IDCANCEL, "Cancel", 50, 7, 40, 14, WS_TABSTOP},
@@ -58,11 +59,16 @@ const plat::DlgItem kKeepItems[] = {
     {plat::CTL_BUTTON, IDOK, "Keep (&K)", 7, 7, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
     {plat::CTL_BUTTON, IDCANCEL, "Drop (&D)", 50, 7, 40, 14, WS_TABSTOP},
 };
+const plat::DlgItem kPairItems[] = {
+    {plat::CTL_EDIT, IDC_FIRST, "", 7, 7, 80, 14, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {plat::CTL_EDIT, IDC_SECOND, "", 7, 25, 80, 14, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_TOTALS, "drawings", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
     {IDD_SHEET, "sheet", nullptr, 9, 140, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kSheetItems, plat::CountOf(kSheetItems)},
     {IDD_NOTE, "note", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kNoteItems, plat::CountOf(kNoteItems)},
     {IDD_KEEP, "keep", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kKeepItems, plat::CountOf(kKeepItems)},
+    {IDD_PAIR, "pair", nullptr, 9, 100, 46, WS_POPUP | WS_CAPTION | WS_SYSMENU, kPairItems, plat::CountOf(kPairItems)},
 };
 plat::ResourceSet Set() {
   plat::ResourceSet s;
@@ -1286,6 +1292,89 @@ TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedA
     if (typedAgain) EXPECT_EQ(dlg.presses, 4) << "Return typed three times more, each at once after its release";
     else EXPECT_EQ(dlg.presses, 1) << "repeats marked";
   }
+}
+
+// Return answering a box, then "ab", a click into the second field and "c", all read by the
+// toolkit in the one pass that delivers the Return (the program was busy): each goes where it
+// went typed at the idle program, "ab" into the first field, "c" into the clicked one. Given
+// through the toolkit's window-system interface, so it runs headless too, where the X
+// server's events are not seen.
+class PairDlg : public CDialog {
+ public:
+  PairDlg() : CDialog(IDD_PAIR) {}
+  std::string first, second;
+  bool boxAnswered = false;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_FIRST));
+    SetTimer(1, 20);
+    return FALSE;
+  }
+  void OnTimer(uintptr_t) override {
+    if (step_ == 0 && ::GetFocus() == GetDlgItem(IDC_FIRST)->m_hWnd) {
+      step_ = 1;
+      QTimer typist;
+      QObject::connect(&typist, &QTimer::timeout, [this] { TypeOnceSeen(); });
+      typist.start(20);
+      boxAnswered = ::MessageBox(m_hWnd, "Saved.", "saved", MB_OK) == IDOK;
+      typist.stop();
+    } else if (step_ == 2) {
+      // The typing has gone on once the second field holds what was typed into it, or never.
+      if (Text(IDC_SECOND).empty() && ++ticks_ < 5000 / 20) return;
+      first = Text(IDC_FIRST);
+      second = Text(IDC_SECOND);
+      KillTimer(1);
+      EndDialog(IDOK);
+    }
+  }
+
+ private:
+  std::string Text(int id) {
+    CString s;
+    GetDlgItem(id)->GetWindowText(s);
+    return (const char*)s;
+  }
+  void TypeOnceSeen() {
+    QMessageBox* box = BoxSeen();
+    if (step_ != 1 || !box) return;
+    step_ = 2;
+    QWindow* at = box->windowHandle();
+    QWindow* under = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "pair") under = w->windowHandle();
+    ASSERT_NE(under, nullptr);
+    RECT r{};
+    GetDlgItem(IDC_SECOND)->GetWindowRect(&r);
+    const QPointF global((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+    const QPointF local = under->mapFromGlobal(global);
+    ulong time = 100000;
+    auto key = [&](int k, const char* text) {
+      for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            at, time += 60, t, k, Qt::NoModifier, QString::fromLatin1(text));
+    };
+    key(Qt::Key_Return, "\r");
+    key(Qt::Key_A, "a");
+    key(Qt::Key_B, "b");
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        under, time += 60, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        under, time += 60, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    key(Qt::Key_C, "c");
+  }
+  int step_ = 0;
+  int ticks_ = 0;
+};
+
+TEST(AfterTheAnswer, KeysAndAClickReadWithTheAnsweringKeyKeepTheirOrder) {
+  plat::InitWindowLayer();
+  // On an X server the user's input comes as the server's events (gui_keyorder_test).
+  if (std::string(plat::test::WindowPlatform()) == "xcb") GTEST_SKIP() << "headless only";
+  PairDlg dlg;
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(dlg.boxAnswered);
+  EXPECT_EQ(dlg.first, "ab");
+  EXPECT_EQ(dlg.second, "c");
 }
 
 #if BOXKEYS_HAVE_XCB

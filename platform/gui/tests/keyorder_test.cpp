@@ -6,7 +6,8 @@
 // letters between: Tab, Return, the keypad's Enter, arrows, Home, End, BackSpace, Delete,
 // keypad digits with NumLock on, the keypad's keys with NumLock off, the menu key, an
 // accelerator, Ctrl+K with a k in the word it asks for, the key of a dialog that reads first
-// with forty keys behind it, and a click into another field between letters. Every key press
+// with forty keys behind it, a click into another field between letters, and letters, a click
+// and an accelerator typed on behind the Return that ends a dialog. Every key press
 // reaches the program's look at the server's events once: none is sent back to come again;
 // a key let go carries the text its press carried, where the keyboard's state is the same.
 #include <gtest/gtest.h>
@@ -82,6 +83,13 @@ class WordDlg : public CDialog {
   std::string word;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    // Beside the form, not over it: a click typed into the form behind the key that ends the
+    // dialog is at the form, whether the busy program still shows the dialog or not.
+    if (CWnd* form = GetParent()) {
+      RECT f{};
+      form->GetWindowRect(&f);
+      SetWindowPos(nullptr, f.right + 40, f.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     GotoDlgCtrl(GetDlgItem(IDC_WORD));
     return FALSE;
   }
@@ -398,6 +406,8 @@ TEST_F(KeyOrder, BusyOrSlowTheFormGetsWhatTheIdleProgramGets) {
       {"Ctrl+K and a word with k", IDC_F1, {"ctrl+k", "k", "a", "y", "a", "k", "Return", "x", "y"}, "xy||||kayak"},
       {"the key of a dialog that reads first, twice", IDC_F1, {"F5", "F5", "a", "b", "c", "Return", "x"}, "x||||abc"},
       {"a click between letters", IDC_F1, {"Tab", "a", "b", "click3", "c"}, "|ab|c||"},
+      {"a dialog's Return, then letters, a click and an accelerator", IDC_F1,
+       {"ctrl+k", "w", "Return", "a", "b", "click3", "c", "F6", "d"}, "ab||c#d||w"},
       {"the key of a dialog that reads first and forty keys behind it", IDC_F1, Burst(), kBurst},
   };
   TypeAll(cases, false);
