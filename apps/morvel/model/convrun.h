@@ -158,6 +158,10 @@ class ConvRun {
    private:
     ConvRun& run_;
   };
+  // A walk of `held` (a folder of the old installation) reports to the run every few hundred
+  // names as the run's files do, and a stop ends it: the data folder of a big office is a
+  // hundred thousand names. Every folder the run holds is told so.
+  void TellWalks(plat::HeldFolder& held);
   // A source entry that is a link or neither a file nor a folder: skipped as
   // "<path> (リンクのため変換しません)" or "<path> (通常のファイルではありません)", once.
   // A used drawer record without a stem (it names no estimate files), left out: "<drawer>

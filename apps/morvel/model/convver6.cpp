@@ -29,9 +29,11 @@ bool IsHolder(const std::string& name) {
 // in the report; the lock files the programs held there are no data.
 bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool recurse) {
   plat::HeldFolder held(run.f.srcData);
+  run.TellWalks(held);
   std::vector<plat::HeldFolder::Entry> entries;
   held.Walk(sub, [&](const std::string& name) { return plat::NameMatches(pattern, name); }, recurse, DataLockNames(),
             entries);
+  if (held.stopped()) return false;
   // The files are copied a few at once, in the walk's order.
   ConvRun::Copies copies(run);
   for (const plat::HeldFolder::Entry& e : entries) {

@@ -111,6 +111,34 @@ TEST_F(StopTest, ARunReportsEachFileAndCannotBeStoppedInItsSwap) {
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
 }
 
+// The walk of a folder of thousands of files reports as it lists them, before the first of
+// them is copied (each report of the run counts the files done: the walk's come with one
+// count), and 中止 among them ends the run with the target as it was.
+TEST_F(StopTest, TheWalkOfABigFolderReportsEveryFewHundredNamesAndStops) {
+  const std::string scans = std::string(kSource) + "DATA\\図面\\";
+  for (int i = 0; i < 3000; ++i) Put(scans + "s" + std::to_string(i) + ".tif", "t");
+  const morveltest::Tree before = Snapshot(kTarget);
+  FakeWork full;
+  ASSERT_EQ(Convert(full), 1);
+  // The longest run of reports with one count of files done.
+  size_t longest = 0, run = 0, at = 0;
+  for (size_t i = 0; i < full.texts.size(); ++i) {
+    run = i > 0 && full.texts[i] == full.texts[i - 1] ? run + 1 : 1;
+    if (run > longest) longest = run, at = i;
+  }
+  EXPECT_GE(longest, 3000u / 256) << full.texts[at];
+  // 中止 in the middle of that run: the walk ends there.
+  FakeWork work;
+  work.stopAt = static_cast<int>(at + 1 - longest / 2);
+  RestoreTarget(before);
+  boxes.Clear();
+  ConvReport report;
+  EXPECT_EQ(Convert(work, &report), 0);
+  EXPECT_TRUE(report.stoppedByUser);
+  EXPECT_EQ(work.steps, work.stopAt);
+  EXPECT_EQ(Snapshot(kTarget), before);
+}
+
 // 中止 at the first report, halfway, at the last report and at the last look before the swap:
 // the run ends with 0, the target is byte for byte as it was, nothing of the run's staging is
 // left, the locks are free when the question comes, and the message says the run was stopped.
