@@ -25,6 +25,7 @@
 #include "convver345.h"
 #include "convver6.h"
 #include "morvelfixture.h"
+#include "plat/stagedreplace.h"
 
 using morveltest::MorvelTest;
 namespace fs = std::filesystem;
@@ -269,6 +270,8 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
       EXPECT_EQ(st.st_gid, office) << holder;
     }
   }
+  // What the runs left to the cleanup is removed on its own thread: gone before the folder is.
+  plat::FinishStagedCleanups();
   fs::remove_all(shm);
 }
 
