@@ -211,8 +211,11 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   };
   // An archive that left out a file it was asked for, or holds it under another name, is
   // no backup.
+  // Shown as it goes and stopped by 中止, as the check of the names before.
   if (members) {
-    message = unlha::CheckArchiveHolds(command_, owner, temp, *members);
+    bool stopped = false;
+    message = unlha::CheckArchiveHolds(command_, owner, temp, *members, [this] { return Listing(); }, &stopped);
+    if (stopped) message = "処理を中止しました。";
     if (!message.empty()) return -1;
   }
   // The last moment the backup can still stop with the last one as it was: a click on 中止

@@ -155,6 +155,10 @@ bool ConvRun::Going() {
   return Stop("変換を中止しました。");
 }
 
+void ConvRun::TellWalks(plat::HeldFolder& held) {
+  held.SetTick([this] { return !Going(); });
+}
+
 bool ConvRun::Open(const char* srcMissing) {
   const std::string srcIni = source_ + "pirsel1.ini", dstIni = target_ + "pirsel1.ini";
   // The old settings are read once, from their folder; their folders come from that text.
@@ -317,7 +321,10 @@ plat::HeldFolder* ConvRun::SourceFolderOf(const std::string& path, std::string* 
   for (SourceRoot& r : sourceRoots_)
     if (StartsWithFolded(path, r.folder) && (!best || r.folder.size() > best->folder.size())) best = &r;
   if (!best) return nullptr;
-  if (!best->held) best->held = std::make_unique<plat::HeldFolder>(best->folder);
+  if (!best->held) {
+    best->held = std::make_unique<plat::HeldFolder>(best->folder);
+    TellWalks(*best->held);
+  }
   if (folder) *folder = best->folder;
   return best->held.get();
 }
@@ -376,6 +383,7 @@ std::vector<std::string> ConvRun::ListSource(const std::string& pattern) {
   if (!held) {
     own = std::make_unique<plat::HeldFolder>(folder);
     held = own.get();
+    TellWalks(*held);
     root = folder;
   }
   std::string sub = folder.substr(root.size());

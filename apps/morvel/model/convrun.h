@@ -144,6 +144,24 @@ class ConvRun {
   // left open.
   void BeginCopies();
   bool EndCopies();
+  // A batch for the time of a scope: every loop that copies the files a listing or a walk of
+  // the old installation found, of every version, hands them in through one. End() ends it
+  // as EndCopies does; a scope left early (the run stopped) ends it all the same.
+  class Copies {
+   public:
+    explicit Copies(ConvRun& run) : run_(run) { run_.BeginCopies(); }
+    ~Copies() { run_.EndCopies(); }
+    Copies(const Copies&) = delete;
+    Copies& operator=(const Copies&) = delete;
+    bool End() { return run_.EndCopies(); }
+
+   private:
+    ConvRun& run_;
+  };
+  // A walk of `held` (a folder of the old installation) reports to the run every few hundred
+  // names as the run's files do, and a stop ends it: the data folder of a big office is a
+  // hundred thousand names. Every folder the run holds is told so.
+  void TellWalks(plat::HeldFolder& held);
   // A source entry that is a link or neither a file nor a folder: skipped as
   // "<path> (リンクのため変換しません)" or "<path> (通常のファイルではありません)", once.
   // A used drawer record without a stem (it names no estimate files), left out: "<drawer>

@@ -204,12 +204,13 @@ bool CopyLayoutFiles(ConvRun& run, bool dropKou) {
 
 bool CopyLayoutPrefix(ConvRun& run, const std::string& prefix, bool dropKou) {
   static const std::string kKou = "工";
+  ConvRun::Copies copies(run);
   for (const std::string& name : run.ListSource(run.f.srcLayout + prefix + ".*")) {
     std::string to = name;
     if (dropKou && to.compare(0, kKou.size(), kKou) == 0 && to.size() > kKou.size()) to.erase(0, kKou.size());
     if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + to)) return false;
   }
-  return true;
+  return copies.End();
 }
 
 bool LayoutGroupNamed(const std::string& text) {
@@ -229,9 +230,10 @@ bool CopyFuutouLayouts(ConvRun& run) {
   std::string text;
   run.ReadSourceText(run.f.srcLayout + "layout.ini", text);
   if (!LayoutGroupNamed(text)) return true;
+  ConvRun::Copies copies(run);
   for (const std::string& name : run.ListSource(run.f.srcLayout + "封筒*.*"))
     if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + name)) return false;
-  return true;
+  return copies.End();
 }
 
 std::string SourceTradeFolder(const ConvRun& run, int trade, int sub) {

@@ -477,6 +477,7 @@ bool CopyV2Layouts(ConvRun& run) {
       !run.Copy(run.f.srcLayout + "logo.bmp", run.f.dstLayout + "logo.bmp"))
     return false;
   static const std::string kKou = "工", kNou = "納";
+  ConvRun::Copies copies(run);
   for (const char* prefix : {"A*", "B*", "項目*", "内訳*", "表*", "工*", "単*"}) {
     for (const std::string& name : run.ListSource(run.f.srcLayout + prefix + ".*")) {
       std::string to = name;
@@ -492,10 +493,11 @@ bool CopyV2Layouts(ConvRun& run) {
       if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + to)) return false;
     }
   }
-  return CopyFuutouLayouts(run);
+  return copies.End() && CopyFuutouLayouts(run);
 }
 
 bool CopyV2Drawings(ConvRun& run) {
+  ConvRun::Copies copies(run);
   for (const char* holder : {kHolderMitu, kHolderSeikyu, kHolderTanpyou}) {
     const bool tanpyou = std::string(holder) == kHolderTanpyou;
     for (const std::string& name : run.ListSource(run.f.srcData + holder + "*.rzf")) {
@@ -503,7 +505,7 @@ bool CopyV2Drawings(ConvRun& run) {
       if (!run.Copy(run.f.srcData + holder + name, run.f.dstData + holder + to)) return false;
     }
   }
-  return true;
+  return copies.End();
 }
 
 std::string ConvertV2KeihiLine(const std::string& line) {

@@ -277,6 +277,7 @@ bool ConvertTanpLedger(OldRun& r) {
 
 bool CopyNamed(ConvRun& run, const std::string& holder, const char* pattern, bool redate, bool conditions) {
   const std::string src = run.f.srcData + holder, dst = run.f.dstData + holder;
+  ConvRun::Copies copies(run);
   for (const std::string& from : run.ListSource(src + pattern)) {
     std::string name = redate ? RedateStem(from) : from;
     if (!IsPlainName(name)) {
@@ -299,7 +300,7 @@ bool CopyNamed(ConvRun& run, const std::string& holder, const char* pattern, boo
     }
     if (!run.Copy(src + from, dst + name)) return false;
   }
-  return true;
+  return copies.End();
 }
 
 bool ConvertDocFiles4(ConvRun& run) {

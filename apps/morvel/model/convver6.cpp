@@ -29,12 +29,13 @@ bool IsHolder(const std::string& name) {
 // in the report; the lock files the programs held there are no data.
 bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool recurse) {
   plat::HeldFolder held(run.f.srcData);
+  run.TellWalks(held);
   std::vector<plat::HeldFolder::Entry> entries;
   held.Walk(sub, [&](const std::string& name) { return plat::NameMatches(pattern, name); }, recurse, DataLockNames(),
             entries);
-  // The files are copied a few at once, in the walk's order (ConvRun::BeginCopies).
-  run.BeginCopies();
-  bool ok = true;
+  if (held.stopped()) return false;
+  // The files are copied a few at once, in the walk's order.
+  ConvRun::Copies copies(run);
   for (const plat::HeldFolder::Entry& e : entries) {
     const std::string from = run.f.srcData + e.rel;
     // Below the data folder itself, the holders (and a link at a holder's name) are the
@@ -57,19 +58,17 @@ bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool 
       run.Skip(from + " (名前が使えません)");
       continue;
     }
-    if (!run.Copy(held, from, run.f.dstData + e.rel)) {
-      ok = false;
-      break;
-    }
+    if (!run.Copy(held, from, run.f.dstData + e.rel)) return false;
   }
-  return run.EndCopies() && ok;
+  return copies.End();
 }
 
 // Every plain file of a source folder matching pattern, copied to the target folder.
 bool CopyMatching(ConvRun& run, const std::string& from, const std::string& to, const char* pattern) {
+  ConvRun::Copies copies(run);
   for (const std::string& name : run.ListSource(from + pattern))
     if (!run.Copy(from + name, to + name)) return false;
-  return true;
+  return copies.End();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/filelock.h"
+#include "plat/stagedreplace.h"
 #include "tirnel3/datalockfiles.h"
 
 using morveltest::MorvelTest;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "convver2.h"
+#include "convver345.h"
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/faultinject.h"
@@ -109,6 +111,34 @@ TEST_F(StopTest, ARunReportsEachFileAndCannotBeStoppedInItsSwap) {
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
 }
 
+// The walk of a folder of thousands of files reports as it lists them, before the first of
+// them is copied (each report of the run counts the files done: the walk's come with one
+// count), and 中止 among them ends the run with the target as it was.
+TEST_F(StopTest, TheWalkOfABigFolderReportsEveryFewHundredNamesAndStops) {
+  const std::string scans = std::string(kSource) + "DATA\\図面\\";
+  for (int i = 0; i < 3000; ++i) Put(scans + "s" + std::to_string(i) + ".tif", "t");
+  const morveltest::Tree before = Snapshot(kTarget);
+  FakeWork full;
+  ASSERT_EQ(Convert(full), 1);
+  // The longest run of reports with one count of files done.
+  size_t longest = 0, run = 0, at = 0;
+  for (size_t i = 0; i < full.texts.size(); ++i) {
+    run = i > 0 && full.texts[i] == full.texts[i - 1] ? run + 1 : 1;
+    if (run > longest) longest = run, at = i;
+  }
+  EXPECT_GE(longest, 3000u / 256) << full.texts[at];
+  // 中止 in the middle of that run: the walk ends there.
+  FakeWork work;
+  work.stopAt = static_cast<int>(at + 1 - longest / 2);
+  RestoreTarget(before);
+  boxes.Clear();
+  ConvReport report;
+  EXPECT_EQ(Convert(work, &report), 0);
+  EXPECT_TRUE(report.stoppedByUser);
+  EXPECT_EQ(work.steps, work.stopAt);
+  EXPECT_EQ(Snapshot(kTarget), before);
+}
+
 // 中止 at the first report, halfway, at the last report and at the last look before the swap:
 // the run ends with 0, the target is byte for byte as it was, nothing of the run's staging is
 // left, the locks are free when the question comes, and the message says the run was stopped.
@@ -156,57 +186,98 @@ int OpenBelow(const std::string& folder) {
 // An old data folder of hundreds of files, copied several at once: 中止 at steps among its
 // copies, and a write failing among them, each with copies under way. The run ends with the
 // target as it was, nothing staged left once the cleanup ran, the locks free at the question
-// or the box, and no file of the old data held open.
-TEST_F(StopTest, StoppedOrFailedAmongCopiesUnderWayTheTargetStaysAsItWas) {
-  const std::string data = std::string(kSource) + "DATA\\";
-  const std::string page(64 * 1024, 'p');
-  for (int i = 0; i < 240; ++i) Put(data + "図面\\" + std::to_string(i % 4) + "\\z" + std::to_string(i) + ".tif", page);
-  for (int i = 0; i < 120; ++i) Put(data + "見積\\scan" + std::to_string(i) + ".wvz", page);
-  const morveltest::Tree before = Snapshot(kTarget);
-  const morveltest::Tree old = Snapshot(kSource);
-  FakeWork full;
-  ASSERT_EQ(Convert(full), 1);
-  ASSERT_GT(full.steps, 360);
-  const std::vector<std::pair<plat::test::FileStep, int>> steps =
-      plat::test::FileStepsOf([&] {
-        FakeWork again;
-        ASSERT_EQ(Convert(again), 1);
-      });
-  int writes = 0;
-  for (const auto& [step, n] : steps) writes += step == plat::test::FileStep::Write ? 1 : 0;
-  ASSERT_GT(writes, 700);  // two a copy at least (the bytes, then the end)
-  struct Case {
-    int stopAt, failedWrite;
-  };
-  for (const Case c : {Case{40, 0}, Case{200, 0}, Case{full.steps - 20, 0}, Case{0, 30}, Case{0, 200}, Case{0, 600}}) {
-    const std::string where = "stop at " + std::to_string(c.stopAt) + ", write " + std::to_string(c.failedWrite);
-    RestoreTarget(before);
-    ASSERT_EQ(Snapshot(kTarget), before) << where;
-    boxes.Clear();
-    FakeWork work;
-    work.stopAt = c.stopAt;
-    ConvReport report;
-    int result = -1;
-    {
-      std::unique_ptr<plat::test::FileFault> fault;
-      if (c.failedWrite) fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Write, c.failedWrite);
-      result = Convert(work, &report);
-    }
-    EXPECT_EQ(result, 0) << where;
-    EXPECT_EQ(Snapshot(kTarget), before) << where;
-    EXPECT_EQ(Snapshot(kSource), old) << where;
-    EXPECT_FALSE(Has(Staging())) << where;
-    EXPECT_FALSE(DataLocksHeld()) << where;
-    EXPECT_EQ(OpenBelow(kSource), 0) << where;
-    ASSERT_EQ(boxes.boxes().size(), 1u) << where;
-    if (c.stopAt) {
-      EXPECT_TRUE(report.stoppedByUser) << where;
-      EXPECT_FALSE(work.locksHeldWhenAsked) << where;
+// or the box, and no file of the old data held open. Version 6 walks its data folder, version
+// 4 lists its drawings and version 2 its layouts: each goes through the same copies.
+class CopiesStopTest : public StopTest {
+ protected:
+  void StopsAndFailuresAmongCopies(int version) {
+    const std::string data = std::string(kSource) + "DATA\\";
+    const std::string page(64 * 1024, 'p');
+    if (version == 6) {
+      for (int i = 0; i < 240; ++i) Put(data + "図面\\" + std::to_string(i % 4) + "\\z" + std::to_string(i) + ".tif", page);
+      for (int i = 0; i < 120; ++i) Put(data + "見積\\scan" + std::to_string(i) + ".wvz", page);
     } else {
-      EXPECT_EQ(boxes.boxes()[0].caption, "エラー") << where;
-      EXPECT_EQ(report.stopped.rfind("[C:\\NEW\\", 0), 0u) << where << ": " << report.stopped;
-      EXPECT_NE(report.stopped.find("]を書けません。"), std::string::npos) << where << ": " << report.stopped;
+      plat::RemoveTree(kSource);
+      MakeOld(version == 4 ? R"("cabinet": [{"year": 1998, "groups": [{"name": "本社"}]}],
+                                "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})"
+                           : R"("v2cabinet": [{"letter": "a", "groups": [{"name": "一課"}]}],
+                                "layouts": {"files": ["A見積.lyt"]},
+                                "v2masters": {"folders": [1], "groups": 1, "lines": 1})",
+              version);
+      const std::string layouts = std::string(kSource) + "LAYOUT\\";
+      for (int i = 0; i < 240; ++i)
+        Put(version == 4 ? data + "見積\\b" + std::to_string(1000 + i) + ".rzf" : layouts + "A" + std::to_string(i) + ".lyt", page);
+      for (int i = 0; i < 120; ++i)
+        Put(version == 4 ? data + "単票\\t" + std::to_string(i) + ".rzf" : layouts + "表" + std::to_string(i) + ".lyt", page);
     }
+    const auto convert = [&](FakeWork& work, ConvReport* report) {
+      const ConvStatus status(nullptr, &work);
+      const int result = version == 6   ? ConvertVer6(nullptr, status, kTarget, kSource, report)
+                         : version == 4 ? ConvertVer4(nullptr, status, kTarget, kSource, report)
+                                        : ConvertVer2(nullptr, status, kTarget, kSource, report);
+      plat::FinishStagedCleanups();
+      return result;
+    };
+    const morveltest::Tree before = Snapshot(kTarget);
+    const morveltest::Tree old = Snapshot(kSource);
+    FakeWork full;
+    ConvReport first;
+    ASSERT_EQ(convert(full, &first), 1) << first.stopped << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+    ASSERT_TRUE(first.failures.empty()) << first.failures.front();
+    ASSERT_GT(full.steps, 360);
+    const std::vector<std::pair<plat::test::FileStep, int>> steps =
+        plat::test::FileStepsOf([&] {
+          FakeWork again;
+          ASSERT_EQ(convert(again, nullptr), 1);
+        });
+    int writes = 0;
+    for (const auto& [step, n] : steps) writes += step == plat::test::FileStep::Write ? 1 : 0;
+    ASSERT_GT(writes, 700);  // two a copy at least (the bytes, then the end)
+    struct Case {
+      int stopAt, failedWrite;
+    };
+    for (const Case c : {Case{40, 0}, Case{200, 0}, Case{full.steps - 20, 0}, Case{0, 30}, Case{0, 200}, Case{0, 600}}) {
+      const std::string where = "stop at " + std::to_string(c.stopAt) + ", write " + std::to_string(c.failedWrite);
+      RestoreTarget(before);
+      ASSERT_EQ(Snapshot(kTarget), before) << where;
+      boxes.Clear();
+      FakeWork work;
+      work.stopAt = c.stopAt;
+      ConvReport report;
+      int result = -1;
+      {
+        std::unique_ptr<plat::test::FileFault> fault;
+        if (c.failedWrite) fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Write, c.failedWrite);
+        result = convert(work, &report);
+      }
+      EXPECT_EQ(result, 0) << where;
+      EXPECT_EQ(Snapshot(kTarget), before) << where;
+      EXPECT_EQ(Snapshot(kSource), old) << where;
+      EXPECT_FALSE(Has(Staging())) << where;
+      EXPECT_FALSE(DataLocksHeld()) << where;
+      EXPECT_EQ(OpenBelow(kSource), 0) << where;
+      // Version 2 first tells that its expenses become amounts.
+      ASSERT_EQ(boxes.boxes().size(), version == 2 ? 2u : 1u) << where;
+      if (c.stopAt) {
+        EXPECT_TRUE(report.stoppedByUser) << where;
+        EXPECT_FALSE(work.locksHeldWhenAsked) << where;
+      } else {
+        EXPECT_EQ(boxes.boxes().back().caption, "エラー") << where;
+        EXPECT_EQ(report.stopped.rfind("[C:\\NEW\\", 0), 0u) << where << ": " << report.stopped;
+        EXPECT_NE(report.stopped.find("]を書けません。"), std::string::npos) << where << ": " << report.stopped;
+      }
+    }
+  }
+};
+
+TEST_F(CopiesStopTest, StoppedOrFailedAmongCopiesUnderWayTheTargetStaysAsItWas) {
+  for (const int version : {6, 4, 2}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    if (version != 6) {
+      TearDown();
+      SetUp();
+    }
+    StopsAndFailuresAmongCopies(version);
   }
 }
 

@@ -81,9 +81,20 @@ bool NamesHoldable(const SysContext& c, const std::vector<unlha::ArchiveFile>& f
   return false;
 }
 
-// The archive holds every file under its name; else the failure is said and false.
-bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::vector<unlha::ArchiveFile>& files) {
-  const std::string problem = unlha::CheckArchiveHolds(&ArcCommand, c.owner, archive, files);
+// The archive holds every file under its name; else the failure is said and false. With work,
+// the check is shown as it goes (the archiver's listing through its watcher, the comparison
+// by steps), and a stop ends it: false, nothing said, the work stopped.
+bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::vector<unlha::ArchiveFile>& files,
+                  SysWork* work = nullptr) {
+  static const char kChecking[] = "書庫の中身を確かめています。";
+  std::function<bool()> tick;
+  if (work) {
+    work->Archiving(kChecking);
+    tick = [work] { return work->Step(kChecking, 0, 0); };
+  }
+  bool stopped = false;
+  const std::string problem = unlha::CheckArchiveHolds(&ArcCommand, c.owner, archive, files, tick, &stopped);
+  if (stopped) return false;
   if (problem.empty()) return true;
   c.Ask(std::string(kSaveFailed) + "\n" + problem, "確認", MB_OK | MB_ICONERROR);
   return false;
@@ -154,10 +165,8 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
     }
     // The box is up from the walk of the data on: one walk, its list checked before anything
     // changes and compared with the archive after.
-    if (!progress) {
-      progress.emplace(c, "ｼｽﾃﾑ保管中");
-      progress->Archiving("データを書庫にしています。");
-    }
+    if (!progress) progress.emplace(c, "ｼｽﾃﾑ保管中");
+    progress->Archiving("データを書庫にしています。");
     bool walkStopped = false;
     std::vector<unlha::ArchiveFile> files = kind.Files(&*progress, &walkStopped);
     outcome = SysCopyOutcome();
@@ -174,7 +183,7 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       DeleteFile(work.c_str());
     }
     // The archiver archives the walk's list: the data is walked once.
-    if (walkStopped || !ArchiveIntoWork(held, work, files) || !ArchiveWhole(held, work, files)) {
+    if (walkStopped || !ArchiveIntoWork(held, work, files) || !ArchiveWhole(held, work, files, &*progress)) {
       outcome.stopped = progress->Stopped();
       if (!outcome.stopped) {
         data.Release();

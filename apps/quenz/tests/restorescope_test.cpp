@@ -586,7 +586,10 @@ TEST_F(RestoreScopeTest, AStopDuringTheExtractionLeavesWhatItStagedToTheCleaner)
     int extracted = 0;
     bool stopped = false;
     bool Step(const char* text, int64_t, int64_t) override {
-      if (text && std::string(text).rfind("ﾃﾞｰﾀを復元しています。", 0) == 0 && ++extracted >= kStopAt) stopped = true;
+      // A member's step ("… n/count"), not the reading of the headers before them.
+      if (text && std::string(text).rfind("ﾃﾞｰﾀを復元しています。 ", 0) == 0 && std::strchr(text, '/') &&
+          ++extracted >= kStopAt)
+        stopped = true;
       return stopped;
     }
     bool Stopped() const override { return stopped; }

@@ -424,7 +424,8 @@ int WriteArchive(const Options& o, Result& r, std::vector<AddFile>& files) {
   if (old) {
     std::string error;
     oldSource = std::make_unique<unlha::FileSource>(old.get());
-    if (!unlha::ReadMembers(*oldSource, kept, error)) {
+    if (!unlha::ReadMembers(*oldSource, kept, error, StoppedListing)) {
+      if (error == unlha::kReadStopped) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
       if (error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
       return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
     }
@@ -532,7 +533,9 @@ int Extract(const Options& o, Result& r) {
   unlha::FileSource source(archive.get());
   std::vector<unlha::Member> members;
   std::string error;
-  if (!unlha::ReadMembers(source, members, error)) {
+  // The headers of a big archive take a while: the watcher hears of them as of a listing.
+  if (!unlha::ReadMembers(source, members, error, StoppedListing)) {
+    if (error == unlha::kReadStopped) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     if (error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, cannotRead);
     return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
   }

@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 #include <sys/stat.h>
@@ -488,11 +489,27 @@ std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std
   return message;
 }
 
-std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed) {
-  const std::set<std::string> have(listed.begin(), listed.end());
+std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed,
+                         const std::function<bool()>& tick, bool* stopped) {
+  // Both lists hold a hundred thousand names after a big save: hashed, and told as it goes.
+  size_t looked = 0;
+  auto stop = [&] {
+    // Without `stopped` the caller could not tell a stop from a whole archive: told only.
+    if (!tick || ++looked % kNamesPerTick != 0 || !tick() || !stopped) return false;
+    *stopped = true;
+    return true;
+  };
+  std::unordered_set<std::string_view> have;
+  have.reserve(listed.size());
+  for (const std::string& name : listed) {
+    if (stop()) return "";
+    have.insert(name);
+  }
   std::vector<std::string> lacking;
-  for (const ArchiveFile& f : files)
+  for (const ArchiveFile& f : files) {
+    if (stop()) return "";
     if (!have.count(f.stored)) lacking.push_back(f.stored);
+  }
   if (lacking.empty()) return "";
   std::string message = "書庫に入らなかったファイルがあります。(" + lacking.front();
   if (lacking.size() > 1) {
@@ -562,13 +579,15 @@ std::string ShownStoredName(const std::string& name) {
 }
 
 bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, size_t expectedBytes,
-                 std::vector<std::string>& names) {
+                 std::vector<std::string>& names, int* answer) {
   // Room for the expected names; a listing that fills its buffer may have been cut and is
   // taken again with more.
   const std::string line = "l \"" + archive + "\"";
   for (size_t size = 4096 + expectedBytes * 2; size <= (size_t)1 << 30; size *= 2) {
     std::string out(size, '\0');
-    if (command(owner, line.c_str(), out.data(), (DWORD)size) != 0) return false;
+    const int r = command(owner, line.c_str(), out.data(), (DWORD)size);
+    if (answer) *answer = r;
+    if (r != 0) return false;
     const size_t len = std::strlen(out.c_str());
     if (len + 1 >= size) continue;
     names.clear();
@@ -584,12 +603,21 @@ bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, s
 }
 
 std::string CheckArchiveHolds(ArcCommandFn command, HWND owner, const std::string& archive,
-                              const std::vector<ArchiveFile>& files) {
+                              const std::vector<ArchiveFile>& files, const std::function<bool()>& tick,
+                              bool* stopped) {
+  if (stopped) *stopped = false;
   size_t expected = 0;
   for (const ArchiveFile& f : files) expected += f.stored.size() + 1;
   std::vector<std::string> listed;
-  if (!ListArchive(command, owner, archive, expected, listed)) return archive + "の内容を確かめられません。";
-  return ArchiveLacks(files, listed);
+  int answer = 0;
+  if (!ListArchive(command, owner, archive, expected, listed, &answer)) {
+    if (answer == UNLHA_ERROR_STOPPED && stopped) {
+      *stopped = true;
+      return "";
+    }
+    return archive + "の内容を確かめられません。";
+  }
+  return ArchiveLacks(files, listed, tick, stopped);
 }
 
 }  // namespace unlha

@@ -208,11 +208,17 @@ bool StringSink::Truncate(uint64_t size) {
   return true;
 }
 
-bool ReadMembers(Source& src, std::vector<Member>& members, std::string& error) {
+const char kReadStopped[] = "stopped";
+
+bool ReadMembers(Source& src, std::vector<Member>& members, std::string& error, const std::function<bool()>& stopped) {
   const uint64_t size = src.Size();
   uint64_t pos = 0;
   std::vector<uint8_t> hb;
-  for (;;) {
+  for (size_t read = 0;; ++read) {
+    if (stopped && read > 0 && read % kHeadersPerTick == 0 && stopped()) {
+      error = kReadStopped;
+      return false;
+    }
     uint8_t lead = 0;
     if (pos >= size) return true;  // an archive cut at a member's end
     if (!src.ReadAt(pos, &lead, 1)) {

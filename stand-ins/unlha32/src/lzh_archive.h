@@ -103,8 +103,13 @@ class StringSink : public Sink {
 };
 
 // Reads every member header. False with a reason in `error` when a header is damaged or
-// runs past the data; members before it stay in `members`.
-bool ReadMembers(Source& archive, std::vector<Member>& members, std::string& error);
+// runs past the data; members before it stay in `members`. `stopped`, when given, is asked
+// every kHeadersPerTick headers (an archive of a hundred thousand members takes a while to
+// read): true stops the reading, false with kReadStopped in `error`.
+constexpr size_t kHeadersPerTick = 256;
+extern const char kReadStopped[];
+bool ReadMembers(Source& archive, std::vector<Member>& members, std::string& error,
+                 const std::function<bool()>& stopped = {});
 bool ReadMembers(const std::string& archive, std::vector<Member>& members, std::string& error);
 
 // Hands the member's original bytes to `push` in pieces, then checks their size and check

@@ -140,6 +140,62 @@ TEST(ArchiveNamesTest, TheCheckOfManyNamesTellsItsTickAndStops) {
   EXPECT_EQ(ticks, 3);
 }
 
+// The check of a big archive after it is written: the archiver's listing tells its watcher
+// every few hundred headers and the comparison its tick every few hundred names, so that no
+// stretch of it goes unreported; a stop at either ends the check without a word.
+TEST(ArchiveNamesTest, TheCheckOfABigArchiveTellsItsStepsAndStops) {
+  plat::test::TempSuite suite;
+  const fs::path data = suite.host("C:\\S\\data");
+  fs::create_directories(data);
+  constexpr int kFiles = 1200;
+  for (int i = 0; i < kFiles; ++i) std::ofstream(data / ("e" + std::to_string(i) + ".dt1")) << "e";
+  std::vector<unlha::ArchiveFile> files;
+  unlha::CollectArchiveFiles("C:\\S\\data\\", "data\\", "*.*", true, files);
+  ASSERT_EQ(files.size(), size_t(kFiles));
+  const std::string archive = "C:\\S\\big.lzh";
+  char out[256] = {};
+  ASSERT_EQ(unlha::ArchiveListed(&ArcAddListed, nullptr, "a \"" + archive + "\"", files, out, sizeof out), 0) << out;
+
+  // The watcher counts its calls and answers 1 at call number stopAt (0: never).
+  struct Watcher {
+    int calls = 0, stopAt = 0;
+    static int Fn(void* self, const char*, unsigned, unsigned, unsigned long long, unsigned long long) {
+      auto* w = static_cast<Watcher*>(self);
+      return ++w->calls == w->stopAt ? 1 : 0;
+    }
+  } watcher;
+  ArcSetProgress(&Watcher::Fn, &watcher);
+  int ticks = 0;
+  bool stopped = true;
+  EXPECT_EQ(unlha::CheckArchiveHolds(&ArcCommand, nullptr, archive, files, [&] { return ++ticks, false; }, &stopped), "");
+  EXPECT_FALSE(stopped);
+  // 1,200 headers read, then 2,400 names compared (the listing's and the walk's): a report at
+  // least every 256 of them.
+  EXPECT_GE(watcher.calls, kFiles / 256);
+  EXPECT_GE(ticks, 2 * kFiles / 256);
+
+  watcher = {};
+  watcher.stopAt = 2;
+  ticks = 0;
+  EXPECT_EQ(unlha::CheckArchiveHolds(&ArcCommand, nullptr, archive, files, [&] { return ++ticks, false; }, &stopped), "");
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(watcher.calls, 2);
+  EXPECT_EQ(ticks, 0);
+
+  watcher = {};
+  ticks = 0;
+  EXPECT_EQ(unlha::CheckArchiveHolds(&ArcCommand, nullptr, archive, files, [&] { return ++ticks == 3; }, &stopped), "");
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(ticks, 3);
+
+  // A caller that cannot take a stop hears a stopped listing as one that failed.
+  watcher = {};
+  watcher.stopAt = 1;
+  EXPECT_EQ(unlha::CheckArchiveHolds(&ArcCommand, nullptr, archive, files),
+            archive + "の内容を確かめられません。");
+  ArcSetProgress(nullptr, nullptr);
+}
+
 // A second spelling counts only when it holds files the archive takes: empty, or holding
 // only files the pattern leaves out, it loses nothing.
 TEST(ArchiveNamesTest, OnlyASecondSpellingWithFilesToArchiveCounts) {

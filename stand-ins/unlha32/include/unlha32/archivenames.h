@@ -71,8 +71,10 @@ std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std
                                 const std::function<bool()>& tick = {}, bool* stopped = nullptr);
 
 // "" when the archive's listing (`listed`, one stored name each) holds every file's stored
-// name byte for byte; otherwise the message that names what it lacks.
-std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed);
+// name byte for byte; otherwise the message that names what it lacks. `tick` and `stopped`
+// as ArchiveNamesProblem's, told every few hundred names of either list.
+std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed,
+                         const std::function<bool()>& tick = {}, bool* stopped = nullptr);
 
 // A member as the archive stores it: its name byte for byte (Shift-JIS, folders separated
 // by '\\', control characters and all) and whether it is a folder entry.
@@ -102,9 +104,10 @@ bool SplitStoredName(const std::string& name, std::vector<std::string>* parts);
 using ArcCommandFn = int (*)(HWND, const char*, char*, DWORD);
 
 // The stored names of the archive at `archive` by the archiver's listing "l". False when
-// the listing failed.
+// the listing failed; `answer`, when given, is the archiver's answer then
+// (UNLHA_ERROR_STOPPED: its watcher stopped it).
 bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, size_t expectedBytes,
-                 std::vector<std::string>& names);
+                 std::vector<std::string>& names, int* answer = nullptr);
 
 // The archiver's entry that takes a caller's list (ArcAddListed or the same loaded by name).
 using ArcAddListedFn = int (*)(HWND, const char*, const ArcListedFile*, unsigned long, char*, DWORD);
@@ -116,8 +119,13 @@ int ArchiveListed(ArcAddListedFn add, HWND owner, const std::string& line, const
                   char* output, DWORD outputSize);
 
 // Lists the archive and compares: "" when it holds every file under its stored name,
-// otherwise the message (a listing that failed says so).
+// otherwise the message (a listing that failed says so). The archiver's listing reports to
+// its watcher as it reads the headers; the comparison calls `tick`, when given, every
+// few hundred names. With `stopped` given, a listing the watcher stopped, or a tick that
+// answers true, ends the check: "" with *stopped set (without it, a stopped listing is a
+// listing that failed).
 std::string CheckArchiveHolds(ArcCommandFn command, HWND owner, const std::string& archive,
-                              const std::vector<ArchiveFile>& files);
+                              const std::vector<ArchiveFile>& files, const std::function<bool()>& tick = {},
+                              bool* stopped = nullptr);
 
 }  // namespace unlha

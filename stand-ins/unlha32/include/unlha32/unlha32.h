@@ -56,7 +56,8 @@ int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outpu
 int ArcModeSwitchA(int mode);
 int ArcModeSwitchB(int mode);
 // Called by "a", "x" and "e" before each member they take and, within a member, about
-// every megabyte of it (by "a" also while it lists the files, as member 0 of 0 with no bytes): its stored name, its number (1-based) of the count, and the bytes
+// every megabyte of it (by "a" also while it lists the files, and by every command while it
+// reads the headers of an archive, "l" too, as member 0 of 0 with no bytes): its stored name, its number (1-based) of the count, and the bytes
 // done (the members before it and what is done of this one) of all of them. A non-zero
 // answer stops the command within that megabyte: nothing it was writing stands (the old archive, the files
 // already in place stay as they were) and it answers UNLHA_ERROR_STOPPED. fn nullptr removes
