@@ -358,7 +358,11 @@ class SysStopTest : public QuenzWindow {
     const std::string box = DrawnProgressBox(others);
     const long ms = (long)(GetTickCount() - answered);
     if (box.empty()) {
-      for (const std::string& id : VisibleWindowsOfQuenz()) std::printf("window %s '%s'\n", id.c_str(), NameOf(id).c_str());
+      for (const std::string& id : VisibleWindowsOfQuenz()) {
+        const plat::test::ServerWindow w = plat::test::SettledOnTheServer(std::strtoul(id.c_str(), nullptr, 10));
+        std::printf("window %s '%s' stacked %d viewable %d at %ld,%ld size %dx%d\n", id.c_str(), NameOf(id).c_str(),
+                    StackedAt(id), (int)w.viewable, (long)w.outside.left, (long)w.outside.top, SizeOf(id).x, SizeOf(id).y);
+      }
       Look(std::string(what) + "-no-box");
       return "";
     }
@@ -643,8 +647,8 @@ TEST_F(SysStopTest, OneClickOnStopWhileTheRestoreExtractsIsTakenAtOnce) {
   ASSERT_NO_FATAL_FAILURE(RestoreStopped("restore-stopped-extracting", data));
 }
 
-// Not run yet: the progress box is made during the wait but does not come up over the dialog
-// on the screen (being looked into).
+// Not run yet: the progress box is made and mapped during the wait, but stays stacked below
+// the dialog of the command on the screen.
 // ｼｽﾃﾑ保管 while another program holds the stems' lock: the progress box is on the screen,
 // drawn, while the save waits for it, and one click on its 中止 ends the save as a stop does,
 // nothing changed. Run again, the lock's box comes over the progress box, and once the other
