@@ -401,12 +401,14 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
     // What a stopped or failed archive left goes once the locks are let go, on a thread of its
     // own beside the question; waited for before the backup goes on or ends.
     plat::WritingsRemover left;
-    AllDataLocks data(owner);
+    // The box is up before the locks are asked for: a wait for another program shows in it.
+    if (!progress && beginWork) progress = beginWork(what);
+    AllDataLocks data(owner, progress.get());
+    if (!data && data.Stopped()) break;
     if (!data) return -1;
     // A data folder a restore left half swapped would go over the whole copy of the last backup.
     unsettled = UnsettledDataRestore(owner);
     if (!unsettled.empty()) break;
-    if (!progress && beginWork) progress = beginWork(what);
     BackupArchiver arc;
     arc.SwitchModes();
     arc.Watch(progress.get(), "データを保管しています。");

@@ -45,17 +45,18 @@ std::string LockFailureReason(const FileLock& lock) {
 }
 
 bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,
-                 const std::function<void()>& meanwhile) {
+                 const std::function<bool()>& meanwhile) {
   constexpr int kQuietPolls = 50;  // of a tenth of a second each
   NoteLockWait(file);
+  bool left = false;
   for (;;) {
     int polls = 0;
     if (lock.LockWaiting([&] {
-          if (meanwhile) meanwhile();
-          return ++polls < kQuietPolls;
+          if (meanwhile && !meanwhile()) left = true;
+          return !left && ++polls < kQuietPolls;
         }))
       return true;
-    if (!lock.Busy()) return false;
+    if (!lock.Busy() || left) return false;
     const std::string msg = doing + "\n(" + Shown(file) + ")\n\n" + Utf8ToSjis("終わるまで待つ場合は[再試行]、") + leave +
                             Utf8ToSjis("場合は[キャンセル]を押してください。");
     if (MessageBox(owner, msg.c_str(), Utf8ToSjis("確認").c_str(), MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY)

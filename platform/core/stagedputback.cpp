@@ -678,6 +678,7 @@ EntryLocks TakeEntryLocks(const std::vector<EntryLock>& locks, std::vector<std::
     FileLock wait(suite, FileLock::Among::Users);
     auto meanwhile = [view] {
       if (view) view->Step(0, 0);
+      return true;
     };
     if (!WaitForLock(wait, shown, doing, leave.c_str(), nullptr, meanwhile)) {
       if (wait.Busy()) return EntryLocks::Left;

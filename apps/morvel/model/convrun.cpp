@@ -186,7 +186,12 @@ bool ConvRun::BeginStaging() {
   // What a run staged (a big office's whole data) and the old files a swap moved aside go on a
   // thread of their own once the run ended: the data's locks are let go without waiting for it.
   swap_->Replace().SetCleanupAfterwards(true);
-  if (!swap_->Lock()) {
+  if (!swap_->Lock(status_.work)) {
+    // 中止 clicked while it waited for another program ends the run as a stop does elsewhere.
+    if (swap_->Stopped()) {
+      userStop_ = true;
+      return Stop("変換を中止しました。");
+    }
     lockSaid_ = true;  // the lock told why
     return Stop("変換先のデータを他のプログラムが使っています。");
   }

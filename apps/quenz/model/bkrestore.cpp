@@ -94,17 +94,34 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  {
-    // The data is read for what goes and swapped under its locks, through the one swap of the
-    // data; what is said meanwhile shows once they are let go.
+  // The data is read for what goes and swapped under its locks, through the one swap of the
+  // data; what is said meanwhile shows once they are let go. The box is up before the locks
+  // are asked for (a wait for another program shows in it). 中止 clicked under them stops at
+  // once and is asked after: taken back, the restore begins again.
+  SysWork progress(c, "ｼｽﾃﾑ復元中");
+  progress.Archiving("ﾃﾞｰﾀを復元しています。");
+  for (;;) {
     SysHeldBoxes boxes(c);
     DataSwap swap(c.owner);
-    if (!swap.Lock()) return 0;
-    const std::vector<unlha::ArchiveFile> clear = SysScopeFiles(scope);
-    if (!SysStagedExtract(boxes.ctx(), crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()),
-                          &scope, Sys(), clear, nullptr, &swap))
+    if (!swap.Lock(progress.progress())) {
+      if (swap.Stopped()) {
+        progress.End();
+        SysSayRestoreStopped(c);
+      }
       return 0;
+    }
+    const std::vector<unlha::ArchiveFile> clear = SysScopeFiles(scope);
+    if (SysStagedExtract(boxes.ctx(), crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()),
+                         &scope, Sys(), clear, &progress, &swap))
+      break;
+    swap.Release();
+    if (progress.Stopped() && !progress.ConfirmStop()) {
+      boxes.Drop();
+      continue;
+    }
+    return 0;
   }
+  progress.End();
   c.Ask("データの復元が終了しました。", nullptr, MB_OK);
   return 1;
 }

@@ -930,7 +930,7 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
   SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
   progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
   DataSwap swap(shown->owner);
-  if (!swap.Lock()) return removed;
+  if (!swap.Lock(progress.progress())) return removed;
   BesideProgress cleared;
   swap.Replace().SetProgress([&](size_t done, size_t total) {
     cleared.total = (int64_t)total;

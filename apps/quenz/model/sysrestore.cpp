@@ -266,7 +266,13 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     // What the restore says while it holds the locks shows once they are let go.
     SysHeldBoxes boxes(c);
     DataSwap swap(c.owner);
-    if (!swap.Lock()) return 0;
+    if (!swap.Lock(progress.progress())) {
+      if (swap.Stopped()) {
+        progress.End();
+        SysSayRestoreStopped(c);
+      }
+      return 0;
+    }
     const SysContext& held = boxes.ctx();
     // The year's restore clears files too: the safety copy of the whole data is the way back
     // for 復元取消 either way. One walk of the data: the safety copy's files, and among them
@@ -381,14 +387,21 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   std::optional<SysWork> progress;
   for (;;) {
     SysHeldBoxes boxes(c);
-    std::optional<DataSwap> data;
-    if (k.what == SysWhat::Data) {
-      data.emplace(c.owner);
-      if (!data->Lock()) return 0;
-    }
+    // The box is up before the locks are asked for: a wait for another program shows in it.
     if (!progress) {
       progress.emplace(c, "ｼｽﾃﾑ復元中");
       progress->Archiving("復元前のﾌｧｲﾙに戻しています。");
+    }
+    std::optional<DataSwap> data;
+    if (k.what == SysWhat::Data) {
+      data.emplace(c.owner);
+      if (!data->Lock(progress->progress())) {
+        if (data->Stopped()) {
+          progress->End();
+          SysSayRestoreStopped(c);
+        }
+        return 0;
+      }
     }
     // The files the restore cleared or wrote are swapped for those of the safety copy, so
     // that a file the restore added goes too: only then is everything back.

@@ -147,12 +147,23 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
     // go, while the user reads what the save says; waited for before the save goes on or ends.
     plat::WritingsRemover left;
     SysHeldBoxes boxes(c);
-    AllDataLocks data(c.owner);
-    if (!data) return 0;
+    // The box is up before the locks are asked for (a wait for another program shows in it),
+    // and from the walk of the data on: one walk, its list checked before anything changes and
+    // compared with the archive after.
+    if (!progress) progress.emplace(c, "ｼｽﾃﾑ保管中");
+    progress->Archiving("データを書庫にしています。");
+    AllDataLocks data(c.owner, progress->progress());
+    if (!data) {
+      if (!data.Stopped()) return 0;
+      progress->End();
+      outcome.stopped = true;
+      return SysShowSaveResult(c, 0, outcome);
+    }
     const SysContext& held = boxes.ctx();
     // A half-swapped data folder saved now would go over the whole save on the medium.
     const std::string unsettled = UnsettledDataRestore(c.owner);
     if (!unsettled.empty()) {
+      progress->End();
       held.Ask(std::string(kSaveFailed) + "\n" + UnsettledRestoreText(unsettled, "保管"), "確認", MB_OK | MB_ICONERROR);
       return 0;
     }
@@ -163,10 +174,6 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       const std::vector<std::string> parts = plat::SplitSuitePath(lock);
       if (!parts.empty()) lockNames.push_back(parts.back());
     }
-    // The box is up from the walk of the data on: one walk, its list checked before anything
-    // changes and compared with the archive after.
-    if (!progress) progress.emplace(c, "ｼｽﾃﾑ保管中");
-    progress->Archiving("データを書庫にしています。");
     bool walkStopped = false;
     std::vector<unlha::ArchiveFile> files = kind.Files(&*progress, &walkStopped);
     outcome = SysCopyOutcome();

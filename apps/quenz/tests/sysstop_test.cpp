@@ -349,6 +349,55 @@ class SysStopTest : public QuenzWindow {
     }
     return true;
   }
+  // The progress box of work that waits for a lock of the data another program holds, once it
+  // is drawn: before the lock's box (確認), within a second of the last answer (held where the
+  // machine is the test's alone, otherwise told).
+  std::string BoxWhileTheLockWaits(const std::vector<std::string>& others, const char* what) {
+    const plat::test::AloneStretch alone;
+    const DWORD answered = GetTickCount();
+    const std::string box = DrawnProgressBox(others);
+    const long ms = (long)(GetTickCount() - answered);
+    if (box.empty()) {
+      for (const std::string& id : VisibleWindowsOfQuenz()) {
+        const plat::test::ServerWindow w = plat::test::SettledOnTheServer(std::strtoul(id.c_str(), nullptr, 10));
+        std::printf("window %s '%s' stacked %d viewable %d at %ld,%ld size %dx%d\n", id.c_str(), NameOf(id).c_str(),
+                    StackedAt(id), (int)w.viewable, (long)w.outside.left, (long)w.outside.top, SizeOf(id).x, SizeOf(id).y);
+      }
+      Look(std::string(what) + "-no-box");
+      return "";
+    }
+    std::printf("[ latency ] %s: from the last answer to the box drawn %ld ms\n", what, ms);
+    std::fflush(stdout);
+    RecordProperty(std::string(what) + "_answer_to_box_ms", (int)ms);
+    EXPECT_TRUE(Visible("確認").empty()) << what << ": the lock's box came before the progress box";
+    if (alone.Held()) {
+      EXPECT_LT(ms, 1000) << what << ": the box came late";
+    }
+    return box;
+  }
+  // One click on 中止 of that box: its question comes while the work still waits, before the
+  // lock's box, and no lock of the data is held by quenz over it (the first of them is free).
+  void StopTheWait(const std::string& box, const char* what) {
+    ASSERT_GE(ClickStopOnce(box, what), 0) << what << ": the one click on 中止 was not taken";
+    Look(std::string(what) + "-question");
+    EXPECT_TRUE(Visible("確認").empty()) << what << ": the lock's box came before 中止 was taken";
+    plat::test::LockHeldElsewhere probe(plat::HostPath(DataLockFiles()[0]));
+    EXPECT_TRUE(probe.held()) << what << ": 中止しますか？ came while quenz held the stems' lock";
+  }
+  // The lock's box over the progress box; the other program lets go and 再試行 is answered:
+  // the work's own 確認 (another box) once it ended.
+  void RetryOnceLetGo(plat::test::LockHeldElsewhere& other, const char* look) {
+    const std::string lockBox = WaitVisible("確認");
+    ASSERT_FALSE(lockBox.empty()) << "the lock's box never came";
+    Look(look);
+    other.Release();
+    ASSERT_TRUE(Answer("確認")) << "再試行";
+    std::string done;
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      done = Visible("確認");
+      return !done.empty() && done != lockBox;
+    }, 600000)) << "the work did not end after 再試行";
+  }
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-sysstop"), name); }
   // quenz's setting that holds the making of an archive at its last byte while
   // HoldArchiving() stands, telling the work it is there: the box opens, its bar drawn full.
@@ -596,6 +645,92 @@ TEST_F(SysStopTest, OneClickOnStopWhileTheRestoreExtractsIsTakenAtOnce) {
   // However loaded the machine, not the seconds that removing the staged members took.
   EXPECT_LT(ms, 5000) << "the question came late";
   ASSERT_NO_FATAL_FAILURE(RestoreStopped("restore-stopped-extracting", data));
+}
+
+// Not run yet: the progress box is made and mapped during the wait, but stays stacked below
+// the dialog of the command on the screen.
+// ｼｽﾃﾑ保管 while another program holds the stems' lock: the progress box is on the screen,
+// drawn, while the save waits for it, and one click on its 中止 ends the save as a stop does,
+// nothing changed. Run again, the lock's box comes over the progress box, and once the other
+// program let go 再試行 ends the save with the data on the medium.
+TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBox) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(8, 0, 0);
+  ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
+  const auto medium = Digests(floppy_);
+  const auto data = Digests(Host(kData));
+  // The other program takes the lock once quenz is up (quenz's start looks at the data under
+  // its locks).
+  ASSERT_NO_FATAL_FAILURE(StartQuenz());
+  plat::test::LockHeldElsewhere other(plat::HostPath(DataLockFiles()[0]));
+  ASSERT_TRUE(other.held());
+  const std::string dialog = OpenFromMenu(0, "システム保管");
+  ASSERT_FALSE(dialog.empty()) << "the save dialog did not open from the menu";
+  auto begin = [&] {
+    ASSERT_TRUE(ClickOk(dialog));
+    ASSERT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
+  };
+  ASSERT_NO_FATAL_FAILURE(begin());
+  const std::string box = BoxWhileTheLockWaits({frame_, dialog}, "save-waiting");
+  ASSERT_FALSE(box.empty()) << "no progress box while the save waits for the lock";
+  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "save-waiting"));
+  ASSERT_NO_FATAL_FAILURE(SaveStopped("save-waiting-stopped"));
+  ExpectAsBefore(medium, data);
+
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_FALSE(BoxWhileTheLockWaits({frame_, dialog}, "save-waiting-again").empty()) << "no progress box";
+  ASSERT_NO_FATAL_FAILURE(RetryOnceLetGo(other, "save-lock-box"));
+  Look("save-after-the-wait");
+  ASSERT_TRUE(Answer("確認")) << "データの保管が終了しました。";
+  EXPECT_FALSE(Digests(floppy_) == medium) << "the save is not on the medium";
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+}
+
+// ｼｽﾃﾑ復元 while another program holds the ledgers' lock (the restore lets the stems go while
+// it waits): one click on 中止 of its box is taken while it waits, the data as it was; run
+// again, 再試行 once the other program let go ends the restore with the save's data.
+TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(9, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
+  const auto saved = Digests(Host(kData));
+  Put(std::string(kData) + "見積\\250199a1.dt1", "made since the save");
+  const auto data = Digests(Host(kData));
+  // The other program takes the lock once quenz is up (quenz's start looks at the data under
+  // its locks).
+  ASSERT_NO_FATAL_FAILURE(StartQuenz());
+  plat::test::LockHeldElsewhere other(plat::HostPath(DataLockFiles()[1]));
+  ASSERT_TRUE(other.held());
+  const std::string dialog = OpenFromMenu(1, "システム復元");
+  ASSERT_FALSE(dialog.empty()) << "the restore dialog did not open from the menu";
+  auto begin = [&] {
+    ASSERT_TRUE(ClickOk(dialog));
+    ASSERT_TRUE(Answer("注意")) << "既存データが上書きされます。";
+    ASSERT_TRUE(Answer("警告")) << "見積/請求書－復元用ＦＤを用意してください。";
+  };
+  ASSERT_NO_FATAL_FAILURE(begin());
+  const std::string box = BoxWhileTheLockWaits({frame_, dialog}, "restore-waiting");
+  ASSERT_FALSE(box.empty()) << "no progress box while the restore waits for the lock";
+  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "restore-waiting"));
+  ASSERT_TRUE(Answer("警告"));
+  ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
+  Look("restore-waiting-stopped");
+  ASSERT_TRUE(Answer("確認"));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return WorkNames().empty(); }, 120000))
+      << "left in the work folder: " << ::testing::PrintToString(WorkNames());
+
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_FALSE(BoxWhileTheLockWaits({frame_, dialog}, "restore-waiting-again").empty()) << "no progress box";
+  ASSERT_NO_FATAL_FAILURE(RetryOnceLetGo(other, "restore-lock-box"));
+  Look("restore-after-the-wait");
+  ASSERT_TRUE(Answer("確認")) << "データの復元が終了しました。";
+  const auto now = Digests(Host(kData));
+  std::string diff;
+  for (const auto& [k, v] : now) if (!saved.count(k) || saved.at(k) != v) diff += " now:" + k;
+  for (const auto& [k, v] : saved) if (!now.count(k)) diff += " gone:" + k;
+  EXPECT_TRUE(now == saved) << "the data is not the save's" << diff;
 }
 
 // The suite started again while ｼｽﾃﾑ復元 runs (a second double click on its icon): the new

@@ -351,6 +351,71 @@ TEST_F(BackupTest, TheBackupArchivesUnderTheDataLocksAndNotBehindARestore) {
   }
 }
 
+// The backup while another program holds a lock of the data: its progress is begun before
+// the wait and kept up through it, and a stop given there ends the backup as a stop does
+// (nothing written, BKTIME kept, the stop said, no box of the lock); not stopped, the backup
+// goes on once the other program let go. Each lock of the data, both ways.
+TEST_F(BackupTest, TheWaitForADataLockIsShownAndStoppedInTheBackupsProgress) {
+  // The progress the launcher shows: each step tells the test, which answers whether the user
+  // stopped.
+  struct Shown : WorkProgress {
+    std::function<bool()> step;
+    bool stopped = false;
+    bool Step(const char*, int64_t, int64_t) override { return stopped = stopped || step(); }
+    bool Stopped() const override { return stopped; }
+  };
+  for (const std::string& lock : DataLockFiles()) {
+    for (const bool stop : {true, false}) {
+      SCOPED_TRACE(lock + (stop ? ", stopped" : ", let go"));
+      Settings("0:,0,0,14,1", 20200101);
+      DeleteFile("C:\\ULDRA\\data1.lzh");
+      plat::MakeDirs(lock.substr(0, lock.rfind('\\')));
+      plat::test::LockHeldElsewhere other(plat::HostPath(lock));
+      ASSERT_TRUE(other.held());
+      bool begun = false, waiting = false, begunFirst = false;
+      int stepsWaiting = 0;
+      SetDataLockWaitHook([&](const std::string&) {
+        waiting = true;
+        begunFirst = begun;
+      });
+      boxes_.reset();  // no answer of the case before is left
+      boxes_ = std::make_unique<plat::MessageBoxScript>();
+      boxes_->Answer(IDYES);
+      // A box of the lock (none is wanted) is answered キャンセル.
+      boxes_->Answer(IDCANCEL);
+      const int result = PeriodicBackup(nullptr, [&](const char*) {
+        begun = true;
+        auto shown = std::make_unique<Shown>();
+        shown->step = [&] {
+          if (!waiting || !other.held()) return false;
+          // The third step of the wait: the user's click, or the other program's end.
+          if (++stepsWaiting < 3) return false;
+          if (stop) return true;
+          other.Release();
+          return false;
+        };
+        return shown;
+      });
+      SetDataLockWaitHook(nullptr);
+      EXPECT_TRUE(begunFirst) << "the wait began before the backup's progress";
+      EXPECT_EQ(stepsWaiting, 3) << "the progress was not kept up while the backup waited";
+      std::vector<std::string> said;
+      for (const auto& b : boxes_->boxes()) said.push_back(b.text);
+      if (stop) {
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[1], "定期バックアップを中止しました。");
+        EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+        EXPECT_EQ(GetBackupDateIni(), 20200101);
+      } else {
+        EXPECT_EQ(result, 1) << ::testing::PrintToString(said);
+        EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_TRUE(Has("C:\\ULDRA\\data1.lzh"));
+      }
+    }
+  }
+}
+
 // A failed archive costs nothing of the previous backup and leaves BKTIME; the master
 // series stops at its first failure.
 TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {

@@ -70,7 +70,7 @@ class PutBackTest : public StartFixture {
     plat::test::StopStagedSwapAfter(3);
     {
       DataSwap swap(nullptr);
-      ASSERT_TRUE(swap.Lock());
+      ASSERT_TRUE(swap.Lock(nullptr));
       ASSERT_TRUE(swap.Begin()) << swap.Replace().Error() << " " << swap.Replace().FailedPath();
       ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
       ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
@@ -299,7 +299,7 @@ TEST_F(PutBackTest, AnEntryNamingAnotherFileAsALockIsRefusedWithABox) {
     // Set right, the swap is put back by the next replace through its staging folder.
     WriteEntry(written);
     DataSwap settle(nullptr);
-    ASSERT_TRUE(settle.Lock() && settle.Begin());
+    ASSERT_TRUE(settle.Lock(nullptr) && settle.Begin());
     EXPECT_EQ(State(), "old a|old b");
   }
 }

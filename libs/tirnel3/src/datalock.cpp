@@ -16,6 +16,7 @@
 #include "plat/msgbox.h"
 #include "plat/msgboxhold.h"
 #include "plat/paths.h"
+#include "progressbox/workprogress.h"
 #include "tirnel3/datalockfiles.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/stemlock.h"
@@ -79,7 +80,7 @@ void NoteHeld() {
 
 }  // namespace
 
-DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait) {
+DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait, WorkProgress* shown) {
   const std::string host = plat::HostPath(lockFile);
   key_ = host.empty() ? lockFile : host;
   if (JoinHolders()) return;
@@ -90,7 +91,13 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
   auto lock = std::make_unique<plat::FileLock>(lockFile, plat::FileLock::Among::Users);
   bool held = lock->TryLock();
   if (!held && lock->Busy() && !wait) outcome_ = Outcome::Busy;
-  if (!held && lock->Busy() && wait) held = plat::WaitForLock(*lock, lockFile, doing, "この操作をやめる", owner);
+  bool stopped = false;
+  if (!held && lock->Busy() && wait) {
+    // The work's box stays painted and its 中止 is taken: Step pumps the box's input.
+    std::function<bool()> meanwhile;
+    if (shown) meanwhile = [&] { return !(stopped = shown->Step(nullptr, 0, 0)); };
+    held = plat::WaitForLock(*lock, lockFile, doing, "この操作をやめる", owner, meanwhile);
+  }
   // The wait runs the program's messages: another holder of this program may have come and
   // gone meanwhile. The map is looked at anew here, never through a reference taken before.
   if (held) {
@@ -104,6 +111,10 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
     }
     plat::NoteLockHeld(lockFile, true);
     outcome_ = Outcome::Held;
+    return;
+  }
+  if (stopped) {
+    outcome_ = Outcome::Stopped;
     return;
   }
   if (lock->Unopened() || lock->LockError() != 0) {
@@ -165,22 +176,29 @@ StemDataLock::StemDataLock(HWND owner, bool wait) : DataLock(StemLockFile(), kSt
 LedgerDataLock::LedgerDataLock(HWND owner, const char* folder, int kind, bool wait)
     : DataLock(TanpyouLockFile(folder, kind), kLedgersDoing, owner, wait) {}
 
-AllDataLocks::AllDataLocks(HWND owner) : AllDataLocks(owner, DataLockFiles()) {}
+AllDataLocks::AllDataLocks(HWND owner, WorkProgress* shown) : AllDataLocks(owner, shown, DataLockFiles()) {}
 
-AllDataLocks::AllDataLocks(HWND owner, const std::vector<std::string>& files) : AllDataLocks(owner, files[0], files[1]) {}
+AllDataLocks::AllDataLocks(HWND owner, WorkProgress* shown, const std::vector<std::string>& files)
+    : AllDataLocks(owner, shown, files[0], files[1]) {}
 
-AllDataLocks::AllDataLocks(HWND owner, const std::string& stemLock, const std::string& ledgerLock) {
+AllDataLocks::AllDataLocks(HWND owner, WorkProgress* shown, const std::string& stemLock, const std::string& ledgerLock) {
   for (;;) {
-    stems_.emplace(stemLock, kStemsDoing, owner);
-    if (!*stems_) return;
+    stems_.emplace(stemLock, kStemsDoing, owner, true, shown);
+    if (!*stems_) {
+      stopped_ = stems_->outcome() == DataLock::Outcome::Stopped;
+      return;
+    }
     ledgers_.emplace(ledgerLock, kLedgersDoing, owner, false);
     if (*ledgers_ || ledgers_->outcome() != DataLock::Outcome::Busy) return;
     // Another program has the ledgers: the stems are let go while this waits for them, so
     // that nobody waits on this program's box; then both are taken again in their order.
     Release();
     {
-      DataLock wait(ledgerLock, kLedgersDoing, owner);
-      if (!wait) return;
+      DataLock wait(ledgerLock, kLedgersDoing, owner, true, shown);
+      if (!wait) {
+        stopped_ = wait.outcome() == DataLock::Outcome::Stopped;
+        return;
+      }
     }
   }
 }

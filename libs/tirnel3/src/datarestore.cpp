@@ -18,7 +18,7 @@ std::string UnsettledDataRestore(HWND owner) {
   // The check the next restore makes before it stages anything: Begin puts back what it can
   // and names the folder of what it cannot. The put-back changes the data: under its locks.
   DataSwap swap(owner);
-  if (!swap.Lock()) return DataRestoreStaging();
+  if (!swap.Lock(nullptr)) return DataRestoreStaging();
   if (swap.Begin()) return "";
   return swap.Replace().LeftOver();
 }

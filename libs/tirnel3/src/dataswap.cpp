@@ -63,8 +63,8 @@ bool DataSwap::HoldsLockFile(const std::string& folder) const {
 
 DataSwap::~DataSwap() { Release(); }
 
-bool DataSwap::Lock() {
-  if (!locks_) locks_.emplace(owner_, lockFiles_[0], lockFiles_[1]);
+bool DataSwap::Lock(WorkProgress* shown) {
+  if (!locks_) locks_.emplace(owner_, shown, lockFiles_[0], lockFiles_[1]);
   return Locked();
 }
 

@@ -50,7 +50,7 @@ class DataLockTest : public tirnel3::test::InstallationTest {
     plat::test::StopStagedSwapAfter(1);
     {
       // As every swap of the data, under the data locks: its entry names them.
-      AllDataLocks locks(nullptr);
+      AllDataLocks locks(nullptr, nullptr);
       ASSERT_TRUE(locks);
       plat::StagedReplace swap(DataRestoreStaging());
       ASSERT_TRUE(swap.Begin());
@@ -156,7 +156,7 @@ TEST_F(DataLockTest, BothLocksHoldNeitherWhileTheyWait) {
     probe.Release();
     other.Release();
   });
-  AllDataLocks both(nullptr);
+  AllDataLocks both(nullptr, nullptr);
   EXPECT_TRUE(both);
   EXPECT_EQ(waits, 1);
   EXPECT_TRUE(stemsFree);
@@ -324,7 +324,7 @@ TEST_F(DataLockTest, TheBoxOfABeginOnAWorkThreadComesOnTheWindowThreadAfterTheLo
   Put(b, "old b");
   plat::test::StopStagedSwapAfter(1);
   {
-    AllDataLocks locks(nullptr);
+    AllDataLocks locks(nullptr, nullptr);
     ASSERT_TRUE(locks);
     plat::StagedReplace swap(stage);
     ASSERT_TRUE(swap.Begin());
@@ -353,7 +353,7 @@ TEST_F(DataLockTest, TheBoxOfABeginOnAWorkThreadComesOnTheWindowThreadAfterTheLo
   });
   {
     DataSwap swap(nullptr, stage);
-    ASSERT_TRUE(swap.Lock());
+    ASSERT_TRUE(swap.Lock(nullptr));
     std::thread work([&] { swap.Begin(); });
     work.join();
     EXPECT_TRUE(asked.empty()) << "a box while the swap holds the data locks";

@@ -44,7 +44,7 @@ class SwapRaceTest : public tirnel3::test::InstallationTest {
     for (int k = 0; k < kFiles; ++k) Put(File(t, k), old);
     plat::test::StopStagedSwapAfter(1);
     {
-      AllDataLocks locks(nullptr);
+      AllDataLocks locks(nullptr, nullptr);
       ASSERT_TRUE(locks);
       plat::StagedReplace r(Stage(t));
       ASSERT_TRUE(r.Begin());
@@ -72,7 +72,7 @@ TEST_F(SwapRaceTest, TwoThreadsSwapAndPutBackAtOnce) {
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&, t] {
         DataSwap swap(nullptr, Stage(t));
-        putBack[t] = swap.Lock() && swap.Begin();
+        putBack[t] = swap.Lock(nullptr) && swap.Begin();
         before[t] = Files(t);
         for (int k = 0; k < kFiles && putBack[t]; ++k)
           plat::WriteWholeFile(swap.Stage(File(t, k)), "new " + std::to_string(round));

@@ -17,10 +17,11 @@ namespace plat {
 // `leave` saying what キャンセル does ("この操作をやめる"). True once held. False when the user left the wait (lock.Busy()
 // then) or the lock failed otherwise (nothing said: SayLockFailure). Asked from the window
 // thread only: the box is the window thread's.
-// meanwhile (when given) is called every tenth of a second of the quiet wait (a progress box
-// that is up keeps painted).
+// meanwhile (when given) is called every tenth of a second of the wait, before the box and
+// after each 再試行 (a progress box that is up keeps painted and takes its 中止): false from it
+// leaves the wait at once, without the box (lock.Busy() then).
 bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,
-                 const std::function<void()>& meanwhile = nullptr);
+                 const std::function<bool()>& meanwhile = nullptr);
 
 // The box that says a lock file could not be opened (an odd file at its name, a link on the
 // way, no right) or locked (a share without locks), naming the file and the reason; `result`

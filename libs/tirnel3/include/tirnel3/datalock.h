@@ -7,6 +7,8 @@
 
 #include "plat/wintypes.h"
 
+class WorkProgress;
+
 // Held while a program reads and changes records that another program of the installation
 // may change too: a flock on a lock file beside the data. Holders nested in one program
 // share the one lock of their file, so a command may call another that takes it too.
@@ -22,9 +24,13 @@
 //   if (!lock) return 0;
 class DataLock {
  public:
-  enum class Outcome { Held, Left, Busy, Unopened, Refused };
+  // Stopped: the user clicked 中止 of the progress box while it waited.
+  enum class Outcome { Held, Left, Busy, Unopened, Refused, Stopped };
   // wait false: a lock another program holds is not waited for (Busy, nothing said).
-  DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait = true);
+  // shown: the progress box of the work that waits (nullptr: none), kept painted while it
+  // waits; its 中止 leaves the wait.
+  DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait = true,
+           WorkProgress* shown = nullptr);
   ~DataLock();
   DataLock(const DataLock&) = delete;
   DataLock& operator=(const DataLock&) = delete;
@@ -59,21 +65,31 @@ class LedgerDataLock : public DataLock {
 // data, the system restore around its swap. Held when both are; the first failure is said
 // and the second lock is not tried. While it waits for one of them (and shows the box of
 // the wait) it holds neither.
+//
+// Work on the whole data is long work: its progress box (`shown`) is made before the locks
+// are asked for, so that it is on the screen from the first second of a wait for another
+// program; the wait keeps it painted and one click on its 中止 (asked and answered: no lock
+// is held meanwhile) leaves the wait. The work then ends as its 中止 ends it elsewhere,
+// having changed nothing. shown nullptr: a holder without a box (one that nests in another
+// holder, a program without a window).
 class AllDataLocks {
  public:
-  explicit AllDataLocks(HWND owner);
+  AllDataLocks(HWND owner, WorkProgress* shown);
   // The locks of another installation's data (a conversion's target), by their files
   // (DataLockFilesOf).
-  AllDataLocks(HWND owner, const std::vector<std::string>& files);
-  AllDataLocks(HWND owner, const std::string& stemLock, const std::string& ledgerLock);
+  AllDataLocks(HWND owner, WorkProgress* shown, const std::vector<std::string>& files);
+  AllDataLocks(HWND owner, WorkProgress* shown, const std::string& stemLock, const std::string& ledgerLock);
   AllDataLocks(const AllDataLocks&) = delete;
   AllDataLocks& operator=(const AllDataLocks&) = delete;
   explicit operator bool() const { return ledgers_ && ledgers_->Held(); }
+  // The user left the wait by 中止 of the progress box (false once held).
+  bool Stopped() const { return stopped_; }
   void Release();  // the ledgers, then the stems
 
  private:
   std::optional<DataLock> stems_;
   std::optional<DataLock> ledgers_;
+  bool stopped_ = false;
 };
 
 // Whether this program holds a data lock now.

@@ -33,10 +33,12 @@ class DataSwap {
   DataSwap(const DataSwap&) = delete;
   DataSwap& operator=(const DataSwap&) = delete;
 
-  // Takes both locks (once; a second call answers whether they are held). False when the
-  // user left the wait or a lock failed (said by the lock).
-  bool Lock();
+  // Takes both locks (once; a second call answers whether they are held), with `shown`, the
+  // progress box of the work, up and painted while it waits (AllDataLocks). False when the
+  // user left the wait (by 中止 of that box: Stopped()) or a lock failed (said by the lock).
+  bool Lock(WorkProgress* shown);
   bool Locked() const;
+  bool Stopped() const { return locks_ && locks_->Stopped(); }
   // Under the locks: begins the staged replace, which first puts back a swap cut short in
   // the staging folder. False when the locks are not held or the put-back failed (Replace()
   // says why, LeftOver() names the folder of a swap that cannot be put back).
