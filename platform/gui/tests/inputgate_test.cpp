@@ -10,11 +10,13 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -271,25 +273,28 @@ unsigned long LookUntilUp(plat::test::XServer& x, const char* title, bool drawn,
 class ButtonPlace {
  public:
   explicit ButtonPlace(const char* text) : text_(QString::fromUtf8(text)) {
-    QObject::connect(&look_, &QTimer::timeout, [this] {
-      QWidget* box = QApplication::activeModalWidget();
-      if (!box) return;
-      if (gaveUp) {
-        // The user never came or the click was not taken: the run ends and reports.
-        if (auto* m = qobject_cast<QMessageBox*>(box)) return m->done(QMessageBox::Cancel);
-        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-          if (!b->text().startsWith(text_)) return b->click();
-        return;
-      }
-      for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-        if (b->text().startsWith(text_)) {
-          const QPoint at = b->mapTo(box, b->rect().center());
-          place_ = Pack(at.x(), at.y(), box->width(), box->height());
-        }
-    });
+    QObject::connect(&look_, &QTimer::timeout, [this] { Look(); });
     look_.start(1);
   }
   std::atomic<bool> gaveUp{false};
+
+  // Reads the place now (the program's thread; its timer does so every millisecond).
+  void Look() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (gaveUp) {
+      // The user never came or the click was not taken: the run ends and reports.
+      if (auto* m = qobject_cast<QMessageBox*>(box)) return m->done(QMessageBox::Cancel);
+      for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (!b->text().startsWith(text_)) return b->click();
+      return;
+    }
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+      if (b->text().startsWith(text_)) {
+        const QPoint at = b->mapTo(box, b->rect().center());
+        place_ = Pack(at.x(), at.y(), box->width(), box->height());
+      }
+  }
 
   // The screen point of the button in `window`, the box as the server has it now, once the
   // program has placed the button for the box at the size the server shows; false when it
@@ -412,6 +417,113 @@ TEST(InputGateOnTheServer, AQuestionLeftUpForWeeksTakesAClick) {
     EXPECT_TRUE(taken) << days << " days: the click was not taken";
     EXPECT_EQ(answer, IDYES) << days << " days";
   }
+}
+
+// The program held up right after the toolkit has sent a question's first picture to the
+// server, before it goes on to anything else (a loaded machine gives its processors to
+// others between any two steps). Installed on the application, it waits at the first expose
+// or update of the window titled `title` until the user has read the server's clock
+// (ClockRead), delivers that event itself and, where widgets of the window were painted in
+// it and the window is on the screen, stands until Go(): the picture has gone out with the
+// toolkit's flush, and nothing the program does after it has run.
+class HeldAfterFirstPicture : public QObject {
+ public:
+  HeldAfterFirstPicture(const char* title, std::vector<ButtonPlace*> places)
+      : title_(QString::fromUtf8(title)), places_(std::move(places)) {
+    qApp->installEventFilter(this);
+  }
+  ~HeldAfterFirstPicture() override { qApp->removeEventFilter(this); }
+  std::atomic<bool> painting{false};   // about to paint the window: the user may read the clock
+  std::atomic<bool> held{false};       // the program stands, its picture sent
+  std::string clicked;                 // the first letter of each button clicked since
+  void ClockRead() { clockRead_ = true; }
+  void Go() { go_ = true; }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (held) return false;
+    if (e->type() == QEvent::Paint) {
+      if (auto* w = qobject_cast<QWidget*>(o); w && w->window()->windowTitle() == title_) ++paints_;
+      return false;
+    }
+    if (e->type() != QEvent::Expose && e->type() != QEvent::UpdateRequest) return false;
+    auto* window = qobject_cast<QWindow*>(o);
+    if (!window || window->title() != title_) return false;
+    painting = true;
+    Wait(clockRead_);
+    const int before = paints_;
+    static_cast<QObject*>(window)->event(e);   // paints the widgets and sends the picture
+    if (paints_ == before || !window->isExposed()) return true;
+    for (ButtonPlace* place : places_) place->Look();
+    if (QWidget* box = QApplication::activeModalWidget())
+      for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::clicked, this, [this, b] { clicked += b->text().left(1).toStdString(); });
+    held = true;
+    Wait(go_);
+    return true;
+  }
+
+ private:
+  static void Wait(const std::atomic<bool>& until) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!until && waited.elapsed() < 60000) QThread::msleep(2);
+  }
+  QString title_;
+  std::vector<ButtonPlace*> places_;
+  int paints_ = 0;
+  std::atomic<bool> clockRead_{false}, go_{false};
+};
+
+// A question's half-second runs from its first picture on the screen, however long after
+// sending it the program comes back. The user, while the program stands after the picture,
+// clicks はい sooner than that, then sees the box, waits and clicks いいえ: once the program
+// runs again, いいえ answers it, and はい was never clicked.
+TEST(InputGateOnTheServer, AQuestionTakesAClickGivenWhileTheProgramStoodAfterItsPicture) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (!plat::test::XServer().available()) GTEST_SKIP() << "no X server with the test extension";
+  ButtonPlace yes("はい"), no("いいえ");
+  HeldAfterFirstPicture program("Held", {&yes, &no});
+  bool stood = false, seen = false, taken = false;
+  int32_t hasty = -1;   // the first click, at most this long after the picture was sent
+  std::thread user([&] {
+    plat::test::XServer x;
+    auto giveUp = [&] {
+      program.ClockRead();
+      program.Go();
+      no.gaveUp = true;
+    };
+    if (!plat::test::WaitUntil([&] { return program.painting.load(); }, 60000)) return giveUp();
+    const uint32_t beforePicture = x.Now();
+    program.ClockRead();
+    stood = plat::test::WaitUntil([&] { return program.held.load(); }, 60000);
+    if (!stood) return giveUp();
+    uint32_t unused = 0;
+    bool looked = false;
+    const unsigned long box = LookUntilUp(x, "Held", true, &unused, &looked);
+    seen = box != 0;
+    int yesX = 0, yesY = 0, noX = 0, noY = 0;
+    if (!seen || !yes.OnScreen(x, box, &yesX, &yesY) || !no.OnScreen(x, box, &noX, &noY)) return giveUp();
+    while (plat::test::ServerMsBetween(beforePicture, x.Now()) < 150) usleep(2000);
+    x.Click(yesX, yesY);
+    hasty = plat::test::ServerMsBetween(beforePicture, x.Now());
+    // Well over the half-second after the user saw the box, on the server's clock.
+    const uint32_t seenAt = x.Now();
+    while (plat::test::ServerMsBetween(seenAt, x.Now()) < 700) usleep(10000);
+    x.Click(noX, noY);
+    program.Go();
+    taken = plat::test::WaitUntil([&] { return !x.Viewable(box); }, 20000);
+    if (!taken) no.gaveUp = true;
+  });
+  const int answer = ::MessageBox(nullptr, "Delete the file?", "Held", MB_YESNO);
+  user.join();
+  std::printf("the first click came at most %d ms after the picture was sent\n", (int)hasty);
+  ASSERT_TRUE(stood) << "the program never stood after the question's first picture";
+  ASSERT_TRUE(seen) << "the question's picture was not on the screen while the program stood";
+  EXPECT_TRUE(taken) << "the later click given while the program stood was not taken";
+  EXPECT_EQ(answer, IDNO);
+  // A machine too busy to click within the half-second lets the first click count.
+  if (hasty < 500) EXPECT_EQ(program.clicked, "い") << "the hasty click was taken";
 }
 
 // A question dialog that the window manager maps late (a busy machine: here the manager is

@@ -3,20 +3,24 @@
 // at the idle program (the control), while the program is busy (all of it read in one pass),
 // and at a program that takes 300 ms for every key, at 60, 30 and 1 ms a key: what the form
 // holds at the end must be the same every time. The command keys are typed twice or more with
-// letters between: Tab, Return, arrows, Home, End, BackSpace, Delete, keypad digits, an
+// letters between: Tab, Return, the keypad's Enter, arrows, Home, End, BackSpace, Delete,
+// keypad digits with NumLock on, the keypad's keys with NumLock off, the menu key, an
 // accelerator, Ctrl+K with a k in the word it asks for, the key of a dialog that reads first
 // with forty keys behind it, a click into another field between letters, and letters, a click
 // and an accelerator typed on behind the Return that ends a dialog. Every key press
-// reaches the program's look at the server's events once: none is sent back to come again.
+// reaches the program's look at the server's events once: none is sent back to come again;
+// a key let go carries the text its press carried, where the keyboard's state is the same.
 #include <gtest/gtest.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +38,7 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
+#include "uldratest/xservertest.h"
 
 namespace {
 
@@ -102,6 +107,7 @@ struct Case {
   int start;                        // the field that has the keyboard first
   std::vector<std::string> keys;    // xdotool key names; "click3" clicks into field 3
   const char* wanted;               // "f1|f2|f3|memo|words asked for"
+  bool numLockOff = false;          // typed with NumLock off (else on)
 };
 
 // F5 and forty letters and digits typed at once behind it, and Return: the word the dialog F5
@@ -116,8 +122,10 @@ std::vector<std::string> Burst() {
 
 // The key presses the program reads from the X server, seen before the window layer's own look
 // at them: a press that comes by again, sent back through the server with the code and time
-// of one seen already, is counted.
-class PressesSeen : public QAbstractNativeEventFilter {
+// of one seen already, is counted. And the keys as the toolkit hands them to a window: a
+// release whose text is not its press's, in the same state of the keyboard, is told (the
+// typing tool may let a modifier go between a key's press and its release).
+class PressesSeen : public QObject, public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
@@ -131,15 +139,41 @@ class PressesSeen : public QAbstractNativeEventFilter {
     seen_.insert(press);
     return false;
   }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !e->spontaneous() || !o->isWindowType())
+      return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    const Pressed now{k->nativeModifiers(), k->text()};
+    if (e->type() == QEvent::KeyPress) {
+      pressed_[k->nativeScanCode()] = now;
+      return false;
+    }
+    const auto press = pressed_.find(k->nativeScanCode());
+    if (press != pressed_.end() && press->second.state == now.state && press->second.text != now.text &&
+        textLost_.empty())
+      textLost_ = "key " + std::to_string(k->key()) + ": pressed \"" + press->second.text.toStdString() +
+                  "\", let go \"" + now.text.toStdString() + "\"";
+    return false;
+  }
   void Reset() {
     seen_.clear();
     again_ = 0;
+    pressed_.clear();
+    textLost_.clear();
   }
   int Again() const { return again_; }
+  // The first key let go without its press's text, "" where none.
+  const std::string& TextLost() const { return textLost_; }
 
  private:
   std::set<std::pair<unsigned, uint32_t>> seen_;
   int again_ = 0;
+  struct Pressed {
+    quint32 state;   // the server's state of the keyboard
+    QString text;
+  };
+  std::map<quint32, Pressed> pressed_;   // each key's last press, by its code
+  std::string textLost_;
 };
 
 void Sleep(int ms) {
@@ -159,7 +193,8 @@ class FormDlg : public CDialog {
         delays_(std::move(delays)) {}
   struct Result {
     std::string what, got, wanted;
-    int seenAgain;   // key presses read from the server a second time
+    int seenAgain;          // key presses read from the server a second time
+    std::string textLost;   // a key let go without its press's text
   };
   std::vector<Result> results;
   bool stuck = false;
@@ -224,6 +259,7 @@ class FormDlg : public CDialog {
           open->reject();
         for (int id = IDC_F1; id <= IDC_MEMO; ++id) GetDlgItem(id)->SetWindowText("");
         words_.clear();
+        if (!numLock_.NumLock(!c.numLockOff)) return Stuck();
         GotoDlgCtrl(GetDlgItem(c.start));
         readyAt_.start();
       }
@@ -272,7 +308,7 @@ class FormDlg : public CDialog {
     }
     char what[200];
     std::snprintf(what, sizeof what, "%s, %s, %d ms a key", c.what, Named(pace), delay);
-    results.push_back({what, now, c.wanted, presses_.Again()});
+    results.push_back({what, now, c.wanted, presses_.Again(), presses_.TextLost()});
     std::printf("[ typed ] %s: %s\n", what, now == c.wanted ? "as idle" : ("\"" + plat::SjisToUtf8(now) + "\"").c_str());
     std::fflush(stdout);
     pace_ = Pace::Idle;
@@ -301,6 +337,7 @@ class FormDlg : public CDialog {
   bool typed_ = false;   // the typist has typed every key
   std::string words_;
   QElapsedTimer readyAt_, typedAt_, doneAt_, sameSince_;
+  plat::test::XServer numLock_;   // sets NumLock as each case is typed with it
 };
 
 struct Pacing {
@@ -316,9 +353,11 @@ class KeyOrder : public ::testing::Test {
     if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
     // Installed after the window layer's own filter, so it looks first.
     qApp->installNativeEventFilter(&presses_);
+    qApp->installEventFilter(&presses_);
   }
   void TearDown() override {
     if (qApp) qApp->removeNativeEventFilter(&presses_);
+    if (qApp) qApp->removeEventFilter(&presses_);
   }
   // Types every case at each pace and speed; the form must end as wanted every time.
   void TypeAll(const std::vector<Case>& cases, bool ime) {
@@ -331,6 +370,7 @@ class KeyOrder : public ::testing::Test {
       for (const FormDlg::Result& r : form.results) {
         EXPECT_EQ(r.got, r.wanted) << r.what;
         EXPECT_EQ(r.seenAgain, 0) << r.what << ": key presses read from the server a second time";
+        EXPECT_EQ(r.textLost, "") << r.what;
       }
     }
   }
@@ -344,12 +384,24 @@ TEST_F(KeyOrder, BusyOrSlowTheFormGetsWhatTheIdleProgramGets) {
   const std::vector<Case> cases = {
       {"Tab twice", IDC_F1, {"1", "Tab", "2", "Tab", "3"}, "1|2|3||"},
       {"Return three times", IDC_F1, {"1", "Return", "2", "Return", "3", "Return", "4"}, "1|2|3|4|"},
+      {"the keypad's Enter three times", IDC_F1, {"1", "KP_Enter", "2", "KP_Enter", "3", "KP_Enter", "4"},
+       "1|2|3|4|"},
       {"Return in the memo", IDC_MEMO, {"a", "Return", "b", "Return", "c"}, "|||a\nb\nc|"},
       {"Left twice", IDC_F1, {"a", "b", "c", "Left", "x", "Left", "y"}, "abyxc||||"},
       {"BackSpace twice", IDC_F1, {"a", "b", "BackSpace", "c", "BackSpace", "d"}, "ad||||"},
       {"Home and End twice", IDC_F1, {"a", "b", "Home", "x", "End", "y", "Home", "z", "End", "w"}, "zxabyw||||"},
       {"Delete twice", IDC_F1, {"a", "b", "c", "Home", "Delete", "x", "Delete", "y"}, "xyc||||"},
-      {"keypad digits", IDC_F1, {"KP_1", "KP_2", "KP_1", "KP_3"}, "1213||||"},
+      {"keypad digits with NumLock on", IDC_F1, {"KP_1", "KP_2", "KP_1", "KP_3"}, "1213||||"},
+      // With NumLock off the keypad's 4, 6, 7, 1 and the point are ←, →, Home, End and Delete:
+      // "abc" ← x ← y gives "abyxc", Home z, End w, Home Delete v gives "vabyxcw".
+      {"the keypad's keys with NumLock off",
+       IDC_F1,
+       {"a", "b", "c", "KP_Left", "x", "KP_Left", "y", "KP_Home", "z", "KP_End", "w", "KP_Home", "KP_Delete", "v"},
+       "vabyxcw||||",
+       true},
+      // The menu key opens the field's menu: ↑ from no entry is its last, which selects all the
+      // text, and x replaces it; the second menu is closed by Escape and y typed on.
+      {"the menu key twice", IDC_F1, {"a", "b", "Menu", "Up", "Return", "x", "Menu", "Escape", "y"}, "xy||||"},
       {"an accelerator twice", IDC_F1, {"F6", "a", "F6", "b"}, "#a#b||||"},
       {"Ctrl+K and a word with k", IDC_F1, {"ctrl+k", "k", "a", "y", "a", "k", "Return", "x", "y"}, "xy||||kayak"},
       {"the key of a dialog that reads first, twice", IDC_F1, {"F5", "F5", "a", "b", "c", "Return", "x"}, "x||||abc"},
