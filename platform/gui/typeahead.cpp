@@ -403,7 +403,12 @@ constexpr uint32_t kXiPointerEmulated = 1u << 16;
 
 // The click in a server event, as the core event of its button (in a key event's layout):
 // the left, middle or right button pressed or let go. False for any other event (the wheel's
-// turns go on as they come).
+// turns go on as they come). The server sends each press and release twice, once for the
+// device that made it (the mouse, the typing tool's pointer) and once for the pointer it moves;
+// the click is the pointer's, as the toolkit reads it. The device's own copy is its own source
+// and is left to the toolkit, which passes it over: taken as a click as well, every click
+// handed in would come twice (a menu opened by the first press closed by the second, a
+// button given a double click).
 bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
   const uint8_t t = ev->response_type & 0x7f;
   xcb_button_press_event_t b{};
@@ -412,7 +417,7 @@ bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
   } else if (t == XCB_GE_GENERIC && T().xinput) {
     auto* x = reinterpret_cast<const XiButton*>(ev);
     if (x->extension != T().xinput || (x->event_type != kXiButtonPress && x->event_type != kXiButtonRelease) ||
-        (x->flags & kXiPointerEmulated))
+        (x->flags & kXiPointerEmulated) || x->deviceid == x->sourceid)
       return false;
     b.response_type = x->event_type == kXiButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
     b.detail = (uint8_t)x->detail;

@@ -59,8 +59,11 @@ class TypedVaro4 : public InstalledVaro4 {
   // varo4 started afresh on the estimate (1 x 1,500 in row 0), the keys typed at the pace:
   // "" when they were, else what went wrong; *pid and *frame are the program's. env and
   // settings as StartAsTheCabinet takes them.
+  // With clickEdit, busy, 編集 of the menu bar is clicked right behind the last key while varo4
+  // is still held.
   std::string TypeAtPace(const TypedKeys& c, Pace pace, int delayMs, int* pid, unsigned long* frame,
-                         const std::vector<std::string>& env = {}, const std::string& settings = "") {
+                         const std::vector<std::string>& env = {}, const std::string& settings = "",
+                         bool clickEdit = false) {
     WriteOneMaterial();
     if (!numLock_.emplace(c.numLock).set()) return "(NumLock)";
     *pid = StartAsTheCabinet(env, settings);
@@ -81,10 +84,22 @@ class TypedVaro4 : public InstalledVaro4 {
       return "(not idle)";
     if (pace == Pace::Idle) return xdo_.Run(keys) ? "" : "(not typed)";
     // Held still from before the first key until after the last.
+    shownBeforeClick_ = xdo_.ShownOf(*pid).size();
     kill(*pid, SIGSTOP);
-    const bool typed = xdo_.Run(keys);
+    const bool typed = xdo_.Run(keys) && (!clickEdit || xdo_.ClickAt(*frame, editMenuX_, editMenuY_));
     kill(*pid, SIGCONT);
     return typed ? "" : "(not typed)";
+  }
+
+  // 編集's menu, clicked while varo4 was held, once it shows: its entry `ups` up from its top
+  // chosen by keys, as in ChooseFromEditMenu.
+  std::string ChooseFromOpenedEditMenu(int pid, int ups) {
+    if (!plat::test::WaitUntil([&] { return xdo_.ShownOf(pid).size() > shownBeforeClick_; }, 30000))
+      return "(編集 did not open)";
+    std::vector<std::string> keys{"key", "--delay", "80"};
+    keys.insert(keys.end(), (size_t)ups, "Up");
+    keys.push_back("Return");
+    return xdo_.Run(keys) ? "" : "(the entry of 編集 not chosen)";
   }
 
   // 編集 clicked once the keys are handled, then its entry `ups` up from its top (the last
@@ -104,4 +119,5 @@ class TypedVaro4 : public InstalledVaro4 {
   std::optional<plat::test::NumLockWhileAlive> numLock_;
   int editMenuX_ = 0, editMenuY_ = 0;
   int visibleRows_ = 0;   // rows of the sheet on the screen
+  size_t shownBeforeClick_ = 0;   // the program's windows on the screen as it was held
 };

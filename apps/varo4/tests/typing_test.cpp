@@ -83,6 +83,20 @@ class Typing : public TypedVaro4 {
     return state;
   }
 
+  // As TypeAndSave, busy, with 編集 clicked right behind the keys while varo4 is still held;
+  // 保存 chosen by keys once its menu shows.
+  std::string TypeClickEditAndSave(const TypedKeys& c, int delayMs) {
+    int pid = 0;
+    unsigned long frame = 0;
+    std::string wrong = TypeAtPace(c, Pace::Busy, delayMs, &pid, &frame, {}, "", true);
+    if (wrong.empty()) wrong = ChooseFromOpenedEditMenu(pid, 2);
+    if (!wrong.empty()) return wrong;
+    if (!xdo_.WaitShown("varo4", 60000)) return "(保存しました。 did not come)";
+    const std::string state = State();
+    programs_.EndAll(false);
+    return state;
+  }
+
   // varo4 started afresh, at the estimate's window once it waits for the user; its process id.
   int StartIdle(unsigned long* frame) {
     int pid = 0;
@@ -137,6 +151,24 @@ TEST_P(TypingCase, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
       [&] { programs_.EndAll(HasFailure()); });
 }
 INSTANTIATE_TEST_SUITE_P(EachCase, TypingCase, ::testing::Range(0, kTypingCases));
+
+// Keys typed while varo4 works and a click on 編集 given right behind them, all read in one
+// pass: the menu the click opens stays open for the keys typed once it shows, and 保存 saves
+// what the keys typed, as the idle program saves it.
+TEST_F(Typing, TheEditMenuClickedBehindKeysWhileVaro4WorksStaysOpenForSave) {
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  const TypedKeys c{"names down the 名称 column",
+                    {"Down", "a", "2", "Down", "b", "2", "Down", "c", "2", "Down", "d", "2"},
+                    false,
+                    "照明器具 1 1500|a2|b2|c2|d2"};
+  for (int delayMs : {60, 1}) {
+    const std::string got = TypeClickEditAndSave(c, delayMs);
+    std::printf("[ typed ] %s, busy, 編集 clicked behind, %d ms a key: %s\n", c.what, delayMs, got.c_str());
+    std::fflush(stdout);
+    EXPECT_EQ(got, c.wanted) << delayMs << " ms a key";
+    programs_.EndAll(HasFailure());
+  }
+}
 
 // The labour price dialog, opened by a click on 労務費, takes a price typed on its keypad or
 // as digits anywhere but its two edits: the digits typed right behind the click while varo4
