@@ -16,7 +16,6 @@
 #include "plat/msgbox.h"
 #include "plat/msgboxhold.h"
 #include "plat/paths.h"
-#include "progressbox/workprogress.h"
 #include "tirnel3/datalockfiles.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/stemlock.h"
@@ -80,7 +79,7 @@ void NoteHeld() {
 
 }  // namespace
 
-DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait, WorkProgress* shown) {
+DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait, plat::LockWaitShown* shown) {
   const std::string host = plat::HostPath(lockFile);
   key_ = host.empty() ? lockFile : host;
   if (JoinHolders()) return;
@@ -93,9 +92,9 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
   if (!held && lock->Busy() && !wait) outcome_ = Outcome::Busy;
   bool stopped = false;
   if (!held && lock->Busy() && wait) {
-    // The work's box stays painted and its 中止 is taken: Step pumps the box's input.
+    // The work's box stays painted and its 中止 is taken while it waits.
     std::function<bool()> meanwhile;
-    if (shown) meanwhile = [&] { return !(stopped = shown->Step(nullptr, 0, 0)); };
+    if (shown) meanwhile = [&] { return !(stopped = shown->StoppedWhileWaiting()); };
     held = plat::WaitForLock(*lock, lockFile, doing, "この操作をやめる", owner, meanwhile);
   }
   // The wait runs the program's messages: another holder of this program may have come and
@@ -176,12 +175,12 @@ StemDataLock::StemDataLock(HWND owner, bool wait) : DataLock(StemLockFile(), kSt
 LedgerDataLock::LedgerDataLock(HWND owner, const char* folder, int kind, bool wait)
     : DataLock(TanpyouLockFile(folder, kind), kLedgersDoing, owner, wait) {}
 
-AllDataLocks::AllDataLocks(HWND owner, WorkProgress* shown) : AllDataLocks(owner, shown, DataLockFiles()) {}
+AllDataLocks::AllDataLocks(HWND owner, plat::LockWaitShown* shown) : AllDataLocks(owner, shown, DataLockFiles()) {}
 
-AllDataLocks::AllDataLocks(HWND owner, WorkProgress* shown, const std::vector<std::string>& files)
+AllDataLocks::AllDataLocks(HWND owner, plat::LockWaitShown* shown, const std::vector<std::string>& files)
     : AllDataLocks(owner, shown, files[0], files[1]) {}
 
-AllDataLocks::AllDataLocks(HWND owner, WorkProgress* shown, const std::string& stemLock, const std::string& ledgerLock) {
+AllDataLocks::AllDataLocks(HWND owner, plat::LockWaitShown* shown, const std::string& stemLock, const std::string& ledgerLock) {
   for (;;) {
     stems_.emplace(stemLock, kStemsDoing, owner, true, shown);
     if (!*stems_) {

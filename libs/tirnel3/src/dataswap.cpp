@@ -63,7 +63,7 @@ bool DataSwap::HoldsLockFile(const std::string& folder) const {
 
 DataSwap::~DataSwap() { Release(); }
 
-bool DataSwap::Lock(WorkProgress* shown) {
+bool DataSwap::Lock(plat::LockWaitShown* shown) {
   if (!locks_) locks_.emplace(owner_, shown, lockFiles_[0], lockFiles_[1]);
   return Locked();
 }

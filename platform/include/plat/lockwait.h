@@ -23,6 +23,15 @@ namespace plat {
 bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,
                  const std::function<bool()>& meanwhile = nullptr);
 
+// Whoever shows the progress of long work while it waits for a lock (the work's progress box):
+// keeps it painted for the wait and says whether the user stopped the work there, by one
+// click on its 中止. The data locks take it from whole-data work without knowing the box.
+class LockWaitShown {
+ public:
+  virtual ~LockWaitShown() = default;
+  virtual bool StoppedWhileWaiting() = 0;
+};
+
 // The box that says a lock file could not be opened (an odd file at its name, a link on the
 // way, no right) or locked (a share without locks), naming the file and the reason; `result`
 // says what did not happen ("この操作は行いませんでした。").

@@ -7,7 +7,9 @@
 
 #include "plat/wintypes.h"
 
-class WorkProgress;
+namespace plat {
+class LockWaitShown;
+}
 
 // Held while a program reads and changes records that another program of the installation
 // may change too: a flock on a lock file beside the data. Holders nested in one program
@@ -30,7 +32,7 @@ class DataLock {
   // shown: the progress box of the work that waits (nullptr: none), kept painted while it
   // waits; its 中止 leaves the wait.
   DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait = true,
-           WorkProgress* shown = nullptr);
+           plat::LockWaitShown* shown = nullptr);
   ~DataLock();
   DataLock(const DataLock&) = delete;
   DataLock& operator=(const DataLock&) = delete;
@@ -74,11 +76,11 @@ class LedgerDataLock : public DataLock {
 // holder, a program without a window).
 class AllDataLocks {
  public:
-  AllDataLocks(HWND owner, WorkProgress* shown);
+  AllDataLocks(HWND owner, plat::LockWaitShown* shown);
   // The locks of another installation's data (a conversion's target), by their files
   // (DataLockFilesOf).
-  AllDataLocks(HWND owner, WorkProgress* shown, const std::vector<std::string>& files);
-  AllDataLocks(HWND owner, WorkProgress* shown, const std::string& stemLock, const std::string& ledgerLock);
+  AllDataLocks(HWND owner, plat::LockWaitShown* shown, const std::vector<std::string>& files);
+  AllDataLocks(HWND owner, plat::LockWaitShown* shown, const std::string& stemLock, const std::string& ledgerLock);
   AllDataLocks(const AllDataLocks&) = delete;
   AllDataLocks& operator=(const AllDataLocks&) = delete;
   explicit operator bool() const { return ledgers_ && ledgers_->Held(); }

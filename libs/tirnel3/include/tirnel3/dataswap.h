@@ -36,7 +36,7 @@ class DataSwap {
   // Takes both locks (once; a second call answers whether they are held), with `shown`, the
   // progress box of the work, up and painted while it waits (AllDataLocks). False when the
   // user left the wait (by 中止 of that box: Stopped()) or a lock failed (said by the lock).
-  bool Lock(WorkProgress* shown);
+  bool Lock(plat::LockWaitShown* shown);
   bool Locked() const;
   bool Stopped() const { return locks_ && locks_->Stopped(); }
   // Under the locks: begins the staged replace, which first puts back a swap cut short in

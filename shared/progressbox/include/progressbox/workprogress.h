@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
-class WorkProgress {
+#include "plat/lockwait.h"
+
+class WorkProgress : public plat::LockWaitShown {
  public:
-  virtual ~WorkProgress() = default;
+  ~WorkProgress() override = default;
   // One step: text says what is being done now (nullptr keeps the last text), done of total
   // how far the work is (total 0: not known). True when the user stopped the work; the work
   // then ends at once, leaving what it finished whole.
@@ -37,6 +39,9 @@ class WorkProgress {
     (void)done;
     (void)total;
   }
+  // A wait for a data lock before the work's first step: a step without news, which keeps
+  // the box painted and takes its 中止.
+  bool StoppedWhileWaiting() override { return Step(nullptr, 0, 0); }
 };
 
 // A WorkProgress with the archiver's member watcher: each member it takes is reported as
