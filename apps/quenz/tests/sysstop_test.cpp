@@ -376,13 +376,15 @@ class SysStopTest : public QuenzWindow {
     return box;
   }
   // One click on 中止 of that box: its question comes while the work still waits, before the
-  // lock's box, and no lock of the data is held by quenz over it (the first of them is free).
-  void StopTheWait(const std::string& box, const char* what) {
+  // lock's box, and quenz holds no lock of the data over it (the one the other program does
+  // not hold is free).
+  void StopTheWait(const std::string& box, const char* what, size_t othersLock) {
     ASSERT_GE(ClickStopOnce(box, what), 0) << what << ": the one click on 中止 was not taken";
     Look(std::string(what) + "-question");
     EXPECT_TRUE(Visible("確認").empty()) << what << ": the lock's box came before 中止 was taken";
-    plat::test::LockHeldElsewhere probe(plat::HostPath(DataLockFiles()[0]));
-    EXPECT_TRUE(probe.held()) << what << ": 中止しますか？ came while quenz held the stems' lock";
+    const std::string free = DataLockFiles()[1 - othersLock];
+    plat::test::LockHeldElsewhere probe(plat::HostPath(free));
+    EXPECT_TRUE(probe.held()) << what << ": 中止しますか？ came while quenz held " << free;
   }
   // The lock's box over the progress box; the other program lets go and 再試行 is answered:
   // the work's own 確認 (another box) once it ended.
@@ -647,13 +649,11 @@ TEST_F(SysStopTest, OneClickOnStopWhileTheRestoreExtractsIsTakenAtOnce) {
   ASSERT_NO_FATAL_FAILURE(RestoreStopped("restore-stopped-extracting", data));
 }
 
-// Not run yet: the progress box is made and mapped during the wait, but stays stacked below
-// the dialog of the command on the screen.
 // ｼｽﾃﾑ保管 while another program holds the stems' lock: the progress box is on the screen,
 // drawn, while the save waits for it, and one click on its 中止 ends the save as a stop does,
 // nothing changed. Run again, the lock's box comes over the progress box, and once the other
 // program let go 再試行 ends the save with the data on the medium.
-TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBox) {
+TEST_F(SysStopTest, WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBox) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
   FillData(8, 0, 0);
   ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
@@ -673,7 +673,7 @@ TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBo
   ASSERT_NO_FATAL_FAILURE(begin());
   const std::string box = BoxWhileTheLockWaits({frame_, dialog}, "save-waiting");
   ASSERT_FALSE(box.empty()) << "no progress box while the save waits for the lock";
-  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "save-waiting"));
+  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "save-waiting", 0));
   ASSERT_NO_FATAL_FAILURE(SaveStopped("save-waiting-stopped"));
   ExpectAsBefore(medium, data);
 
@@ -689,7 +689,7 @@ TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBo
 // ｼｽﾃﾑ復元 while another program holds the ledgers' lock (the restore lets the stems go while
 // it waits): one click on 中止 of its box is taken while it waits, the data as it was; run
 // again, 再試行 once the other program let go ends the restore with the save's data.
-TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
+TEST_F(SysStopTest, WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
   FillData(9, 0, 0);
   ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
@@ -711,7 +711,7 @@ TEST_F(SysStopTest, DISABLED_WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsIn
   ASSERT_NO_FATAL_FAILURE(begin());
   const std::string box = BoxWhileTheLockWaits({frame_, dialog}, "restore-waiting");
   ASSERT_FALSE(box.empty()) << "no progress box while the restore waits for the lock";
-  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "restore-waiting"));
+  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "restore-waiting", 1));
   ASSERT_TRUE(Answer("警告"));
   ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
   Look("restore-waiting-stopped");

@@ -3,7 +3,9 @@
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
+#include "plat/dc.h"
 #include "plat/window.h"
+#include "plat/windc.h"
 #include "tirnel3/datalock.h"
 
 CProgressDlg* g_pProgressDlg = nullptr;
@@ -12,6 +14,7 @@ CProgressDlg::CProgressDlg(CWnd* parent, UINT dialogId, int textId, int barId)
     : CDialog(dialogId, parent), textId_(textId), barId_(barId) {
   g_pProgressDlg = this;
   Create(dialogId, parent);
+  if (m_hWnd) bar_.SubclassDlgItem(barId_, this);
   // The box has no title bar, but the window manager's lists and switcher name it: without a
   // caption of its own it is the program's, named as the program's boxes are, before it shows.
   if (m_hWnd && ::GetWindowTextLength(m_hWnd) == 0) ::SetWindowText(m_hWnd, plat::ProgramTitle().c_str());
@@ -61,7 +64,22 @@ void CProgressDlg::DrawPercent(HDC dc, const RECT& r, int percent) {
   DeleteObject(blue);
 }
 
+void CProgressDlg::BarFrame::OnPaint() {
+  CPaintDC dc(this);
+  RECT r{};
+  GetClientRect(&r);
+  if (box_.percent_ < 0) {
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    FrameRect(dc.m_hDC, &r, black);
+    DeleteObject(black);
+    return;
+  }
+  DrawPercent(dc.m_hDC, r, 0);
+  if (box_.percent_ > 0) DrawPercent(dc.m_hDC, r, box_.percent_);
+}
+
 void CProgressDlg::SetPercent(int percent) {
+  percent_ = percent;
   HWND item = ::GetDlgItem(m_hWnd, barId_);
   if (!item) return;
   RECT r{};
