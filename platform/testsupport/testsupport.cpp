@@ -285,7 +285,7 @@ int WaitForOtherUser(int pid) {
 
 int AsOtherUser(const std::function<int()>& body, unsigned gid) { return WaitForOtherUser(StartAsOtherUser(body, gid)); }
 
-bool ShareWithGroup(const std::string& hostFolder, unsigned gid) {
+std::string AclWithTheOtherUser(unsigned groupPerm) {
   auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
     std::string e(8, '\0');
     e[0] = (char)(tag & 0xFF), e[1] = (char)(tag >> 8), e[2] = (char)perm;
@@ -293,9 +293,13 @@ bool ShareWithGroup(const std::string& hostFolder, unsigned gid) {
     return e;
   };
   const uint32_t none = 0xFFFFFFFFu;
-  // user::rwx user:<other>:rwx group::rwx mask::rwx other::r-x
-  const std::string acl = std::string("\x02\0\0\0", 4) + entry(0x01, 7, none) + entry(0x02, 7, kOtherUid) +
-                          entry(0x04, 7, none) + entry(0x10, 7, none) + entry(0x20, 5, none);
+  // user::rwx user:<other>:rwx group::<groupPerm> mask::rwx other::r-x
+  return std::string("\x02\0\0\0", 4) + entry(0x01, 7, none) + entry(0x02, 7, kOtherUid) +
+         entry(0x04, (uint16_t)groupPerm, none) + entry(0x10, 7, none) + entry(0x20, 5, none);
+}
+
+bool ShareWithGroup(const std::string& hostFolder, unsigned gid) {
+  const std::string acl = AclWithTheOtherUser(7);
   return chown(hostFolder.c_str(), (uid_t)-1, (gid_t)gid) == 0 && chmod(hostFolder.c_str(), 02775) == 0 &&
          setxattr(hostFolder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0 &&
          setxattr(hostFolder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;

@@ -799,15 +799,7 @@ TEST_F(FilesTest, AtomicFilesOfOneCommandTakeAFolderAsFoundOnlyWhileItIsThatFold
 // Gives the other user write access to a folder by an ACL entry, as setfacl -m u:<id>:rwx
 // does; false where the file system takes no ACL.
 bool LetTheOtherUserWriteByAcl(const std::string& folder) {
-  auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
-    std::string e(8, '\0');
-    e[0] = (char)(tag & 0xFF), e[1] = (char)(tag >> 8), e[2] = (char)perm;
-    for (int i = 0; i < 4; ++i) e[4 + i] = (char)(id >> (8 * i));
-    return e;
-  };
-  const uint32_t none = 0xFFFFFFFFu;
-  const std::string acl = std::string("\x02\0\0\0", 4) + entry(0x01, 7, none) + entry(0x02, 7, plat::test::kOtherUid) +
-                          entry(0x04, 5, none) + entry(0x10, 7, none) + entry(0x20, 5, none);
+  const std::string acl = plat::test::AclWithTheOtherUser(5);
   return setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
 }
 

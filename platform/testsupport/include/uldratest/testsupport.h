@@ -161,6 +161,9 @@ int WaitForOtherUser(int pid);
 // the other user write it and pass the same on to what is made in it (setfacl -m u:<id>:rwx
 // and -d -m u:<id>:rwx). False where it cannot be given (not root, no ACLs on the file system).
 bool ShareWithGroup(const std::string& hostFolder, unsigned gid = kOtherUid);
+// An access ACL in the kernel's extended-attribute form, as setfacl -m u:<other>:rwx gives:
+// the owner and the other user rwx, the group groupPerm (octal digit), the mask rwx, others r-x.
+std::string AclWithTheOtherUser(unsigned groupPerm);
 // The process's umask set to `mask` for the object's life (a user of a shared folder works
 // with 002), the one before it given back at its end.
 class WithUmask {
