@@ -321,5 +321,7 @@ void QueueNotice(const std::string& sjisText);
 // Takes up the folders set aside for the staging folder stageHost that no cleanup holds
 // (their program ended first).
 void SweepSetAside(const std::string& stageHost);
+// Whether a folder set aside for the staging folder stageHost stands beside it.
+bool AnySetAside(const std::string& stageHost);
 
 }  // namespace plat::detail::staged

@@ -217,6 +217,17 @@ class Cleaners {
 
 void SweepSetAside(const std::string& stageHost) { Cleaners::Get().Sweep(stageHost); }
 
+bool AnySetAside(const std::string& stageHost) {
+  const std::string stageName = HostBaseName(stageHost);
+  bool found = false;
+  if (DIR* d = opendir(HostParent(stageHost).c_str())) {
+    while (dirent* e = readdir(d))
+      if (IsGoneNameOf(e->d_name, stageName)) found = true;
+    closedir(d);
+  }
+  return found;
+}
+
 void TakeUpStoodEntries(const std::string& list, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const size_t infix = name.find(kEntryStoodInfix);

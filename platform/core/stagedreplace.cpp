@@ -540,6 +540,16 @@ void StagedReplace::Abandon() {
   ReleaseLock();
 }
 
+bool StagedReplace::AnythingLeft() const {
+  std::string host = HostPath(staging_);
+  if (host.empty() || IsDriveRoot(host)) return false;
+  host = ResolvedHost(host);
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0 || AnySetAside(host)) return true;
+  const std::string list = SwapListHost();
+  return !list.empty() && lstat(EntryPath(list, host).c_str(), &st) == 0;
+}
+
 bool StagedReplace::Begin() {
   error_.clear();
   failedPath_.clear();

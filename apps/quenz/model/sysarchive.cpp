@@ -918,7 +918,12 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
     if (settled) removed += SysRemoveDeadTemps("");
     return true;
   };
-  if (!shown || !plat::IsDirectory(SysRestoreStaging())) {
+  // Nothing of a restore left on the disk: nothing to settle, no lock of the data to wait for.
+  if (!DataRestoreLeftOver()) {
+    sweep(true);
+    return removed;
+  }
+  if (!shown) {
     sweep(UnsettledDataRestore().empty());
     return removed;
   }
@@ -926,11 +931,12 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
   // whole data folder's copy takes a while, shown in the progress box before any window, with
   // the files cleared so far. The box is up before the wait for the data locks it works under,
   // which are taken here, on the window thread, with their wait and box; the thread beside it
-  // only works.
+  // only works. 中止 during the wait leaves it with nothing held or changed: what the restore
+  // left waits for the next start or restore. Under the locks the work cannot be stopped.
   SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
-  progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
   DataSwap swap(shown->owner);
   if (!swap.Lock(progress.progress())) return removed;
+  progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
   BesideProgress cleared;
   swap.Replace().SetProgress([&](size_t done, size_t total) {
     cleared.total = (int64_t)total;

@@ -165,6 +165,13 @@ class SysStopTest : public QuenzWindow {
   // quenz as the launcher starts it, with the floppy drive A:; its frame's X id once it is
   // on the screen.
   void StartQuenz(const std::vector<std::string>& more = {}) {
+    ASSERT_NO_FATAL_FAILURE(LaunchQuenz(more));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return !(frame_ = Visible(kQuenzTitle)).empty(); }, 90000))
+        << "quenz's window never came";
+  }
+
+  // quenz started as the launcher starts it, not waited for.
+  void LaunchQuenz(const std::vector<std::string>& more = {}) {
     const std::string drives = std::string(std::getenv("ULDRA_DRIVES")) + ";A=!" + floppy_;
     std::vector<std::string> env{"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives};
     env.insert(env.end(), more.begin(), more.end());
@@ -172,10 +179,16 @@ class SysStopTest : public QuenzWindow {
     for (const std::string& e : plat::test::HeldArchiverEnvironment()) env.push_back(e);
     quenz_ = programs_.Start({(suiteDir_ / "quenz/quenz").string()}, env);
     ASSERT_GT(quenz_, 0);
-    ASSERT_TRUE(plat::test::WaitUntil([&] { return !(frame_ = Visible(kQuenzTitle)).empty(); }, 90000))
-        << "quenz's window never came";
   }
-
+  // quenz's window closed by the user's Alt+F4, and quenz ended.
+  void EndQuenz() {
+    ASSERT_FALSE(frame_.empty());
+    ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", frame_, "sleep", plat::test::XdoTool::kReactionPause}) &&
+                xdo_.Key("alt+F4"));
+    ASSERT_GE(programs_.WaitForExit(quenz_, 120000), 0) << "quenz did not end";
+    quenz_ = -1;
+    frame_.clear();
+  }
   // The X id of the visible window of this title, "" when there is none now.
   std::string Visible(const std::string& title) {
     const std::vector<unsigned long> ids = xdo_.Shown(title);
@@ -399,6 +412,25 @@ class SysStopTest : public QuenzWindow {
       done = Visible("確認");
       return !done.empty() && done != lockBox;
     }, 600000)) << "the work did not end after 再試行";
+  }
+  // After 再試行 answered in the lock's box (lockBox) while the other program still holds
+  // the lock: the progress box drawn on the screen again, above every other window of quenz.
+  void BoxBackOnTop(const std::string& box, const std::string& lockBox, const char* what) {
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      const std::vector<std::string> shown = VisibleWindowsOfQuenz();
+      if (std::find(shown.begin(), shown.end(), lockBox) != shown.end()) return false;
+      if (std::find(shown.begin(), shown.end(), box) == shown.end()) return false;
+      for (const std::string& id : shown)
+        if (id != box && StackedAt(id) > StackedAt(box)) return false;
+      return true;
+    }, 60000)) << what << ": the progress box did not come back on top after 再試行";
+    Look(what);
+    const Point size = SizeOf(box);
+    unsigned rgb = 0;
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      return plat::test::ScreenPixel(std::stoul(box), size.x * 30 / 187, size.y * 24 / 52, &rgb) &&
+             (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
+    }, 60000)) << what << ": the progress box is not drawn after 再試行";
   }
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-sysstop"), name); }
   // quenz's setting that holds the making of an archive at its last byte while
@@ -659,8 +691,8 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBox) {
   ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
   const auto medium = Digests(floppy_);
   const auto data = Digests(Host(kData));
-  // The other program takes the lock once quenz is up (quenz's start looks at the data under
-  // its locks).
+  // The other program takes the lock once quenz is up (a start that finds a restore's leftovers
+  // settles them under the locks).
   ASSERT_NO_FATAL_FAILURE(StartQuenz());
   plat::test::LockHeldElsewhere other(plat::HostPath(DataLockFiles()[0]));
   ASSERT_TRUE(other.held());
@@ -678,7 +710,13 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheStemsTheSaveWaitsInItsBox) {
   ExpectAsBefore(medium, data);
 
   ASSERT_NO_FATAL_FAILURE(begin());
-  ASSERT_FALSE(BoxWhileTheLockWaits({frame_, dialog}, "save-waiting-again").empty()) << "no progress box";
+  const std::string again = BoxWhileTheLockWaits({frame_, dialog}, "save-waiting-again");
+  ASSERT_FALSE(again.empty()) << "no progress box";
+  // 再試行 while the other program still holds the lock: the box is back over the dialog.
+  const std::string lockBox = WaitVisible("確認");
+  ASSERT_FALSE(lockBox.empty()) << "the lock's box never came";
+  ASSERT_TRUE(Answer("確認")) << "再試行";
+  ASSERT_NO_FATAL_FAILURE(BoxBackOnTop(again, lockBox, "save-retried"));
   ASSERT_NO_FATAL_FAILURE(RetryOnceLetGo(other, "save-lock-box"));
   Look("save-after-the-wait");
   ASSERT_TRUE(Answer("確認")) << "データの保管が終了しました。";
@@ -696,8 +734,8 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
   const auto saved = Digests(Host(kData));
   Put(std::string(kData) + "見積\\250199a1.dt1", "made since the save");
   const auto data = Digests(Host(kData));
-  // The other program takes the lock once quenz is up (quenz's start looks at the data under
-  // its locks).
+  // The other program takes the lock once quenz is up (a start that finds a restore's leftovers
+  // settles them under the locks).
   ASSERT_NO_FATAL_FAILURE(StartQuenz());
   plat::test::LockHeldElsewhere other(plat::HostPath(DataLockFiles()[1]));
   ASSERT_TRUE(other.held());
@@ -731,6 +769,71 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
   for (const auto& [k, v] : now) if (!saved.count(k) || saved.at(k) != v) diff += " now:" + k;
   for (const auto& [k, v] : saved) if (!now.count(k)) diff += " gone:" + k;
   EXPECT_TRUE(now == saved) << "the data is not the save's" << diff;
+}
+
+// quenz started while another program holds a lock of the data. With nothing of a restore
+// left in the work folder its window comes and nothing asks about the lock. With a restore's
+// staging folder left (a restore killed while it staged), the clean-up's progress box is drawn
+// before anything else and takes one click on 中止 during the wait: quenz's window comes, the
+// staging folder and the data as they were. Started once more, 再試行 answered while the
+// other program still holds the lock brings the box back on top, taking 中止; once the other
+// program lets go, the clean-up ends and the staging folder is gone.
+TEST_F(SysStopTest, AnotherProgramHoldingADataLockKeepsNoStartOfQuenzWaiting) {
+  FillData(10, 0, 0);
+  const auto data = Digests(Host(kData));
+  plat::test::LockHeldElsewhere other(plat::HostPath(DataLockFiles()[0]));
+  ASSERT_TRUE(other.held());
+  auto frameOrLockBox = [&] {
+    std::string said;
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      said = Visible("確認");
+      return !said.empty() || !(frame_ = Visible(kQuenzTitle)).empty();
+    }, 120000)) << "neither quenz's window nor a box came";
+    return said;
+  };
+  ASSERT_NO_FATAL_FAILURE(LaunchQuenz());
+  const std::string said = frameOrLockBox();
+  if (!said.empty()) Look("start-nothing-left-box");
+  ASSERT_TRUE(said.empty()) << "quenz's start waited for the data lock with nothing to settle";
+  ASSERT_NO_FATAL_FAILURE(EndQuenz());
+
+  const std::string staging = DataRestoreStaging();
+  ASSERT_TRUE(plat::MakeDirs(staging + "\\new\\"));
+  Put(staging + "\\new\\1", "what a restore killed while it staged left");
+  // The clean-up's box, drawn before the lock's box and before quenz's window.
+  auto startBox = [&](const char* what) {
+    const DWORD launched = GetTickCount();
+    const std::string box = DrawnProgressBox({});
+    std::printf("[ latency ] %s: from quenz's start to the box drawn %ld ms\n", what, (long)(GetTickCount() - launched));
+    EXPECT_TRUE(Visible("確認").empty()) << what << ": the lock's box came before the progress box";
+    EXPECT_TRUE(Visible(kQuenzTitle).empty()) << what << ": quenz's window came before its clean-up";
+    return box;
+  };
+  ASSERT_NO_FATAL_FAILURE(LaunchQuenz());
+  const std::string box = startBox("start-waiting");
+  ASSERT_FALSE(box.empty()) << "no progress box while quenz's start waits for the lock";
+  ASSERT_NO_FATAL_FAILURE(StopTheWait(box, "start-waiting", 0));
+  ASSERT_TRUE(Answer("警告")) << "中止しますか？";
+  EXPECT_TRUE(frameOrLockBox().empty()) << "a box came after the clean-up was stopped";
+  ASSERT_FALSE(frame_.empty());
+  EXPECT_TRUE(fs::exists(Host(staging + "\\new\\1"))) << "the stopped clean-up changed the staging folder";
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+  ASSERT_NO_FATAL_FAILURE(EndQuenz());
+
+  ASSERT_NO_FATAL_FAILURE(LaunchQuenz());
+  const std::string again = startBox("start-waiting-again");
+  ASSERT_FALSE(again.empty()) << "no progress box";
+  const std::string lockBox = WaitVisible("確認");
+  ASSERT_FALSE(lockBox.empty()) << "the lock's box never came";
+  ASSERT_TRUE(Answer("確認")) << "再試行";
+  ASSERT_NO_FATAL_FAILURE(BoxBackOnTop(again, lockBox, "start-retried"));
+  ASSERT_GE(ClickStopOnce(again, "start-retried"), 0) << "the click on 中止 after 再試行 was not taken";
+  ASSERT_TRUE(xdo_.Activate("警告") && xdo_.Key("n")) << "いいえ to 中止しますか？";
+  other.Release();
+  EXPECT_TRUE(frameOrLockBox().empty()) << "a box came after the other program let go";
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return !fs::exists(Host(staging)); }, 120000))
+      << "the restore's staging folder stayed";
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
 }
 
 // The suite started again while ｼｽﾃﾑ復元 runs (a second double click on its icon): the new

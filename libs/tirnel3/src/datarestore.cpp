@@ -14,7 +14,11 @@
 
 std::string DataRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
 
+bool DataRestoreLeftOver() { return plat::StagedReplace(DataRestoreStaging()).AnythingLeft(); }
+
 std::string UnsettledDataRestore(HWND owner) {
+  // Nothing of a restore on the disk: nothing to settle, and no lock to wait for.
+  if (!DataRestoreLeftOver()) return "";
   // The check the next restore makes before it stages anything: Begin puts back what it can
   // and names the folder of what it cannot. The put-back changes the data: under its locks.
   DataSwap swap(owner);

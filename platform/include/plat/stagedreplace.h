@@ -89,6 +89,11 @@ class StagedReplace {
   // Puts back an interrupted swap journaled in the staging folder, then empties the
   // folder (made when missing). False when either failed; nothing may be staged then.
   bool Begin();
+  // Whether Begin() would find anything an earlier replace through the staging folder left:
+  // the folder itself, a folder set aside from it for its cleanup, or its entry on the user's
+  // list of swaps. Only looks: no lock taken, nothing changed. Without any of them Begin()
+  // has nothing to put back or take up.
+  bool AnythingLeft() const;
 
   // A target file (suite path) replaced or created by the swap. Returns the suite path
   // the caller fills. stagedName, when given, is the file's name relative to the staging

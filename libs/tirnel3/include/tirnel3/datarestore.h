@@ -9,9 +9,14 @@
 
 // The folder the restores stage in and swap from: "QRESTORE" in the work folder.
 std::string DataRestoreStaging();
+// Whether anything a restore's swap left is on the disk (its staging folder, a folder set
+// aside from it, its entry on the list of swaps): only then is there anything to settle, under
+// the data locks. Looks only.
+bool DataRestoreLeftOver();
 // A restore's swap cut short whose journal cannot be settled (cut or damaged): the data is
 // then half swapped, and a copy of it saved now would go over the whole ones it can be
-// restored from. The folder that holds what the swap left ("" when no such swap stands).
+// restored from. The folder that holds what the swap left ("" when no such swap stands;
+// nothing left on the disk answers "" at once, without a lock).
 // A swap that can be put back is put back here, as the next restore would, under the data
 // locks (the caller's, when it holds them; otherwise taken here with their wait and box: a
 // wait the user leaves answers the staging folder, as a swap that may stand). The caller
