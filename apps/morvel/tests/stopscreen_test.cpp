@@ -135,4 +135,58 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   EXPECT_TRUE(TargetLocksFree());
 }
 
+// The conversion started as the user starts it while another program holds the target's stem
+// lock: its box is drawn while it waits, and one click on 中止 there is taken before the lock's
+// box: 中止しますか？ comes within a second (the machine the test's alone) with no lock of the
+// target held, はい ends the run with the message that it was stopped, nothing of the new data
+// written, and once the other program lets go both locks are free.
+TEST_F(StopScreenTest, OneClickOnStopWhileTheConversionWaitsForTheTargetsLockEndsIt) {
+  MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001", "children": 1}])");
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  const std::vector<std::string> locks = DataLockFilesOf(kTarget);
+  Put(locks[0], "");
+  const morveltest::Tree before = Snapshot(kTarget);
+  ASSERT_NO_FATAL_FAILURE(Measure());
+  plat::test::LockHeldElsewhere other(plat::HostPath(locks[0]));
+  ASSERT_TRUE(other.held());
+
+  const std::string boxes = Host("C:\\boxes.txt");
+  int pid = 0;
+  unsigned long dialog = 0;
+  ASSERT_NO_FATAL_FAILURE(StartConversion(boxes, &pid, &dialog));
+  const unsigned long box = DrawnProgressBox(pid, dialog, boxes, 120000);
+  ASSERT_TRUE(plat::test::RecordedBoxes(boxes).empty()) << "a box came before 中止 was clicked: "
+                                                         << plat::SjisToUtf8(plat::test::RecordedBoxes(boxes)[0].text);
+  ASSERT_NE(box, 0u) << "no progress box drawn while the conversion waits";
+
+  const plat::test::AloneStretch alone;
+  ASSERT_TRUE(PressStop(box));
+  const DWORD released = GetTickCount();
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return !plat::test::RecordedBoxes(boxes).empty(); }, 120000))
+      << "the click on 中止 was not taken";
+  const long ms = (long)(GetTickCount() - released);
+  std::printf("[ latency ] from the click on 中止 in the lock wait to its question %ld ms\n", ms);
+  std::fflush(stdout);
+  RecordProperty("click_in_the_wait_to_question_ms", (int)ms);
+  if (alone.Held()) EXPECT_LT(ms, 1000) << "the question came late";
+  std::vector<plat::test::RecordedBox> shown = plat::test::RecordedBoxes(boxes);
+  ASSERT_EQ(shown[0].text, "中止しますか？") << plat::SjisToUtf8(shown[0].text);
+  {
+    plat::test::LockHeldElsewhere probe(plat::HostPath(locks[1]));
+    EXPECT_TRUE(probe.held()) << "中止しますか？ came while the conversion held the ledgers' lock";
+  }
+  ASSERT_TRUE(Answer("警告"));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return (shown = plat::test::RecordedBoxes(boxes)).size() > 1; }, 120000));
+  EXPECT_EQ(shown[1].text, "変換を中止しました。変換先のデータは変換前のままです。") << plat::SjisToUtf8(shown[1].text);
+  ASSERT_TRUE(Answer(shown[1].caption));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid) == std::vector<unsigned long>{dialog}; }, 60000))
+      << "the dialog did not stay";
+  ASSERT_TRUE(xdo_.Activate(title_) && xdo_.Key("Escape"));
+  EXPECT_GE(programs_.WaitForExit(pid, 120000), 0) << "the converter did not end";
+  EXPECT_EQ(Snapshot(kTarget), before) << "the target changed";
+  EXPECT_FALSE(Has(Staging())) << "the run's staging was left";
+  other.Release();
+  EXPECT_TRUE(TargetLocksFree());
+}
+
 }  // namespace

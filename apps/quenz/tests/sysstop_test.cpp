@@ -432,6 +432,15 @@ class SysStopTest : public QuenzWindow {
              (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
     }, 60000)) << what << ": the progress box is not drawn after 再試行";
   }
+  // Whether the text of 復元取消 of the restore dialog (8, 134, 60 x 14 of 322 x 154) is drawn
+  // black, as an enabled button's is (a disabled one's is grey).
+  bool UndoDrawnEnabled(const std::string& dialog) {
+    const Point size = SizeOf(dialog);
+    for (int y = 137; y <= 145; ++y)
+      for (unsigned rgb : plat::test::ScreenRow(std::stoul(dialog), size.x * 12 / 322, size.y * y / 154, size.x * 52 / 322))
+        if ((rgb & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && ((rgb >> 16) & 0xFF) < 0x60) return true;
+    return false;
+  }
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-sysstop"), name); }
   // quenz's setting that holds the making of an archive at its last byte while
   // HoldArchiving() stands, telling the work it is there: the box opens, its bar drawn full.
@@ -746,6 +755,7 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
     ASSERT_TRUE(Answer("注意")) << "既存データが上書きされます。";
     ASSERT_TRUE(Answer("警告")) << "見積/請求書－復元用ＦＤを用意してください。";
   };
+  EXPECT_FALSE(UndoDrawnEnabled(dialog)) << "復元取消 drawn enabled before any restore";
   ASSERT_NO_FATAL_FAILURE(begin());
   const std::string box = BoxWhileTheLockWaits({frame_, dialog}, "restore-waiting");
   ASSERT_FALSE(box.empty()) << "no progress box while the restore waits for the lock";
@@ -769,6 +779,26 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
   for (const auto& [k, v] : now) if (!saved.count(k) || saved.at(k) != v) diff += " now:" + k;
   for (const auto& [k, v] : saved) if (!now.count(k)) diff += " gone:" + k;
   EXPECT_TRUE(now == saved) << "the data is not the save's" << diff;
+
+  // 復元取消, offered now, clicked while the other program holds the lock again: while its box
+  // is up only the box takes input, and the dialog's buttons under it look so.
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty() && UndoDrawnEnabled(dialog); }, 60000))
+      << "復元取消 not offered after the restore";
+  plat::test::LockHeldElsewhere again(plat::HostPath(DataLockFiles()[1]));
+  ASSERT_TRUE(again.held());
+  const Point size = SizeOf(dialog);
+  ASSERT_TRUE(ClickWhenIdle(dialog, {size.x * 38 / 322, size.y * 141 / 154}, "復元取消 of the dialog"));
+  const std::string undoBox = BoxWhileTheLockWaits({frame_, dialog}, "undo-waiting");
+  ASSERT_FALSE(undoBox.empty()) << "no progress box while 復元取消 waits for the lock";
+  Look("undo-waiting");
+  EXPECT_FALSE(UndoDrawnEnabled(dialog)) << "復元取消 looks enabled under the progress box";
+  ASSERT_NO_FATAL_FAILURE(StopTheWait(undoBox, "undo-waiting", 1));
+  ASSERT_TRUE(Answer("警告"));
+  ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
+  ASSERT_TRUE(Answer("確認"));
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty() && UndoDrawnEnabled(dialog); }, 60000))
+      << "復元取消 not offered again after its stop";
+  EXPECT_TRUE(Digests(Host(kData)) == saved) << "the stopped 復元取消 changed the data";
 }
 
 // quenz started while another program holds a lock of the data. With nothing of a restore

@@ -52,6 +52,10 @@ void CSystemRestoreDlg::OnOK() {
   EnableSysButtons(*this, TRUE);
   if (SysKindOf(radio).what != SysWhat::Jisha) m_ran.push_back(radio);
   if (result == 1 && radio >= IDC_SYS_DATA && radio < IDC_SYS_JISHA) m_bRestored[radio - IDC_SYS_DATA] = true;
+  OfferUndo();
+}
+
+void CSystemRestoreDlg::OfferUndo() {
   // Offered while a kind restored in this run has its safety copy to go back to.
   bool undoable = false;
   for (int i = 0; i < IDC_SYS_JISHA - IDC_SYS_DATA; ++i)
@@ -68,7 +72,10 @@ void CSystemRestoreDlg::OnDestroy() {
 void CSystemRestoreDlg::UndoRestore() {
   const int radio = CheckedSysRadio(*this);
   const bool restored = radio >= IDC_SYS_DATA && radio < IDC_SYS_JISHA && m_bRestored[radio - IDC_SYS_DATA];
+  EnableSysButtons(*this, FALSE);
   SysUndoRestore(Context(), radio, restored);
+  EnableSysButtons(*this, TRUE);
+  OfferUndo();
 }
 
 int CSystemRestoreDlg::RestoreData() {

@@ -16,6 +16,8 @@ class CSystemRestoreDlg : public CDialog {
   // The safety copies this run made leave the work folder with the dialog.
   void OnDestroy() override;
   void UndoRestore();
+  // 復元取消 on while a kind restored in this run can be undone.
+  void OfferUndo();
   int RestoreData();
   int RestoreDataByYear();
   int RestoreMaterials(int radio);

@@ -62,6 +62,8 @@ bool TakeSysDrive(CWnd& dlg, std::string& drive) {
 void EnableSysButtons(CWnd& dlg, BOOL enable) {
   ::EnableWindow(::GetDlgItem(dlg.m_hWnd, IDOK), enable);
   ::EnableWindow(::GetDlgItem(dlg.m_hWnd, IDCANCEL), enable);
+  if (!enable)
+    if (HWND undo = ::GetDlgItem(dlg.m_hWnd, IDC_SYS_UNDO)) ::EnableWindow(undo, FALSE);
 }
 
 SysContext SysDialogContext(HWND dlg, const std::string& drive) {

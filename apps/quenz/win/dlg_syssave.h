@@ -53,7 +53,9 @@ void InitSysDriveBox(CWnd& dlg);
 void TakeSysDriveChoice(CWnd& dlg);
 // The drive chosen in the drive box, into drive; false with the message when none is set.
 bool TakeSysDrive(CWnd& dlg, std::string& drive);
-// 了解 and 取消 of the dialog on or off while a save or restore runs.
+// 了解 and 取消 of the dialog off while a save or restore runs (only its progress box takes
+// input) and on again after. 復元取消, where the dialog has it, goes off with them; the dialog
+// offers it again once it knows what can be undone.
 void EnableSysButtons(CWnd& dlg, BOOL enable);
 // The context of a saver or restorer run by a dialog.
 SysContext SysDialogContext(HWND dlg, const std::string& drive);
