@@ -76,6 +76,22 @@ class StopScreenTest : public morveltest::MorvelScreenTest {
     const unsigned long w = xdo_.WaitShown(caption);
     return w != 0 && xdo_.Activate(caption) && xdo_.Key("Return");
   }
+  // はい to 中止しますか？: the run ends with the message that it was stopped; the dialog stays
+  // for another run and 取消 ends the converter, the target as it was and nothing of the
+  // run's staging left.
+  void StoppedAndClosed(const std::string& boxes, int pid, unsigned long dialog, const morveltest::Tree& before) {
+    ASSERT_TRUE(Answer("警告"));
+    std::vector<plat::test::RecordedBox> shown;
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return (shown = plat::test::RecordedBoxes(boxes)).size() > 1; }, 120000));
+    EXPECT_EQ(shown[1].text, "変換を中止しました。変換先のデータは変換前のままです。") << plat::SjisToUtf8(shown[1].text);
+    ASSERT_TRUE(Answer(shown[1].caption));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid) == std::vector<unsigned long>{dialog}; }, 60000))
+        << "the dialog did not stay";
+    ASSERT_TRUE(xdo_.Activate(title_) && xdo_.Key("Escape"));
+    EXPECT_GE(programs_.WaitForExit(pid, 120000), 0) << "the converter did not end";
+    EXPECT_EQ(Snapshot(kTarget), before) << "the target changed";
+    EXPECT_FALSE(Has(Staging())) << "the run's staging was left";
+  }
 
 };
 
@@ -117,21 +133,10 @@ TEST_F(StopScreenTest, TheBoxComesWithinASecondAndOneClickOnStopLeavesTheTargetA
   ASSERT_TRUE(PressStop(box));
   ASSERT_TRUE(plat::test::WaitUntil([&] { return !plat::test::RecordedBoxes(boxes).empty(); }, 120000))
       << "the click on 中止 was not taken";
-  std::vector<plat::test::RecordedBox> shown = plat::test::RecordedBoxes(boxes);
+  const std::vector<plat::test::RecordedBox> shown = plat::test::RecordedBoxes(boxes);
   ASSERT_EQ(shown[0].text, "中止しますか？") << plat::SjisToUtf8(shown[0].text);
   EXPECT_TRUE(TargetLocksFree()) << "中止しますか？ came while the conversion held the data locks";
-  ASSERT_TRUE(Answer("警告"));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return (shown = plat::test::RecordedBoxes(boxes)).size() > 1; }, 120000));
-  EXPECT_EQ(shown[1].text, "変換を中止しました。変換先のデータは変換前のままです。") << plat::SjisToUtf8(shown[1].text);
-  ASSERT_TRUE(Answer(shown[1].caption));
-
-  // The dialog stays for another run; 取消 ends the converter.
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid) == std::vector<unsigned long>{dialog}; }, 60000))
-      << "the dialog did not stay";
-  ASSERT_TRUE(xdo_.Activate(title_) && xdo_.Key("Escape"));
-  EXPECT_GE(programs_.WaitForExit(pid, 120000), 0) << "the converter did not end";
-  EXPECT_EQ(Snapshot(kTarget), before) << "the target changed";
-  EXPECT_FALSE(Has(Staging())) << "the run's staging was left";
+  ASSERT_NO_FATAL_FAILURE(StoppedAndClosed(boxes, pid, dialog, before));
   EXPECT_TRUE(TargetLocksFree());
 }
 
@@ -165,26 +170,17 @@ TEST_F(StopScreenTest, OneClickOnStopWhileTheConversionWaitsForTheTargetsLockEnd
   ASSERT_TRUE(plat::test::WaitUntil([&] { return !plat::test::RecordedBoxes(boxes).empty(); }, 120000))
       << "the click on 中止 was not taken";
   const long ms = (long)(GetTickCount() - released);
-  std::printf("[ latency ] from the click on 中止 in the lock wait to its question %ld ms\n", ms);
+  std::printf("[ latency ] from the click on the stop button in the lock wait to its question %ld ms\n", ms);
   std::fflush(stdout);
   RecordProperty("click_in_the_wait_to_question_ms", (int)ms);
   if (alone.Held()) EXPECT_LT(ms, 1000) << "the question came late";
-  std::vector<plat::test::RecordedBox> shown = plat::test::RecordedBoxes(boxes);
+  const std::vector<plat::test::RecordedBox> shown = plat::test::RecordedBoxes(boxes);
   ASSERT_EQ(shown[0].text, "中止しますか？") << plat::SjisToUtf8(shown[0].text);
   {
     plat::test::LockHeldElsewhere probe(plat::HostPath(locks[1]));
     EXPECT_TRUE(probe.held()) << "中止しますか？ came while the conversion held the ledgers' lock";
   }
-  ASSERT_TRUE(Answer("警告"));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return (shown = plat::test::RecordedBoxes(boxes)).size() > 1; }, 120000));
-  EXPECT_EQ(shown[1].text, "変換を中止しました。変換先のデータは変換前のままです。") << plat::SjisToUtf8(shown[1].text);
-  ASSERT_TRUE(Answer(shown[1].caption));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return xdo_.ShownOf(pid) == std::vector<unsigned long>{dialog}; }, 60000))
-      << "the dialog did not stay";
-  ASSERT_TRUE(xdo_.Activate(title_) && xdo_.Key("Escape"));
-  EXPECT_GE(programs_.WaitForExit(pid, 120000), 0) << "the converter did not end";
-  EXPECT_EQ(Snapshot(kTarget), before) << "the target changed";
-  EXPECT_FALSE(Has(Staging())) << "the run's staging was left";
+  ASSERT_NO_FATAL_FAILURE(StoppedAndClosed(boxes, pid, dialog, before));
   other.Release();
   EXPECT_TRUE(TargetLocksFree());
 }

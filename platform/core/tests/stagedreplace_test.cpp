@@ -204,6 +204,52 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   fs::remove_all(parent / "STAGE.gone-byhand");
 }
 
+// What an earlier replace through the staging folder left is found by looking only (a
+// program's start asks before it would wait for the data's locks): a swap cut short (its
+// staging folder, and its entry on the list once the folder went with its file system) and a
+// folder set aside for a cleanup its program did not wait for; nothing once each is taken up.
+TEST_F(StagedReplaceTest, WhatAnEarlierReplaceLeftIsFoundByLookingOnly) {
+  MakeOld();
+  const StagedReplace look(stage);
+  EXPECT_FALSE(look.AnythingLeft()) << "nothing yet";
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(Mixed()));
+  plat::test::StopStagedSwapAfter(0);
+  ASSERT_TRUE(JournalLeft());
+  EXPECT_TRUE(look.AnythingLeft()) << "a swap cut short";
+  const std::string host = suite.host(stage);
+  fs::rename(host, host + "-away");
+  EXPECT_TRUE(look.AnythingLeft()) << "the entry of a swap whose staging folder is gone";
+  fs::rename(host + "-away", host);
+  {
+    StagedReplace next(stage);
+    ASSERT_TRUE(next.Begin());
+    next.Abandon();
+  }
+  EXPECT_FALSE(look.AnythingLeft()) << "after the put-back";
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    plat::test::SlowStagedCleanups(3000);
+    StagedReplace c(stage);
+    c.SetCleanupAfterwards(true);
+    const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();
+    std::exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_FALSE(fs::exists(host));
+  EXPECT_TRUE(look.AnythingLeft()) << "a folder set aside for its cleanup";
+  {
+    StagedReplace d(stage);
+    ASSERT_TRUE(d.Begin());
+  }
+  plat::FinishStagedCleanups();
+  EXPECT_FALSE(look.AnythingLeft()) << "after the cleanup";
+}
+
 // The ways a replace is given up after its staging: Abandon(), a Commit() its check refused,
 // and its end without a Commit().
 enum class GivenUp { kAbandon, kRefusedCommit, kNotCommitted };
