@@ -33,6 +33,24 @@ using plat::test::FileStep;
 
 namespace {
 
+// Another program's replace through stage, which writes "c" into C:\DATA\A\one.grp and stands:
+// the program ends before the cleanup of the staging folder it set aside begins (seconds
+// later, as a big office's does), leaving that folder behind.
+void EndBeforeTheCleanup(const std::string& stage) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    plat::test::SlowStagedCleanups(3000);
+    StagedReplace c(stage);
+    c.SetCleanupAfterwards(true);
+    const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();
+    std::exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST_F(StagedReplaceTest, ReplacesSetsAndTrees) {
   struct Case {
     const char* name;
@@ -179,18 +197,7 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   EXPECT_EQ(setAside(), 0);
   EXPECT_FALSE(fs::exists(suite.host(stage)));
 
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    plat::test::SlowStagedCleanups(3000);
-    StagedReplace c(stage);
-    c.SetCleanupAfterwards(true);
-    const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();
-    std::exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NO_FATAL_FAILURE(EndBeforeTheCleanup(stage));
   EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "c");
   EXPECT_FALSE(fs::exists(suite.host(stage)));
   EXPECT_EQ(setAside(), 1) << "the program's end waited for its cleanup";
@@ -228,18 +235,7 @@ TEST_F(StagedReplaceTest, WhatAnEarlierReplaceLeftIsFoundByLookingOnly) {
   }
   EXPECT_FALSE(look.AnythingLeft()) << "after the put-back";
 
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    plat::test::SlowStagedCleanups(3000);
-    StagedReplace c(stage);
-    c.SetCleanupAfterwards(true);
-    const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();
-    std::exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NO_FATAL_FAILURE(EndBeforeTheCleanup(stage));
   ASSERT_FALSE(fs::exists(host));
   EXPECT_TRUE(look.AnythingLeft()) << "a folder set aside for its cleanup";
   {
