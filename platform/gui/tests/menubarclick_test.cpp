@@ -2,10 +2,11 @@
 // given at the idle program and at a busy one behind letters and a command key (all of it read
 // in one pass, the click then handed to the toolkit from the queue of input): a click on a menu
 // bar's title opens its menu and leaves it open for the keys typed next, a click on a
-// button presses it once, and a drag across a field's text selects what it went over. The
-// server sends every press, release and move for the typing tool's pointer device and again
-// for the pointer it moves: one click must stay one click; and the moves of a drag come after
-// the keys typed before them, between its press and its release.
+// button presses it once, a drag across a field's text selects what it went over, and a turn
+// of the wheel comes after the keys typed before it. The server sends every press, release
+// and move for the typing tool's pointer device and again for the pointer it moves: one click
+// must stay one click; and the moves of a drag come after the keys typed before them, between
+// its press and its release.
 #include <gtest/gtest.h>
 
 #include <QApplication>
