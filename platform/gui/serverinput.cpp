@@ -104,6 +104,7 @@ PointerEvent PointerEventOf(const xcb_generic_event_t* ev, uint8_t xinput, xcb_k
   static_assert(sizeof e == sizeof(xcb_button_press_event_t) && sizeof e == sizeof(xcb_motion_notify_event_t),
                 "the pointer's core events have a key event's layout");
   std::memcpy(&e, ev, sizeof e);
+  e.response_type = t;   // whether another program sent it is the caller's to ask of `ev`
   PointerEvent kind = PointerEvent::kClick;
   if (t == XCB_MOTION_NOTIFY) {
     kind = PointerEvent::kMove;

@@ -20,8 +20,8 @@ enum class PointerEvent {
 // `ev` is the event as the connection gives it: 32 bytes and the sequence number after them,
 // an extension's generic event with its further words behind that (`length` of them); nothing
 // beyond is read. `xinput` is the input extension's major opcode (0: the server has none).
-// What it is, and but for kNone `out`: the core event of the same meaning, with the buttons
-// held before it in `state`. kNone for everything else: enter and leave, keys, the presses
+// What it is, and but for kNone `out`: the core event of the same meaning (its type without
+// the bit that says another program sent it), with the buttons held before it in `state`. kNone for everything else: enter and leave, keys, the presses
 // the server makes up from a turn of the wheel.
 //
 // The server sends each of the pointer's events through the extension twice: once for the

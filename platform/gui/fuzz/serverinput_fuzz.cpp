@@ -58,6 +58,8 @@ void Seeds(const std::string& dir) {
   core[0] = 4;
   core[1] = 3;
   uldra::fuzz::SaveSeed(dir, "core.bin", core);
+  core[0] = (char)(0x80 | 6);   // a move another program sent
+  uldra::fuzz::SaveSeed(dir, "sent.bin", core);
 }
 
 }  // namespace
