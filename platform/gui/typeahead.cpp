@@ -600,7 +600,6 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
   in->type = e->type();
   in->time = static_cast<QInputEvent*>(e)->timestamp();
   in->modifiers = static_cast<QInputEvent*>(e)->modifiers();
-  uint64_t order = 0;
   if (IsKey(e->type())) {
     auto* k = static_cast<QKeyEvent*>(e);
     in->key = k->key();
@@ -610,7 +609,6 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
     in->text = k->text();
     in->autoRepeat = k->isAutoRepeat();
     in->count = (ushort)k->count();
-    order = OrderGiven(ServerType(e->type()), (uint8_t)k->nativeScanCode(), (uint32_t)in->time);
   } else if (e->type() == QEvent::Wheel) {
     auto* w = static_cast<QWheelEvent*>(e);
     in->local = w->position();
@@ -620,15 +618,14 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
     in->pixelDelta = w->pixelDelta();
     in->phase = w->phase();
     in->inverted = w->inverted();
-    order = OrderGiven(ServerType(e->type()), CodeOf(*in), (uint32_t)in->time);
   } else {
     auto* m = static_cast<QMouseEvent*>(e);
     in->local = m->position();
     in->global = m->globalPosition();
     in->buttons = m->buttons();
     in->button = m->button();
-    order = OrderGiven(ServerType(e->type()), ButtonNumber(m->button()), (uint32_t)in->time);
   }
+  uint64_t order = OrderGiven(ServerType(e->type()), CodeOf(*in), (uint32_t)in->time);
   // Where the server's events are seen, one they did not bring is no user's (another program
   // sent it) and goes on as it came, but for a box's call; where they are not, the order is
   // the toolkit's.
