@@ -58,11 +58,12 @@ PointerEvent FromExtension(const xcb_generic_event_t* ev, uint8_t xinput, xcb_ke
     for (size_t i = 0; i < (size_t)x.valuators_len * 4; ++i)
       if (axes[i] & (i == 0 ? 0xfc : 0xff)) kind = PointerEvent::kWheel;
   } else if (x.detail >= 4 && x.detail <= 7) {
-    kind = x.event_type == kXiButtonPress ? PointerEvent::kWheel : PointerEvent::kNone;
+    // A notch of a wheel that has no axis of its own: the toolkit turns it on the press or on
+    // the release.
+    kind = PointerEvent::kWheel;
   } else if (x.detail < 1 || x.detail > 3) {
     return PointerEvent::kNone;
   }
-  if (kind == PointerEvent::kNone) return kind;
   if (kind == PointerEvent::kMove) {
     b.response_type = XCB_MOTION_NOTIFY;
   } else if (kind == PointerEvent::kWheel) {
@@ -109,9 +110,9 @@ PointerEvent PointerEventOf(const xcb_generic_event_t* ev, uint8_t xinput, xcb_k
   if (t == XCB_MOTION_NOTIFY) {
     kind = PointerEvent::kMove;
   } else if (e.detail >= 4 && e.detail <= 7) {
-    // The wheel's notches come as presses of buttons 4 to 7, and as their releases, which are nothing.
-    if (t == XCB_BUTTON_RELEASE) return PointerEvent::kNone;
+    // The wheel's notches come as presses and releases of buttons 4 to 7.
     kind = PointerEvent::kWheel;
+    e.response_type = XCB_BUTTON_PRESS;
     e.detail = 4;
   } else if (e.detail < 1 || e.detail > 3) {
     return PointerEvent::kNone;
