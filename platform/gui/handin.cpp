@@ -1,4 +1,4 @@
-// Hands a key or click that the order of input took off the X connection (inputorder.h) to
+// Hands a key, click or move of the pointer that the order of input took off the X connection (inputorder.h) to
 // the toolkit straight, as the toolkit's X plugin hands it the server's own: the key turned
 // into the toolkit's key, text and modifiers with the server's keymap (read through
 // xkbcommon, translated by the toolkit's own keysym helpers, so no key table of ours), offered
@@ -143,6 +143,16 @@ void HandClick(const xcb_button_press_event_t& b, QWindow* to) {
   Dispatch();
 }
 
+// The pointer moved, with the buttons held (a drag).
+void HandMove(const xcb_motion_notify_event_t& m, QWindow* to) {
+  Qt::MouseButtons held;
+  for (uint8_t n = 1; n <= 3; ++n)
+    if (m.state & (XCB_BUTTON_MASK_1 << (n - 1))) held |= ButtonOf(n);
+  QWindowSystemInterface::handleMouseEvent(to, m.time, QPointF(m.event_x, m.event_y), QPointF(m.root_x, m.root_y),
+                                           held, Qt::NoButton, QEvent::MouseMove, ModifiersOf(m.state));
+  Dispatch();
+}
+
 }  // namespace
 
 void KeymapSeen(xcb_connection_t* c) { SetUp(c); }
@@ -167,6 +177,8 @@ void HandToToolkit(const xcb_generic_event_t* ev) {
     HandKey(*reinterpret_cast<const xcb_key_press_event_t*>(ev), to->isVisible() ? KeyWindow(to) : to);
   } else if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
     HandClick(*reinterpret_cast<const xcb_button_press_event_t*>(ev), to);
+  } else if (t == XCB_MOTION_NOTIFY) {
+    HandMove(*reinterpret_cast<const xcb_motion_notify_event_t*>(ev), to);
   }
 }
 
@@ -195,6 +207,9 @@ void HandTaken(const TakenInput& in) {
     // window that has left the screen goes there, for rule 5 to judge.
     QWindowSystemInterface::handleExtendedKeyEvent(to->isVisible() ? KeyWindow(to) : to, in.time, in.type, in.key, in.modifiers, in.scanCode,
                                                    in.virtualKey, in.nativeModifiers, in.text, in.autoRepeat, in.count);
+  } else if (in.type == QEvent::Wheel) {
+    QWindowSystemInterface::handleWheelEvent(to, in.time, in.local, in.global, in.pixelDelta, in.angleDelta,
+                                             in.modifiers, in.phase, Qt::MouseEventNotSynthesized, in.inverted);
   } else {
     // The toolkit took the press for the first of a double click when it read it; it is one
     // only where it was.

@@ -12,6 +12,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
@@ -58,6 +59,10 @@ struct TakenInput {
   Qt::MouseButtons buttons;
   Qt::MouseButton button = Qt::NoButton;
   bool doubleClick = false;   // the second press of a double click
+  // A turn of the wheel (at local, global, with the buttons held).
+  QPoint angleDelta, pixelDelta;
+  Qt::ScrollPhase phase = Qt::NoScrollPhase;
+  bool inverted = false;
 };
 
 // typeahead.cpp: the keys and clicks that wait.

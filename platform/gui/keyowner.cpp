@@ -54,6 +54,8 @@
 #include "plat/servertime.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
+
+#include "serverinput.h"
 #endif
 #if ULDRA_HAVE_XCB_XKB
 // The binding names a field "explicit", a word of C++.
@@ -442,6 +444,11 @@ class CloseRequests {
     QObject::connect(&giveUp_, &QTimer::timeout, [this] { Answered(); });
   }
   bool See(xcb_generic_event_t* ev) {
+    // A click, as the server sends it (also through the input extension).
+    if (xcb_key_press_event_t click; PointerEventOf(ev, Order().typeahead.xinput, &click) == PointerEvent::kClick) {
+      last_ = click.time;
+      return false;
+    }
     switch (ev->response_type & 0x7f) {
       case XCB_FOCUS_OUT: {
         // Another client took the keyboard from a window of ours for a key of its own: the
@@ -463,8 +470,6 @@ class CloseRequests {
       }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
-      case XCB_BUTTON_PRESS:
-      case XCB_BUTTON_RELEASE:
         last_ = reinterpret_cast<xcb_key_press_event_t*>(ev)->time;
         break;
       case XCB_CLIENT_MESSAGE: {

@@ -44,6 +44,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,8 @@
 #include "internal.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
+
+#include "serverinput.h"
 #endif
 
 namespace plat::gui {
@@ -207,20 +210,25 @@ bool HoldFor(Queued& q);
 
 // How the toolkit's event of what waits is known: the server's event type (key press 2,
 // release 3, button press 4, release 5), the key code or button, the time.
+// A turn of the wheel is known as a press of button 4 (serverinput.h).
 uint8_t ServerType(QEvent::Type t) {
   switch (t) {
     case QEvent::KeyPress: return 2;
     case QEvent::KeyRelease: return 3;
-    case QEvent::MouseButtonPress: return 4;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel: return 4;
     default: return 5;
   }
 }
 uint8_t ButtonNumber(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::MiddleButton ? 2 : 3; }
+uint8_t CodeOf(const TakenInput& in) {
+  if (IsKey(in.type)) return (uint8_t)in.scanCode;
+  return in.type == QEvent::Wheel ? 4 : ButtonNumber(in.button);
+}
 Given GivenOf(const Queued& q) {
   if (q.taken) {
     const TakenInput& in = *q.taken;
-    return Given{ServerType(in.type), IsKey(in.type) ? (uint8_t)in.scanCode : ButtonNumber(in.button),
-                 (uint32_t)in.time, q.order};
+    return Given{ServerType(in.type), CodeOf(in), (uint32_t)in.time, q.order};
   }
 #if ULDRA_HAVE_XCB
   return Given{(uint8_t)(q.event.response_type & 0x7f), q.event.detail, q.event.time, q.order};
@@ -384,75 +392,26 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   return true;
 }
 
-// The extension's event of a button pressed or let go, as the library gives it.
-struct XiButton {
-  uint8_t response_type, extension;
-  uint16_t sequence;
-  uint32_t length;
-  uint16_t event_type, deviceid;
-  uint32_t time, detail, root, event, child, full_sequence;
-  int32_t root_x, root_y, event_x, event_y;   // 16.16 fixed point
-  uint16_t buttons_len, valuators_len, sourceid, pad;
-  uint32_t flags;
-  uint32_t mods_base, mods_latched, mods_locked, mods_effective;
-  uint8_t group[4];
-  // buttons_len words of the buttons held before the event follow
-};
-constexpr uint16_t kXiButtonPress = 4, kXiButtonRelease = 5;
-constexpr uint32_t kXiPointerEmulated = 1u << 16;
-
-// The click in a server event, as the core event of its button (in a key event's layout):
-// the left, middle or right button pressed or let go. False for any other event (the wheel's
-// turns go on as they come). The server sends each press and release twice, once for the
-// device that made it (the mouse, the typing tool's pointer) and once for the pointer it moves;
-// the click is the pointer's, as the toolkit reads it. The device's own copy is its own source
-// and is left to the toolkit, which passes it over: taken as a click as well, every click
-// handed in would come twice (a menu opened by the first press closed by the second, a
-// button given a double click).
-bool ClickOf(const xcb_generic_event_t* ev, xcb_key_press_event_t* click) {
-  const uint8_t t = ev->response_type & 0x7f;
-  xcb_button_press_event_t b{};
-  if (t == XCB_BUTTON_PRESS || t == XCB_BUTTON_RELEASE) {
-    std::memcpy(&b, ev, sizeof b);
-  } else if (t == XCB_GE_GENERIC && T().xinput) {
-    auto* x = reinterpret_cast<const XiButton*>(ev);
-    if (x->extension != T().xinput || (x->event_type != kXiButtonPress && x->event_type != kXiButtonRelease) ||
-        (x->flags & kXiPointerEmulated) || x->deviceid == x->sourceid)
-      return false;
-    b.response_type = x->event_type == kXiButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
-    b.detail = (uint8_t)x->detail;
-    b.time = x->time;
-    b.root = x->root;
-    b.event = x->event;
-    b.child = XCB_NONE;
-    b.root_x = (int16_t)(x->root_x >> 16);
-    b.root_y = (int16_t)(x->root_y >> 16);
-    b.event_x = (int16_t)(x->event_x >> 16);
-    b.event_y = (int16_t)(x->event_y >> 16);
-    uint16_t state = (uint16_t)(x->mods_effective & 0xff);
-    if (x->buttons_len > 0) {
-      uint32_t held = 0;
-      std::memcpy(&held, reinterpret_cast<const char*>(x) + sizeof(XiButton), sizeof held);
-      for (int button = 1; button <= 5; ++button)
-        if (held >> button & 1) state |= (uint16_t)(XCB_BUTTON_MASK_1 << (button - 1));
-    }
-    b.state = state;
-    b.same_screen = 1;
-  } else {
+// A click or a move of the pointer given behind a key waited for, or behind what waits, goes
+// behind it; one at a dialog goes behind the keys typed ahead for it. True when it is taken
+// here. A move taken so keeps a drag whole: the press, the moves with the button held and the
+// release reach the window in the order given, after the keys typed before them. A turn of
+// the wheel the toolkit reads itself (it keeps the wheel's last place): its place is noted,
+// and the toolkit's event of it waits as one it read before a rule held (QueueTakes).
+bool TakePointer(const xcb_generic_event_t* ev) {
+  xcb_key_press_event_t c;
+  const PointerEvent kind = (ev->response_type & 0x80) ? PointerEvent::kNone : PointerEventOf(ev, T().xinput, &c);
+  if (kind == PointerEvent::kNone || !WindowOf(c.event)) return false;
+  // Most of the time nothing waits, and a move or a turn goes on as it came.
+  const bool waits = T().behind.waiting || T().managerWaits || !T().queue.empty();
+  if (kind == PointerEvent::kWheel) {
+    if (waits) NoteGiven(c);
     return false;
   }
-  if (b.detail < 1 || b.detail > 3) return false;
-  static_assert(sizeof b == sizeof *click, "a button event has a key event's layout");
-  std::memcpy(click, &b, sizeof b);
-  return true;
-}
-
-// A click given behind a key waited for, or behind what waits, goes behind it; a click at a
-// dialog goes behind the keys typed ahead for it. True when it is taken here.
-bool TakeClick(const xcb_generic_event_t* ev) {
-  xcb_key_press_event_t c;
-  if ((ev->response_type & 0x80) || !ClickOf(ev, &c) || !WindowOf(c.event)) return false;
-  const uint64_t order = NoteGiven(c);
+  const bool moved = kind == PointerEvent::kMove;
+  if (moved && !waits) return false;
+  // A move is no click or key the toolkit's events are matched with.
+  const uint64_t order = moved ? ++T().given : NoteGiven(c);
   if (WaitsBehind(c, order)) return true;
   Queued q;
   q.event = c;
@@ -545,7 +504,7 @@ bool TakeForQueueOrDialog(xcb_generic_event_t* ev) {
   const uint8_t t = ev->response_type & 0x7f;
   if (t == XCB_MAPPING_NOTIFY) ReadKeyboardMapping();
   KeymapEvent(ev);
-  if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakeClick(ev);
+  if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return TakePointer(ev);
   // A key another program sent is not the user's: it goes on as it came.
   if (ev->response_type & 0x80) return false;
   auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
@@ -584,7 +543,8 @@ bool WaitForCommandKey(xcb_generic_event_t* ev) {
     // A button let go at a window of ours completes a click, which may run a command (a
     // button that opens a dialog): what is given behind it waits until the program has it.
     xcb_key_press_event_t c;
-    if (!T().behind.waiting && ClickOf(ev, &c) && (c.response_type & 0x7f) == XCB_BUTTON_RELEASE &&
+    if (!T().behind.waiting && PointerEventOf(ev, T().xinput, &c) == PointerEvent::kClick &&
+        (c.response_type & 0x7f) == XCB_BUTTON_RELEASE &&
         WindowOf(c.event) && !KeyWindowBlocked((WId)c.event)) {
       T().behind.waiting = true;
       T().behind.click = true;
@@ -609,6 +569,7 @@ bool QueueTakes(QObject* o, QEvent* e) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
       break;
     case QEvent::MouseButtonDblClick: {
       // The second press of a double click, taken: it goes on as one when it does.
@@ -639,7 +600,6 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
   in->type = e->type();
   in->time = static_cast<QInputEvent*>(e)->timestamp();
   in->modifiers = static_cast<QInputEvent*>(e)->modifiers();
-  uint64_t order = 0;
   if (IsKey(e->type())) {
     auto* k = static_cast<QKeyEvent*>(e);
     in->key = k->key();
@@ -649,15 +609,23 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
     in->text = k->text();
     in->autoRepeat = k->isAutoRepeat();
     in->count = (ushort)k->count();
-    order = OrderGiven(ServerType(e->type()), (uint8_t)k->nativeScanCode(), (uint32_t)in->time);
+  } else if (e->type() == QEvent::Wheel) {
+    auto* w = static_cast<QWheelEvent*>(e);
+    in->local = w->position();
+    in->global = w->globalPosition();
+    in->buttons = w->buttons();
+    in->angleDelta = w->angleDelta();
+    in->pixelDelta = w->pixelDelta();
+    in->phase = w->phase();
+    in->inverted = w->inverted();
   } else {
     auto* m = static_cast<QMouseEvent*>(e);
     in->local = m->position();
     in->global = m->globalPosition();
     in->buttons = m->buttons();
     in->button = m->button();
-    order = OrderGiven(ServerType(e->type()), ButtonNumber(m->button()), (uint32_t)in->time);
   }
+  uint64_t order = OrderGiven(ServerType(e->type()), CodeOf(*in), (uint32_t)in->time);
   // Where the server's events are seen, one they did not bring is no user's (another program
   // sent it) and goes on as it came, but for a box's call; where they are not, the order is
   // the toolkit's.
