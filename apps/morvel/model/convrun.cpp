@@ -405,6 +405,8 @@ std::vector<std::string> ConvRun::ListSource(const std::string& pattern) {
       SkipLink(path);
     else if (e.kind == plat::HeldFolder::Entry::Odd)
       SkipOdd(path);
+    else if (e.kind == plat::HeldFolder::Entry::FileForFolder)
+      SkipUnreadable(path);  // as a folder at a file's place is
     else if (e.kind != plat::HeldFolder::Entry::File || !e.spelled || !IsPlainName(e.name))
       Skip(folder + e.name + " (名前が使えません)");
     else

@@ -61,9 +61,10 @@ int Convert(int version, ConvReport* report) {
 class OtherUsersTest : public MorvelTest {
  protected:
   // What the other user puts at a place: a FIFO, a link to the user's private file, a socket,
-  // a link that leads to itself.
-  enum class Kind { Fifo, Link, Socket, Loop };
+  // a link that leads to itself, a plain file (where a folder should be).
+  enum class Kind { Fifo, Link, Socket, Loop, File };
   static const char* Named(Kind k) {
+    if (k == Kind::File) return " (読めません)";
     return k == Kind::Fifo || k == Kind::Socket ? " (通常のファイルではありません)" : " (リンクのため変換しません)";
   }
   // The other user puts a FIFO (fifo) or a link to the user's private C:\PRIV\mail.txt at
@@ -89,6 +90,10 @@ class OtherUsersTest : public MorvelTest {
                   case Kind::Link:
                     return symlink((linkTo.empty() ? priv : priv + "/" + linkTo).c_str(), at.c_str()) == 0 ? 0 : 1;
                   case Kind::Loop: return symlink(at.c_str(), at.c_str()) == 0 ? 0 : 1;
+                  case Kind::File: {
+                    const int fd = open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                    return fd >= 0 && close(fd) == 0 ? 0 : 1;
+                  }
                   case Kind::Socket: {
                     const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
                     struct sockaddr_un addr {};
@@ -138,10 +143,11 @@ class OtherUsersTest : public MorvelTest {
 };
 
 // Another user who may write a folder of the old installation puts a FIFO, a link, a socket or
-// a link to itself at a file the conversion reads, of every version and at every depth, or in
-// place of a folder on the way: the conversion never waits, reads nothing of the user's
-// private files through a link, names what it met at a file's place and lets the new data's
-// locks go.
+// a link to itself at a file the conversion reads, of every version and at every depth, or
+// one of those or a plain file in place of a folder it reads: the conversion never waits,
+// reads nothing of the user's private files through a link, names what it met and lets the
+// new data's locks go. The layout folder's sub-folders are none of the conversion's (a layout
+// group is a name in layout.ini): what stands there is not read, nor said.
 TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
   struct Place {
@@ -158,16 +164,18 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       {5, "LAYOUT\\本社"},       {4, "DATA\\見積"},               {3, "DATA\\見積"},
       {2, "DATA\\見積"},
   };
-  const Kind kinds[] = {Kind::Fifo, Kind::Link, Kind::Socket, Kind::Loop};
-  const char* const kindNames[] = {" FIFO", " link", " socket", " loop"};
+  const Kind kinds[] = {Kind::Fifo, Kind::Link, Kind::Socket, Kind::Loop, Kind::File};
+  const char* const kindNames[] = {" FIFO", " link", " socket", " loop", " file"};
   for (const Place& p : places) {
+    // At a folder's place, a link leads to the user's private folder.
+    const bool folder = std::string(p.at).find('.') == std::string::npos;
+    const bool read = std::string(p.at).rfind("LAYOUT\\", 0) != 0 || !folder;
     for (const Kind kind : kinds) {
+      if (kind == Kind::File && !folder) continue;
       SCOPED_TRACE(std::to_string(p.version) + " " + p.at + kindNames[(int)kind]);
       TearDown();
       SetUp();
       ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(p.version), p.version));
-      // At a folder's place, a link leads to the user's private folder.
-      const bool folder = std::string(p.at).find('.') == std::string::npos;
       ASSERT_NO_FATAL_FAILURE(PutAt(p.at, kind, folder ? "" : "mail.txt"));
       ConvReport report;
       bool inTime = false;
@@ -176,10 +184,15 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       EXPECT_EQ(result, 1) << report.stopped;
       std::string failures;
       for (const std::string& f : report.failures) failures += f + "\n";
-      // A file's place names what stood there; at a folder's place nothing is read through it
-      // or waited on.
+      // What stood at a place the conversion reads is named, once.
       const std::string named = std::string(kSource) + p.at + Named(kind);
-      if (!folder) EXPECT_NE(failures.find(named), std::string::npos) << failures;
+      const size_t at = failures.find(named);
+      if (read) {
+        EXPECT_NE(at, std::string::npos) << failures;
+        if (at != std::string::npos) EXPECT_EQ(failures.find(named, at + 1), std::string::npos) << failures;
+      } else {
+        EXPECT_EQ(failures.find(std::string(kSource) + p.at), std::string::npos) << failures;
+      }
       EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
       // Every lock of the new data is let go with the conversion's end.
       for (const std::string& lock : DataLockNames()) {
