@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fsutil.h"
+#include "staged.h"
 #include "plat/cp932.h"
 #include "plat/paths.h"
 
@@ -475,6 +476,10 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
       struct stat st;
       if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
       const bool folder = S_ISDIR(st.st_mode);
+      // A swap's folder of copies beside its targets (a conversion's or a restore's, staged
+      // from another file system) holds the swap's copies and the old files it moved aside
+      // until its cleanup took it away: ours, not data, whatever reads the folder meanwhile.
+      if (folder && staged::IsNearName(nm) && staged::ListedAsFolderOfCopies(st.st_dev, st.st_ino)) continue;
       const Entry::Kind kind = S_ISREG(st.st_mode) || folder ? Entry::File : S_ISLNK(st.st_mode) ? Entry::Link : Entry::Odd;
       found.push_back({Utf8ToSjis(nm), nm, folder, kind, S_ISREG(st.st_mode) ? (int64_t)st.st_size : -1,
                        (uint64_t)st.st_dev, (uint64_t)st.st_ino});

@@ -175,7 +175,10 @@ class Cleaners {
     auto lock = std::make_shared<int>(lockFd);
     ++running_;
     auto job = [this, work = std::move(work), lock, slow] {
-      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+      // Slowed by a test, until the test turns the slowing off.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(slow);
+      while (slow && std::chrono::steady_clock::now() < until && g_slowSteps.load() + g_slowCleanups.load() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       try {
         work();
       } catch (...) {

@@ -1122,6 +1122,52 @@ TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack
   EXPECT_TRUE(asked.empty());
 }
 
+// With the work folder on another file system (in memory), a restore's swap copies what it
+// staged into a folder beside the data, inside the data folder, where the files it replaced
+// wait for their removal on a thread of their own. A save made meanwhile archives the data
+// alone: that folder is the swap's, and a restore of the save would bring it back as data.
+TEST_F(SysArchiveTest, TheSwapsFolderOfCopiesInTheDataFolderIsNoDataForASaveMadeBeforeItIsGone) {
+  char shm[] = "/dev/shm/uldra-work-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  struct stat there {}, data {};
+  ASSERT_EQ(stat(shm, &there), 0);
+  ASSERT_EQ(stat(Host(kData).c_str(), &data), 0);
+  if (there.st_dev == data.st_dev) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is on the file system of the test's folders";
+  }
+  setenv("XDG_DATA_HOME", shm, 1);
+  DataTree();
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  const std::string first = Get("A:\\data1.lzh");
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  answers.assign(4, IDYES);
+  // The cleanup waits until the test lets it go.
+  plat::test::SlowStagedCleanups(600000);
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  auto copiesFolders = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Host(kData)))
+      if (e.path().filename().string().rfind(".staged-", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  };
+  ASSERT_EQ(copiesFolders().size(), 1u) << "no folder of copies beside the data while its cleanup waits";
+  DeleteFile("A:\\data1.lzh");
+  answers.assign(4, IDYES);
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  const std::string second = Get("A:\\data1.lzh");
+  // The member names stand in the archive's headers as they are.
+  EXPECT_NE(second.find("060101a1.dt1"), std::string::npos);
+  EXPECT_EQ(second.find(".staged-"), std::string::npos) << "the swap's folder of copies was saved as data";
+  EXPECT_EQ(first.find(".staged-"), std::string::npos);
+  EXPECT_EQ(copiesFolders().size(), 1u) << "the folder of copies went before the save";
+  plat::test::SlowStagedCleanups(0);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(copiesFolders(), std::vector<std::string>{});
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+  fs::remove_all(shm);
+}
+
 TEST_F(SysArchiveTest, RestoreJoinsVolumesAndRefusesAWholeArchiveBesideThem) {
   DataTree();
   Put(std::string(kData) + "big.bin", Noise(1200000, 5));

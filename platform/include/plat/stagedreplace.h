@@ -279,7 +279,7 @@ namespace plat::test {
 // begins. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
 // Makes each cleanup left to its own thread begin ms milliseconds later, as the removal of a
-// big office's old files takes. 0 turns it off.
+// big office's old files takes. 0 turns it off; the cleanups that wait then begin at once.
 void SlowStagedCleanups(int ms);
 // How many cleanups left to their own threads have not yet removed their staging folders.
 int StagedCleanupsRunning();
