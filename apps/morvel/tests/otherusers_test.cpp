@@ -29,6 +29,7 @@
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/filelock.h"
+#include "plat/files.h"
 #include "plat/stagedreplace.h"
 #include "tirnel3/datalockfiles.h"
 
@@ -338,9 +339,19 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
       EXPECT_EQ(st.st_gid, office) << holder;
       EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\" + holder)), sharing[holder]) << holder;
     }
-    // A folder below a holder is made as the holder makes its folders.
+    // A folder below a holder is made as the holder makes its folders, a file in it as a file
+    // saved there is.
     EXPECT_EQ(Get(std::string(target) + "DATA\\見積\\0604\\x.txt"), "drawing");
     EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604")), sharing["見積"]);
+    ASSERT_TRUE(plat::WriteWholeFile(std::string(target) + "DATA\\見積\\0604\\saved.txt", "saved"));
+    struct stat x {};
+    ASSERT_EQ(stat(Host(std::string(target) + "DATA\\見積\\0604\\x.txt").c_str(), &x), 0);
+    const std::string saved = plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604\\saved.txt"));
+    // Compared as the mode a save keeps (the file's own) gives it.
+    ASSERT_EQ(chmod(Host(std::string(target) + "DATA\\見積\\0604\\saved.txt").c_str(), x.st_mode & 07777), 0);
+    EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604\\x.txt")),
+              plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604\\saved.txt")))
+        << "saved anew: " << saved;
   }
   // The folder of copies beside the data goes on the cleaner's thread: gone before the test's.
   plat::FinishStagedCleanups();

@@ -1030,6 +1030,56 @@ TEST_F(SysArchiveTest, FoldersSharedWithTheOfficeKeepTheirSharing) {
   same("the year's restore");
 }
 
+// The files a restore, its undo and a year's restore put into the data folders the office
+// shares (2775, an ACL for a colleague passed on, umask 002) are shared as a file the suite's
+// programs save anew there is: the folder's group, a mode the group may write, the ACL the
+// folder passes on. Colleagues go on saving over them.
+TEST_F(SysArchiveTest, FilesARestorePutsInSharedFoldersAreSharedAsANewlySavedOne) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const plat::test::WithUmask sharedWork(002);
+  const std::vector<std::string> folders = {kData, kMitu, kSeikyu, kTanpyo};
+  std::map<std::string, std::string> fresh;
+  for (const std::string& f : folders) {
+    if (!plat::test::ShareWithGroup(Host(f))) GTEST_SKIP() << "no ACLs here: " << f;
+    // What a save gives a new file there.
+    ASSERT_TRUE(plat::WriteWholeFile(f + "fresh.txt", "new"));
+    fresh[f] = plat::test::SharingOf(Host(f + "fresh.txt"));
+    struct stat st {};
+    ASSERT_EQ(stat(Host(f + "fresh.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, plat::test::kOtherUid) << f;
+    EXPECT_EQ(st.st_mode & 0777, 0664u) << f;
+    ASSERT_TRUE(DeleteFile((f + "fresh.txt").c_str()));
+  }
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {kData, "06.grp"}, {kData, "07.grp"}, {kMitu, "060101a1.dt1"}, {kMitu, "070101a1.dt1"},
+      {kSeikyu, "060202a1.dt1"}, {kTanpyo, "060303a1.dt1"}};
+  for (const auto& [folder, name] : files) ASSERT_TRUE(plat::WriteWholeFile(folder + name, "saved " + name));
+  auto shared = [&](const char* after) {
+    for (const auto& [folder, name] : files)
+      EXPECT_EQ(plat::test::SharingOf(Host(folder + name)), fresh[folder]) << folder << name << " after " << after;
+  };
+  shared("the saves");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  ASSERT_TRUE(plat::WriteWholeFile(std::string(kMitu) + "060101a1.dt1", "changed"));
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "saved 060101a1.dt1");
+  shared("the restore");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  shared("the undo");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1) << Last();
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysRestoreDataByYear(c, 2006), 1) << Last();
+  plat::FinishStagedCleanups();
+  shared("the year's restore");
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);

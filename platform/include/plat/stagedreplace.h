@@ -242,14 +242,18 @@ class PutBackView {
 };
 int RecoverInterruptedSwaps(bool* left = nullptr, PutBackView* view = nullptr);
 
-// A folder made away from where it will stand (staged, then renamed into place) given what a
-// folder made in the folder `parentHost` would have had from it, which may be a folder the
-// user shares with an office: the parent's group and set-group bit where it has that bit, and
-// the ACL it passes on to what is made in it, as the folder's own and as the one it passes on.
+// A folder or a file made away from where it will stand (staged, then renamed into place)
+// given what one made in the folder `parentHost` would have had from it, which may be a folder
+// the user shares with an office: the parent's group where it has the set-group bit (and that
+// bit, for a folder), and the ACL it passes on to what is made in it: a folder's own and the
+// one it passes on; a file's own, masked by the file's mode as a file made with that mode is.
 // Both host paths; the parent is reached without a link. False with errno when it cannot be
-// given. The swap does it for the folders it makes for targets; a caller that stages a folder
-// tree does it for the folders below the tree's top.
+// given. The swap does it for the folders it makes for targets and the files it puts in
+// place; a caller that stages a folder tree does it for what lies below the tree's top.
 bool GiveWhatTheParentPassesOn(const std::string& madeHost, const std::string& parentHost);
+// Whether a folder (host path) passes anything on to what is made in it: a set-group bit or
+// an ACL.
+bool FolderPassesOn(const std::string& folderHost);
 // What the put-backs of this program have to tell the user is said in boxes, never while a
 // put-back runs (it holds the data's locks, and Begin() may run beside the window thread):
 // a swap that could not be put back (what stands in the way, where the old files wait, that a
