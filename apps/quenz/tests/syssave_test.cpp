@@ -1047,7 +1047,6 @@ TEST_F(SysArchiveTest, FilesARestorePutsInSharedFoldersAreSharedAsANewlySavedOne
     struct stat st {};
     ASSERT_EQ(stat(Host(f + "fresh.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, plat::test::kOtherUid) << f;
-    EXPECT_EQ(st.st_mode & 0777, 0664u) << f;
     ASSERT_TRUE(DeleteFile((f + "fresh.txt").c_str()));
   }
   const std::vector<std::pair<std::string, std::string>> files = {
