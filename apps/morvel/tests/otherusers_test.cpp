@@ -304,6 +304,47 @@ TEST_F(OtherUsersTest, TheOldSettingsSwappedWhileTheyAreReadAreNotReadAgain) {
   }
 }
 
+// Another user puts a link to the user's private file, or a FIFO, in place of a file of the old
+// data folder after the conversion's walk listed it and before its copy opens it (held at the
+// copy's open of the file before it): the copy follows no link and waits on no FIFO, names it,
+// and the run ends with the other files copied.
+TEST_F(OtherUsersTest, AFileExchangedBetweenTheWalkAndTheCopyIsNamedNeverFollowed) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  for (const Kind kind : {Kind::Link, Kind::Fifo}) {
+    SCOPED_TRACE(kind == Kind::Link ? "link" : "FIFO");
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(6), 6));
+    Put(std::string(kSource) + "DATA\\aa.txt", "first");
+    Put(std::string(kSource) + "DATA\\ab.txt", "second");
+    Put(std::string(kSource) + "DATA\\ac.txt", "third");
+    const std::string first = Host(std::string(kSource) + "DATA\\aa.txt");
+    bool exchanged = false;
+    // The walk is done once the copies open their files, in the walk's order.
+    OpenGate gate(
+        first,
+        [&] {
+          PutAt("DATA\\ab.txt", kind);
+          exchanged = !HasFailure();
+        },
+        first);
+    if (!gate.WhyNot().empty()) GTEST_SKIP() << gate.WhyNot();
+    ConvReport report;
+    bool inTime = false;
+    const int result = ConvertInTime(6, "DATA\\ab.txt", &report, &inTime);
+    EXPECT_TRUE(exchanged);
+    EXPECT_TRUE(inTime) << "the copy waited on the FIFO put in place of a walked file";
+    EXPECT_EQ(result, 1) << report.stopped;
+    std::string failures;
+    for (const std::string& f : report.failures) failures += f + "\n";
+    EXPECT_NE(failures.find(std::string(kSource) + "DATA\\ab.txt" + Named(kind)), std::string::npos) << failures;
+    EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
+    EXPECT_EQ(Get("C:\\NEW\\DATA\\aa.txt"), "first");
+    EXPECT_EQ(Get("C:\\NEW\\DATA\\ac.txt"), "third");
+    EXPECT_FALSE(plat::FileExists("C:\\NEW\\DATA\\ab.txt"));
+  }
+}
+
 // The office shares the data folder's holders with its group (set-group folders the group
 // may write, a colleague's ACL): the holders the conversion replaces keep their group, mode,
 // set-group bit and ACLs, and a folder below one is made as the holder makes its folders, on
