@@ -1192,7 +1192,7 @@ TEST_F(SysArchiveTest, TheSwapsFolderOfCopiesInTheDataFolderIsNoDataForASaveMade
   Put(std::string(kMitu) + "060101a1.dt1", "changed");
   answers.assign(4, IDYES);
   // The cleanup waits until the test lets it go.
-  plat::test::SlowStagedCleanups(600000);
+  plat::test::SlowStagedCleanups(-1);
   ASSERT_EQ(SysRestoreData(c), 1) << Last();
   auto copiesFolders = [&] {
     std::vector<std::string> names;

@@ -283,7 +283,8 @@ namespace plat::test {
 // begins. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
 // Makes each cleanup left to its own thread begin ms milliseconds later, as the removal of a
-// big office's old files takes. 0 turns it off; the cleanups that wait then begin at once.
+// big office's old files takes. 0 turns it off. A negative ms holds each cleanup left to its
+// thread from now on until the slowing is turned off (0 or another ms).
 void SlowStagedCleanups(int ms);
 // How many cleanups left to their own threads have not yet removed their staging folders.
 int StagedCleanupsRunning();
