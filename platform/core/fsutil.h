@@ -135,10 +135,16 @@ std::string WhereOwnLinksLead(const std::string& host);
 // data folder others share, whoever may write it chose where a link leads.
 // base: an open folder (O_PATH will do) at host path baseHost; rel: host names below it
 // joined by '/' ("" base itself). The folder, O_PATH, or -1 with errno (ENOENT missing,
-// ENOTDIR not a folder).
+// ENOTDIR not a folder). With ENOTDIR, *notFolder (when given) names the part on the way that
+// stands where a folder should (its path below base) and what it is (its st_mode): a file, a
+// FIFO, a socket or a device, looked at as the walk met it.
 enum class OwnLinks { Refused, Followed };
+struct NotAFolder {
+  std::string rel;
+  unsigned mode = 0;
+};
 int OpenFolderBelow(int base, const std::string& baseHost, const std::string& rel, OwnLinks own,
-                    std::string* link = nullptr);
+                    std::string* link = nullptr, NotAFolder* notFolder = nullptr);
 // Copies one regular file (content, mode, modification time) to a new temporary file beside
 // dst and renames it over dst. Returns 0 or the errno. A copy without sync is complete or
 // absent after a crash of the program, but may be lost with the machine (scratch copies).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fsutil.h"
+#include "staged.h"
 #include "plat/cp932.h"
 #include "plat/paths.h"
 
@@ -74,8 +75,10 @@ HeldFolder::~HeldFolder() {
 
 namespace detail {
 
-int OpenFolderBelow(int base, const std::string& baseHost, const std::string& rel, OwnLinks own, std::string* link) {
+int OpenFolderBelow(int base, const std::string& baseHost, const std::string& rel, OwnLinks own, std::string* link,
+                    NotAFolder* notFolder) {
   if (link) link->clear();
+  if (notFolder) *notFolder = NotAFolder{};
   int at = fcntl(base, F_DUPFD_CLOEXEC, 0);
   for (size_t from = 0; at >= 0 && from < rel.size();) {
     size_t end = rel.find('/', from);
@@ -114,6 +117,7 @@ int OpenFolderBelow(int base, const std::string& baseHost, const std::string& re
     }
     if (!S_ISDIR(st.st_mode)) {
       close(next);
+      if (notFolder) *notFolder = {rel.substr(0, end), (unsigned)st.st_mode};
       errno = ENOTDIR;
       return -1;
     }
@@ -397,12 +401,16 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
     subRel += (subRel.empty() ? "" : "\\") + part;  // as the caller spelled it
   }
   std::string link;
-  Fd start(OpenFolder(subHost, &link));
+  NotAFolder notFolder;
+  Fd start(OpenFolderBelow(fd_, host_, subHost, OwnLinks::Followed, &link, &notFolder));
   if (start.fd < 0) {
-    if (!link.empty()) {
-      // The link's path below the held folder, in the suite's spelling.
+    // A link, or something that is no folder (a file, a FIFO), where a folder on the way to
+    // sub or sub itself should stand is listed as what it is; nothing below it.
+    const std::string& at = !link.empty() ? link : notFolder.rel;
+    if (!at.empty()) {
+      // Its path below the held folder, in the suite's spelling.
       size_t depth = 0;
-      for (char c : link) depth += c == '/';
+      for (char c : at) depth += c == '/';
       std::string rel, name;
       size_t n = 0;
       for (const std::string& p : SplitSuitePath(subRel)) {
@@ -410,7 +418,10 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
         rel += (rel.empty() ? "" : "\\") + p;
         name = p;
       }
-      out.push_back({rel, Entry::Link, name, true});
+      const Entry::Kind kind = !link.empty()                 ? Entry::Link
+                               : S_ISREG(notFolder.mode)     ? Entry::FileForFolder
+                                                             : Entry::Odd;
+      out.push_back({rel, kind, name, true});
     }
     return false;
   }
@@ -465,6 +476,10 @@ bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std
       struct stat st;
       if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
       const bool folder = S_ISDIR(st.st_mode);
+      // A swap's folder of copies beside its targets (a conversion's or a restore's, staged
+      // from another file system) holds the swap's copies and the old files it moved aside
+      // until its cleanup took it away: ours, not data, whatever reads the folder meanwhile.
+      if (folder && staged::IsNearName(nm) && staged::ListedAsFolderOfCopies(st.st_dev, st.st_ino)) continue;
       const Entry::Kind kind = S_ISREG(st.st_mode) || folder ? Entry::File : S_ISLNK(st.st_mode) ? Entry::Link : Entry::Odd;
       found.push_back({Utf8ToSjis(nm), nm, folder, kind, S_ISREG(st.st_mode) ? (int64_t)st.st_size : -1,
                        (uint64_t)st.st_dev, (uint64_t)st.st_ino});

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -250,6 +251,9 @@ std::string EntryName(const std::string& stageHost);
 std::string EntryPath(const std::string& list, const std::string& stageHost);
 // Whether fd is still the file at path (an entry removed and made anew is another file).
 bool SameEntry(int fd, const std::string& path);
+// Whether the folder (device and inode) is the folder of copies of a swap on the user's list:
+// one under way, or one that stood and waits for its removal.
+bool ListedAsFolderOfCopies(uint64_t device, uint64_t inode);
 
 // What an entry says of its swap: the staging folder, the folder of copies ("" when none) and
 // the lock files (host paths, in the order they are taken) that protect the swap's files.

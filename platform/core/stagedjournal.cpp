@@ -2,6 +2,7 @@
 // its first rename (stagedreplace.cpp); the put-back reads them back, as outside input, at a
 // program's start and at the next Begin() of the staging folder (stagedputback.cpp). Also the
 // staging folder's lock, which a replace and a put-back of the same folder both take.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -312,6 +313,24 @@ std::string EntryName(const std::string& stageHost) {
   return name;
 }
 std::string EntryPath(const std::string& list, const std::string& stageHost) { return list + "/" + EntryName(stageHost); }
+
+bool ListedAsFolderOfCopies(uint64_t device, uint64_t inode) {
+  const std::string list = SwapListHost();
+  DIR* d = list.empty() ? nullptr : opendir(list.c_str());
+  if (!d) return false;
+  bool listed = false;
+  for (dirent* e; !listed && (e = readdir(d));) {
+    if (std::string(e->d_name) == "." || std::string(e->d_name) == "..") continue;
+    Fd fd(openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat est, nst;
+    if (!fd.ok() || fstat(fd.get(), &est) != 0 || !S_ISREG(est.st_mode) || est.st_uid != geteuid()) continue;
+    EntryText entry;
+    listed = ReadEntry(fd.get(), entry) && !entry.near.empty() && lstat(entry.near.c_str(), &nst) == 0 &&
+             S_ISDIR(nst.st_mode) && (uint64_t)nst.st_dev == device && (uint64_t)nst.st_ino == inode;
+  }
+  closedir(d);
+  return listed;
+}
 
 // Whether fd is still the file at path (an entry removed and made anew is another file).
 bool SameEntry(int fd, const std::string& path) {

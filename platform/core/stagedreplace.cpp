@@ -741,6 +741,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   struct Item {
     std::string target, staged;  // host paths
     bool targetExists;
+    bool tree = false;
+    std::string folder;  // the target's folder, or the nearest one above it that exists
   };
   std::vector<Item> items;
   items.reserve(entries_.size());
@@ -756,6 +758,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     std::string dir;
     dev_t dev;
     if (!look.ExistingAncestor(HostParent(it.target), dir, dev)) return Fail("a target's folder is missing", e.target);
+    it.tree = e.tree;
+    it.folder = dir;
     if (nearBase.empty()) {
       nearBase = dir;
       targetDev = dev;
@@ -869,6 +873,22 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       }
     }
     steps.push_back({'N', work, {}});
+  }
+  // A file put in place has what a file a program saves there is given by its folder (one an
+  // office shares: its group, the ACL it passes on), whichever folder it was staged in. Given
+  // to the staged file, the user's alone until it is renamed into place.
+  {
+    std::unordered_map<std::string, bool> passesOn;
+    for (const Item& it : items) {
+      if (it.staged.empty() || it.tree) continue;
+      auto known = passesOn.find(it.folder);
+      if (known == passesOn.end()) known = passesOn.emplace(it.folder, FolderPassesOn(it.folder)).first;
+      if (known->second && !GiveWhatTheParentPassesOn(it.staged, it.folder)) {
+        const std::string why = std::string("the folder's group and ACL cannot be given: ") + std::strerror(errno);
+        if (!near.empty()) DropNear(near);
+        return Fail(why, SuitePath(it.target));
+      }
+    }
   }
   const std::string hold = HostJoin(work, "hold");
   if (mkdir(hold.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -1120,27 +1140,58 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   return true;
 }
 
-bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
-  detail::staged::Fd parent = detail::staged::OpenDirNoFollow(parentHost);
-  if (!parent.ok()) return true;  // the rename into it fails and says so
+namespace {
+// The folder held (O_PATH), its set-group bit and the ACL it passes on ("" none).
+struct PassedOn {
+  detail::staged::Fd folder;
+  bool setGroup = false;
+  gid_t group = 0;
+  std::string acl;
+};
+bool ReadWhatAFolderPassesOn(const std::string& host, PassedOn& p) {
+  p.folder = detail::staged::OpenDirNoFollow(host);
+  if (!p.folder.ok()) return false;
   struct stat pst {};
-  if (fstat(parent.get(), &pst) != 0) return false;
+  if (fstat(p.folder.get(), &pst) != 0) return false;
+  p.setGroup = (pst.st_mode & S_ISGID) != 0;
+  p.group = pst.st_gid;
   char acl[4096];
   // The folder is held without being opened for reading: its attributes are reached through it.
-  const std::string held = "/proc/self/fd/" + std::to_string(parent.get());
+  const std::string held = "/proc/self/fd/" + std::to_string(p.folder.get());
   const ssize_t n = getxattr(held.c_str(), "system.posix_acl_default", acl, sizeof acl);
-  if (!(pst.st_mode & S_ISGID) && n <= 0) return true;
-  detail::staged::Fd dir(open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (n > 0) p.acl.assign(acl, (size_t)n);
+  return true;
+}
+}  // namespace
+
+bool FolderPassesOn(const std::string& folderHost) {
+  PassedOn p;
+  return ReadWhatAFolderPassesOn(folderHost, p) && (p.setGroup || !p.acl.empty());
+}
+
+bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
+  PassedOn p;
+  if (!ReadWhatAFolderPassesOn(parentHost, p)) return !p.folder.ok();  // missing: the rename into it fails and says so
+  if (!p.setGroup && p.acl.empty()) return true;
+  detail::staged::Fd fd(open(made.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
-  if (!dir.ok() || fstat(dir.get(), &st) != 0) return false;
-  if ((pst.st_mode & S_ISGID) && st.st_gid != pst.st_gid && fchown(dir.get(), (uid_t)-1, pst.st_gid) != 0) return false;
-  if (n > 0 && (fsetxattr(dir.get(), "system.posix_acl_default", acl, (size_t)n, 0) != 0 ||
-                fsetxattr(dir.get(), "system.posix_acl_access", acl, (size_t)n, 0) != 0))
+  if (!fd.ok() || fstat(fd.get(), &st) != 0) return false;
+  const bool folder = S_ISDIR(st.st_mode);
+  if (!folder && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
     return false;
-  // After the group and the ACL, which set the mode bits the ACL gives; a change of group may
-  // have cleared the set-group bit.
-  if ((pst.st_mode & S_ISGID) && (fstat(dir.get(), &st) != 0 || fchmod(dir.get(), (st.st_mode & 0777) | S_ISGID) != 0))
+  }
+  if (p.setGroup && st.st_gid != p.group && fchown(fd.get(), (uid_t)-1, p.group) != 0) return false;
+  // A folder passes its ACL on as its own and as the one it passes on; a file takes it as its
+  // own, its mode then masking it as the mode a file is made with does.
+  if (!p.acl.empty() && ((folder && fsetxattr(fd.get(), "system.posix_acl_default", p.acl.data(), p.acl.size(), 0) != 0) ||
+                         fsetxattr(fd.get(), "system.posix_acl_access", p.acl.data(), p.acl.size(), 0) != 0))
     return false;
+  // After the group and the ACL: a change of group may have cleared the set-group bit of a
+  // folder, and the ACL the mode bits of a file.
+  if (folder && p.setGroup && (fstat(fd.get(), &st) != 0 || fchmod(fd.get(), (st.st_mode & 0777) | S_ISGID) != 0))
+    return false;
+  if (!folder && !p.acl.empty() && fchmod(fd.get(), st.st_mode & 07777) != 0) return false;
   return true;
 }
 

@@ -2,7 +2,8 @@
 // entries to make below the walked folder (files, folders, links to anywhere, FIFOs) with
 // names of any bytes. Whatever they made, the walk ends, takes only regular files as files,
 // never lists what lies below a link, leaves the lock files out, and every file it takes
-// opens from the held folder without waiting.
+// opens from the held folder without waiting; a walk below a file or a FIFO lists nothing
+// below it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) std::abort();
     }
     if (FILE* f = held.Open(kWalked + e.rel)) std::fclose(f);
+  }
+  // A walk of a folder below what is no folder (a file, a FIFO) lists nothing below it, and
+  // what stands in the way at most once.
+  for (const plat::HeldFolder::Entry& e : out) {
+    if (!e.spelled || (e.kind != plat::HeldFolder::Entry::File && e.kind != plat::HeldFolder::Entry::Odd)) continue;
+    std::vector<plat::HeldFolder::Entry> below;
+    if (held.Walk(e.rel + "\\x", [](const std::string&) { return true; }, true, {}, below)) std::abort();
+    if (below.size() > 1 || (below.size() == 1 && below[0].kind == plat::HeldFolder::Entry::File)) std::abort();
   }
   return 0;
 }

@@ -405,6 +405,8 @@ std::vector<std::string> ConvRun::ListSource(const std::string& pattern) {
       SkipLink(path);
     else if (e.kind == plat::HeldFolder::Entry::Odd)
       SkipOdd(path);
+    else if (e.kind == plat::HeldFolder::Entry::FileForFolder)
+      SkipUnreadable(path);  // as a folder at a file's place is
     else if (e.kind != plat::HeldFolder::Entry::File || !e.spelled || !IsPlainName(e.name))
       Skip(folder + e.name + " (名前が使えません)");
     else
@@ -626,7 +628,8 @@ bool ConvRun::Commit() {
   }
   // A folder the conversion makes (a tree where none stood, the folders below each tree) is
   // made as a folder made in its parent would be: in a data folder the office shares, the
-  // office's group, set-group bit and ACLs.
+  // office's group, set-group bit and ACLs; a file in a tree as a file saved there would be.
+  std::unordered_map<std::string, bool> passesOn;
   for (const StagedTree& t : trees_) {
     std::string failed;
     if (!t.replaces) {
@@ -637,10 +640,13 @@ bool ConvRun::Commit() {
     }
     std::error_code ec;
     for (std::filesystem::recursive_directory_iterator it(t.host, ec), end; failed.empty() && !ec && it != end;
-         it.increment(ec))
-      if (it->is_directory(ec) && !it->is_symlink(ec) &&
-          !plat::GiveWhatTheParentPassesOn(it->path().string(), it->path().parent_path().string()))
-        failed = it->path().string();
+         it.increment(ec)) {
+      if (it->is_symlink(ec) || !(it->is_directory(ec) || it->is_regular_file(ec))) continue;
+      const std::string parent = it->path().parent_path().string();
+      auto known = passesOn.find(parent);
+      if (known == passesOn.end()) known = passesOn.emplace(parent, plat::FolderPassesOn(parent)).first;
+      if (known->second && !plat::GiveWhatTheParentPassesOn(it->path().string(), parent)) failed = it->path().string();
+    }
     if (!failed.empty()) {
       stopDetail_ = std::string(std::strerror(errno)) + " " + failed;
       return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");

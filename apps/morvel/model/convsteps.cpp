@@ -259,11 +259,10 @@ bool ConvertTradeMasters(ConvRun& run, const MasterStep& step) {
 
 bool KeepTargetMasters(ConvRun& run, const std::string& target, const std::string& source,
                        const char* const* patterns, size_t count) {
-  // A folder that is not there holds no masters: it is not listed once per pattern (most
-  // trade folders of an older installation are missing).
-  if (plat::IsDirectory(source))
-    for (size_t i = 0; i < count; ++i)
-      if (!run.ListSource(source + patterns[i]).empty()) return false;
+  // Each listing goes through the walk of the folder, which names what stands in its place
+  // when that is no folder (a FIFO, a link); a folder that is not there lists nothing.
+  for (size_t i = 0; i < count; ++i)
+    if (!run.ListSource(source + patterns[i]).empty()) return false;
   // Nothing to say where the target has no masters either.
   if (!plat::IsDirectory(target)) return true;
   for (size_t i = 0; i < count; ++i)

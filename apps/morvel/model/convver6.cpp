@@ -52,6 +52,10 @@ bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool 
       run.SkipOdd(from);
       continue;
     }
+    if (e.kind == plat::HeldFolder::Entry::FileForFolder) {
+      run.SkipUnreadable(from);
+      continue;
+    }
     const std::vector<std::string> parts = plat::SplitSuitePath(e.rel);
     if (e.kind == plat::HeldFolder::Entry::Unnamed || !e.spelled || !IsPlainName(e.name) ||
         !std::all_of(parts.begin(), parts.end(), IsPlainName)) {

@@ -29,6 +29,7 @@
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/filelock.h"
+#include "plat/files.h"
 #include "plat/stagedreplace.h"
 #include "tirnel3/datalockfiles.h"
 
@@ -61,9 +62,10 @@ int Convert(int version, ConvReport* report) {
 class OtherUsersTest : public MorvelTest {
  protected:
   // What the other user puts at a place: a FIFO, a link to the user's private file, a socket,
-  // a link that leads to itself.
-  enum class Kind { Fifo, Link, Socket, Loop };
+  // a link that leads to itself, a plain file (where a folder should be).
+  enum class Kind { Fifo, Link, Socket, Loop, File };
   static const char* Named(Kind k) {
+    if (k == Kind::File) return " (読めません)";
     return k == Kind::Fifo || k == Kind::Socket ? " (通常のファイルではありません)" : " (リンクのため変換しません)";
   }
   // The other user puts a FIFO (fifo) or a link to the user's private C:\PRIV\mail.txt at
@@ -89,6 +91,10 @@ class OtherUsersTest : public MorvelTest {
                   case Kind::Link:
                     return symlink((linkTo.empty() ? priv : priv + "/" + linkTo).c_str(), at.c_str()) == 0 ? 0 : 1;
                   case Kind::Loop: return symlink(at.c_str(), at.c_str()) == 0 ? 0 : 1;
+                  case Kind::File: {
+                    const int fd = open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                    return fd >= 0 && close(fd) == 0 ? 0 : 1;
+                  }
                   case Kind::Socket: {
                     const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
                     struct sockaddr_un addr {};
@@ -138,10 +144,11 @@ class OtherUsersTest : public MorvelTest {
 };
 
 // Another user who may write a folder of the old installation puts a FIFO, a link, a socket or
-// a link to itself at a file the conversion reads, of every version and at every depth, or in
-// place of a folder on the way: the conversion never waits, reads nothing of the user's
-// private files through a link, names what it met at a file's place and lets the new data's
-// locks go.
+// a link to itself at a file the conversion reads, of every version and at every depth, or
+// one of those or a plain file in place of a folder it reads: the conversion never waits,
+// reads nothing of the user's private files through a link, names what it met and lets the
+// new data's locks go. The layout folder's sub-folders are none of the conversion's (a layout
+// group is a name in layout.ini): what stands there is not read, nor said.
 TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
   struct Place {
@@ -158,16 +165,18 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       {5, "LAYOUT\\本社"},       {4, "DATA\\見積"},               {3, "DATA\\見積"},
       {2, "DATA\\見積"},
   };
-  const Kind kinds[] = {Kind::Fifo, Kind::Link, Kind::Socket, Kind::Loop};
-  const char* const kindNames[] = {" FIFO", " link", " socket", " loop"};
+  const Kind kinds[] = {Kind::Fifo, Kind::Link, Kind::Socket, Kind::Loop, Kind::File};
+  const char* const kindNames[] = {" FIFO", " link", " socket", " loop", " file"};
   for (const Place& p : places) {
+    // At a folder's place, a link leads to the user's private folder.
+    const bool folder = std::string(p.at).find('.') == std::string::npos;
+    const bool read = std::string(p.at).rfind("LAYOUT\\", 0) != 0 || !folder;
     for (const Kind kind : kinds) {
+      if (kind == Kind::File && !folder) continue;
       SCOPED_TRACE(std::to_string(p.version) + " " + p.at + kindNames[(int)kind]);
       TearDown();
       SetUp();
       ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(p.version), p.version));
-      // At a folder's place, a link leads to the user's private folder.
-      const bool folder = std::string(p.at).find('.') == std::string::npos;
       ASSERT_NO_FATAL_FAILURE(PutAt(p.at, kind, folder ? "" : "mail.txt"));
       ConvReport report;
       bool inTime = false;
@@ -176,10 +185,15 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       EXPECT_EQ(result, 1) << report.stopped;
       std::string failures;
       for (const std::string& f : report.failures) failures += f + "\n";
-      // A file's place names what stood there; at a folder's place nothing is read through it
-      // or waited on.
+      // What stood at a place the conversion reads is named, once.
       const std::string named = std::string(kSource) + p.at + Named(kind);
-      if (!folder) EXPECT_NE(failures.find(named), std::string::npos) << failures;
+      const size_t at = failures.find(named);
+      if (read) {
+        EXPECT_NE(at, std::string::npos) << failures;
+        if (at != std::string::npos) EXPECT_EQ(failures.find(named, at + 1), std::string::npos) << failures;
+      } else {
+        EXPECT_EQ(failures.find(std::string(kSource) + p.at), std::string::npos) << failures;
+      }
       EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
       // Every lock of the new data is let go with the conversion's end.
       for (const std::string& lock : DataLockNames()) {
@@ -290,6 +304,47 @@ TEST_F(OtherUsersTest, TheOldSettingsSwappedWhileTheyAreReadAreNotReadAgain) {
   }
 }
 
+// Another user puts a link to the user's private file, or a FIFO, in place of a file of the old
+// data folder after the conversion's walk listed it and before its copy opens it (held at the
+// copy's open of the file before it): the copy follows no link and waits on no FIFO, names it,
+// and the run ends with the other files copied.
+TEST_F(OtherUsersTest, AFileExchangedBetweenTheWalkAndTheCopyIsNamedNeverFollowed) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  for (const Kind kind : {Kind::Link, Kind::Fifo}) {
+    SCOPED_TRACE(kind == Kind::Link ? "link" : "FIFO");
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(6), 6));
+    Put(std::string(kSource) + "DATA\\aa.txt", "first");
+    Put(std::string(kSource) + "DATA\\ab.txt", "second");
+    Put(std::string(kSource) + "DATA\\ac.txt", "third");
+    const std::string first = Host(std::string(kSource) + "DATA\\aa.txt");
+    bool exchanged = false;
+    // The walk is done once the copies open their files, in the walk's order.
+    OpenGate gate(
+        first,
+        [&] {
+          PutAt("DATA\\ab.txt", kind);
+          exchanged = !HasFailure();
+        },
+        first);
+    if (!gate.WhyNot().empty()) GTEST_SKIP() << gate.WhyNot();
+    ConvReport report;
+    bool inTime = false;
+    const int result = ConvertInTime(6, "DATA\\ab.txt", &report, &inTime);
+    EXPECT_TRUE(exchanged);
+    EXPECT_TRUE(inTime) << "the copy waited on the FIFO put in place of a walked file";
+    EXPECT_EQ(result, 1) << report.stopped;
+    std::string failures;
+    for (const std::string& f : report.failures) failures += f + "\n";
+    EXPECT_NE(failures.find(std::string(kSource) + "DATA\\ab.txt" + Named(kind)), std::string::npos) << failures;
+    EXPECT_EQ(PrivateTaken(), std::vector<std::string>{});
+    EXPECT_EQ(Get("C:\\NEW\\DATA\\aa.txt"), "first");
+    EXPECT_EQ(Get("C:\\NEW\\DATA\\ac.txt"), "third");
+    EXPECT_FALSE(plat::FileExists("C:\\NEW\\DATA\\ab.txt"));
+  }
+}
+
 // The office shares the data folder's holders with its group (set-group folders the group
 // may write, a colleague's ACL): the holders the conversion replaces keep their group, mode,
 // set-group bit and ACLs, and a folder below one is made as the holder makes its folders, on
@@ -325,9 +380,19 @@ TEST_F(OtherUsersTest, HoldersSharedWithTheGroupStaySharedAfterTheConversion) {
       EXPECT_EQ(st.st_gid, office) << holder;
       EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\" + holder)), sharing[holder]) << holder;
     }
-    // A folder below a holder is made as the holder makes its folders.
+    // A folder below a holder is made as the holder makes its folders, a file in it as a file
+    // saved there is.
     EXPECT_EQ(Get(std::string(target) + "DATA\\見積\\0604\\x.txt"), "drawing");
     EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604")), sharing["見積"]);
+    ASSERT_TRUE(plat::WriteWholeFile(std::string(target) + "DATA\\見積\\0604\\saved.txt", "saved"));
+    struct stat x {};
+    ASSERT_EQ(stat(Host(std::string(target) + "DATA\\見積\\0604\\x.txt").c_str(), &x), 0);
+    const std::string saved = plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604\\saved.txt"));
+    // Compared as the mode a save keeps (the file's own) gives it.
+    ASSERT_EQ(chmod(Host(std::string(target) + "DATA\\見積\\0604\\saved.txt").c_str(), x.st_mode & 07777), 0);
+    EXPECT_EQ(plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604\\x.txt")),
+              plat::test::SharingOf(Host(std::string(target) + "DATA\\見積\\0604\\saved.txt")))
+        << "saved anew: " << saved;
   }
   // The folder of copies beside the data goes on the cleaner's thread: gone before the test's.
   plat::FinishStagedCleanups();

@@ -470,7 +470,7 @@ bool FilesBelow(const std::string& folder, SysWork* work, std::vector<std::strin
   held.Walk("", [](const std::string&) { return true; }, true, {}, entries);
   if (held.stopped()) return false;
   for (const plat::HeldFolder::Entry& e : entries)
-    if (e.kind != plat::HeldFolder::Entry::Unnamed) out.push_back(e.rel);
+    if (e.kind != plat::HeldFolder::Entry::Unnamed && e.kind != plat::HeldFolder::Entry::FileForFolder) out.push_back(e.rel);
   return true;
 }
 

@@ -1030,6 +1030,55 @@ TEST_F(SysArchiveTest, FoldersSharedWithTheOfficeKeepTheirSharing) {
   same("the year's restore");
 }
 
+// The files a restore, its undo and a year's restore put into the data folders the office
+// shares (2775, an ACL for a colleague passed on, umask 002) are shared as a file the suite's
+// programs save anew there is: the folder's group, a mode the group may write, the ACL the
+// folder passes on. Colleagues go on saving over them.
+TEST_F(SysArchiveTest, FilesARestorePutsInSharedFoldersAreSharedAsANewlySavedOne) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const plat::test::WithUmask sharedWork(002);
+  const std::vector<std::string> folders = {kData, kMitu, kSeikyu, kTanpyo};
+  std::map<std::string, std::string> fresh;
+  for (const std::string& f : folders) {
+    if (!plat::test::ShareWithGroup(Host(f))) GTEST_SKIP() << "no ACLs here: " << f;
+    // What a save gives a new file there.
+    ASSERT_TRUE(plat::WriteWholeFile(f + "fresh.txt", "new"));
+    fresh[f] = plat::test::SharingOf(Host(f + "fresh.txt"));
+    struct stat st {};
+    ASSERT_EQ(stat(Host(f + "fresh.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, plat::test::kOtherUid) << f;
+    ASSERT_TRUE(DeleteFile((f + "fresh.txt").c_str()));
+  }
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {kData, "06.grp"}, {kData, "07.grp"}, {kMitu, "060101a1.dt1"}, {kMitu, "070101a1.dt1"},
+      {kSeikyu, "060202a1.dt1"}, {kTanpyo, "060303a1.dt1"}};
+  for (const auto& [folder, name] : files) ASSERT_TRUE(plat::WriteWholeFile(folder + name, "saved " + name));
+  auto shared = [&](const char* after) {
+    for (const auto& [folder, name] : files)
+      EXPECT_EQ(plat::test::SharingOf(Host(folder + name)), fresh[folder]) << folder << name << " after " << after;
+  };
+  shared("the saves");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  ASSERT_TRUE(plat::WriteWholeFile(std::string(kMitu) + "060101a1.dt1", "changed"));
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "saved 060101a1.dt1");
+  shared("the restore");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1) << Last();
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  shared("the undo");
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1) << Last();
+  answers.assign(8, IDYES);
+  ASSERT_EQ(SysRestoreDataByYear(c, 2006), 1) << Last();
+  plat::FinishStagedCleanups();
+  shared("the year's restore");
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);
@@ -1120,6 +1169,52 @@ TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack
   asked.clear();
   EXPECT_EQ(SysUndoRestore(c, IDC_SYS_JISHA, true), 0);
   EXPECT_TRUE(asked.empty());
+}
+
+// With the work folder on another file system (in memory), a restore's swap copies what it
+// staged into a folder beside the data, inside the data folder, where the files it replaced
+// wait for their removal on a thread of their own. A save made meanwhile archives the data
+// alone: that folder is the swap's, and a restore of the save would bring it back as data.
+TEST_F(SysArchiveTest, TheSwapsFolderOfCopiesInTheDataFolderIsNoDataForASaveMadeBeforeItIsGone) {
+  char shm[] = "/dev/shm/uldra-work-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  struct stat there {}, data {};
+  ASSERT_EQ(stat(shm, &there), 0);
+  ASSERT_EQ(stat(Host(kData).c_str(), &data), 0);
+  if (there.st_dev == data.st_dev) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is on the file system of the test's folders";
+  }
+  setenv("XDG_DATA_HOME", shm, 1);
+  DataTree();
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  const std::string first = Get("A:\\data1.lzh");
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  answers.assign(4, IDYES);
+  // The cleanup waits until the test lets it go.
+  plat::test::SlowStagedCleanups(-1);
+  ASSERT_EQ(SysRestoreData(c), 1) << Last();
+  auto copiesFolders = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Host(kData)))
+      if (e.path().filename().string().rfind(".staged-", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  };
+  ASSERT_EQ(copiesFolders().size(), 1u) << "no folder of copies beside the data while its cleanup waits";
+  DeleteFile("A:\\data1.lzh");
+  answers.assign(4, IDYES);
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  const std::string second = Get("A:\\data1.lzh");
+  // The member names stand in the archive's headers as they are.
+  EXPECT_NE(second.find("060101a1.dt1"), std::string::npos);
+  EXPECT_EQ(second.find(".staged-"), std::string::npos) << "the swap's folder of copies was saved as data";
+  EXPECT_EQ(first.find(".staged-"), std::string::npos);
+  EXPECT_EQ(copiesFolders().size(), 1u) << "the folder of copies went before the save";
+  plat::test::SlowStagedCleanups(0);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(copiesFolders(), std::vector<std::string>{});
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+  fs::remove_all(shm);
 }
 
 TEST_F(SysArchiveTest, RestoreJoinsVolumesAndRefusesAWholeArchiveBesideThem) {

@@ -31,6 +31,7 @@ std::string Shown(const std::vector<Entry>& entries) {
     if (e.kind == Entry::Link) s += "(link)";
     if (e.kind == Entry::Odd) s += "(odd)";
     if (e.kind == Entry::Unnamed) s += "(unnamed)";
+    if (e.kind == Entry::FileForFolder) s += "(file)";
   }
   return s;
 }
@@ -130,6 +131,34 @@ TEST(HeldFolderWalkTest, TheTickComesEveryFewHundredNamesOfABigFolder) {
   entries.clear();
   EXPECT_FALSE(held.Walk("", All, true, {}, entries));
   EXPECT_TRUE(held.stopped());
+}
+
+// What stands where the walk's folder, or a folder on its way, should be and is no folder (a
+// plain file, a FIFO, a socket) is listed by what it is, with the path the caller gave it, and
+// nothing is walked; a folder that is not there lists nothing.
+TEST(HeldFolderWalkTest, WhatStandsWhereTheFolderShouldIsNamedByKind) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\D\\file", "x");
+  suite.Write("C:\\D\\real\\a.dt1", "a");
+  const std::string d = suite.host("C:\\D");
+  ASSERT_EQ(mkfifo((d + "/fifo").c_str(), 0600), 0);
+  ASSERT_NO_FATAL_FAILURE(MakeSocket(d + "/sock"));
+  struct Case {
+    const char* sub;
+    bool walked;
+    const char* shown;
+  } cases[] = {
+      {"real\\", true, "real\\a.dt1"},  {"FILE\\", false, "FILE(file)"},    {"fifo", false, "fifo(odd)"},
+      {"sock\\", false, "sock(odd)"},    {"file\\x\\", false, "file(file)"}, {"fifo\\x\\y", false, "fifo(odd)"},
+      {"none\\", false, ""},              {"none\\x\\", false, ""},
+  };
+  plat::HeldFolder held("C:\\D\\");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sub);
+    std::vector<Entry> out;
+    EXPECT_EQ(held.Walk(c.sub, All, true, {}, out), c.walked);
+    EXPECT_EQ(Shown(out), c.shown);
+  }
 }
 
 // A folder named on the way that is a link is followed only where the user alone could have

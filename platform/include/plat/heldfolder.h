@@ -71,8 +71,9 @@ class HeldFolder {
   // what it is. A link or an odd entry is never followed or opened.
   struct Entry {
     // Unnamed: a folder whose name holds a separator, which no suite path can spell: listed
-    // with `recurse`, never walked.
-    enum Kind { File, Link, Odd, Unnamed };
+    // with `recurse`, never walked. FileForFolder: a regular file where the walk's folder
+    // `sub`, or a folder on its way, should stand (never read as the folder's files).
+    enum Kind { File, Link, Odd, Unnamed, FileForFolder };
     std::string rel;
     Kind kind = File;
     std::string name;      // the last part of rel, as the folder spells it in Shift-JIS
@@ -90,10 +91,11 @@ class HeldFolder {
   // with `recurse`, those of every folder below it, folder by folder in name order. Links and
   // odd entries (FIFOs, sockets, devices) are listed by kind: those whose names `take`
   // accepts, and with `recurse` every folder link. A folder on the way to `sub` that is a link
-  // not the user's alone is listed as a Link, and nothing below it. `leaveOut`: paths below
+  // not the user's alone is listed as a Link, and nothing below it; one that is no folder as
+  // an Odd entry (a FIFO, a socket, a device) or a FileForFolder. `leaveOut`: paths below
   // the held folder (ASCII letters folded) never listed, whatever they are: the lock files.
-  // False when `sub` is no folder that can be opened (then nothing is listed but a link on
-  // the way).
+  // False when `sub` is no folder that can be opened (then nothing is listed but what stands in
+  // its way).
   bool Walk(const std::string& sub, const std::function<bool(const std::string& name)>& take, bool recurse,
             const std::vector<std::string>& leaveOut, std::vector<Entry>& out);
 

@@ -247,14 +247,18 @@ class PutBackView {
 };
 int RecoverInterruptedSwaps(bool* left = nullptr, PutBackView* view = nullptr);
 
-// A folder made away from where it will stand (staged, then renamed into place) given what a
-// folder made in the folder `parentHost` would have had from it, which may be a folder the
-// user shares with an office: the parent's group and set-group bit where it has that bit, and
-// the ACL it passes on to what is made in it, as the folder's own and as the one it passes on.
+// A folder or a file made away from where it will stand (staged, then renamed into place)
+// given what one made in the folder `parentHost` would have had from it, which may be a folder
+// the user shares with an office: the parent's group where it has the set-group bit (and that
+// bit, for a folder), and the ACL it passes on to what is made in it: a folder's own and the
+// one it passes on; a file's own, masked by the file's mode as a file made with that mode is.
 // Both host paths; the parent is reached without a link. False with errno when it cannot be
-// given. The swap does it for the folders it makes for targets; a caller that stages a folder
-// tree does it for the folders below the tree's top.
+// given. The swap does it for the folders it makes for targets and the files it puts in
+// place; a caller that stages a folder tree does it for what lies below the tree's top.
 bool GiveWhatTheParentPassesOn(const std::string& madeHost, const std::string& parentHost);
+// Whether a folder (host path) passes anything on to what is made in it: a set-group bit or
+// an ACL.
+bool FolderPassesOn(const std::string& folderHost);
 // What the put-backs of this program have to tell the user is said in boxes, never while a
 // put-back runs (it holds the data's locks, and Begin() may run beside the window thread):
 // a swap that could not be put back (what stands in the way, where the old files wait, that a
@@ -284,7 +288,8 @@ namespace plat::test {
 // begins. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
 // Makes each cleanup left to its own thread begin ms milliseconds later, as the removal of a
-// big office's old files takes. 0 turns it off.
+// big office's old files takes. 0 turns it off. A negative ms holds each cleanup left to its
+// thread from now on until the slowing is turned off (0 or another ms).
 void SlowStagedCleanups(int ms);
 // How many cleanups left to their own threads have not yet removed their staging folders.
 int StagedCleanupsRunning();

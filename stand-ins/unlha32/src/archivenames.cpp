@@ -420,7 +420,7 @@ bool CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
             entries);
   if (held.stopped()) return false;
   for (const plat::HeldFolder::Entry& e : entries)
-    if (e.kind != plat::HeldFolder::Entry::Unnamed)
+    if (e.kind != plat::HeldFolder::Entry::Unnamed && e.kind != plat::HeldFolder::Entry::FileForFolder)
       out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
                      e.kind == plat::HeldFolder::Entry::Odd, e.size, folder, e.device, e.inode, e.spelled});
   return true;
