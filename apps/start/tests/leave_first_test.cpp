@@ -122,14 +122,16 @@ class LeaveFirstTest : public StartFixture {
     return xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
                      "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
   }
-  // The box drawn as the user sees it: its bar (24, 18, 136 x 12 of its 187 x 52) shows the
-  // box's grey, blue where the work has gone (not yet drawn, it shows black or the launcher
-  // beneath). Waits up to a minute.
+  // The box drawn as the user sees it: the box's grey below its bar (24, 18, 136 x 12 of its
+  // 187 x 52), and the bar white, blue where the work has gone (not yet drawn, the box shows
+  // black or the launcher's white beneath). Waits up to a minute.
   bool BarDrawn(const std::string& box, int width, int height) {
     return plat::test::WaitUntil([&] {
-      unsigned rgb = 0;
-      return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
-             (rgb == RGB(240, 240, 240) || rgb == RGB(0, 0, 255));
+      unsigned below = 0, bar = 0;
+      return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 33 / 52, &below) &&
+             below == RGB(240, 240, 240) &&
+             plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &bar) &&
+             (bar == RGB(255, 255, 255) || bar == RGB(0, 0, 255));
     }, 60000);
   }
   bool Shown(const char* title) {
