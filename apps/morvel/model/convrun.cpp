@@ -626,29 +626,47 @@ bool ConvRun::Commit() {
       return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
     }
   }
+  WorkProgress* work = status_.work;
+  // Both run beside the window thread while the progress stays painted; unseen, here.
+  const auto beside = [work](const std::function<bool()>& step, const BesideProgress* progress = nullptr) {
+    return work ? RunBeside(work, step, progress) : step();
+  };
   // A folder the conversion makes (a tree where none stood, the folders below each tree) is
   // made as a folder made in its parent would be: in a data folder the office shares, the
   // office's group, set-group bit and ACLs; a file in a tree as a file saved there would be.
+  // Below a top that passes nothing on (in a work folder that passes nothing on either),
+  // nothing the copies made does: the tree is not walked then.
   std::unordered_map<std::string, bool> passesOn;
   for (const StagedTree& t : trees_) {
     std::string failed;
+    int failedErrno = 0;
     if (!t.replaces) {
       const std::string parent = plat::HostPath(WithoutTrailingSeparator(t.target));
       const size_t cut = parent.rfind('/');
-      if (cut != std::string::npos && cut > 0 && !plat::GiveWhatTheParentPassesOn(t.host, parent.substr(0, cut)))
+      if (cut != std::string::npos && cut > 0 && !plat::GiveWhatTheParentPassesOn(t.host, parent.substr(0, cut))) {
         failed = t.host;
+        failedErrno = errno;
+      }
     }
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(t.host, ec), end; failed.empty() && !ec && it != end;
-         it.increment(ec)) {
-      if (it->is_symlink(ec) || !(it->is_directory(ec) || it->is_regular_file(ec))) continue;
-      const std::string parent = it->path().parent_path().string();
-      auto known = passesOn.find(parent);
-      if (known == passesOn.end()) known = passesOn.emplace(parent, plat::FolderPassesOn(parent)).first;
-      if (known->second && !plat::GiveWhatTheParentPassesOn(it->path().string(), parent)) failed = it->path().string();
-    }
+    const std::string workFolder = std::filesystem::path(t.host).parent_path().string();
+    if (failed.empty() && (plat::FolderPassesOn(t.host) || plat::FolderPassesOn(workFolder)))
+      beside([&] {
+        std::error_code ec;
+        for (std::filesystem::recursive_directory_iterator it(t.host, ec), end; failed.empty() && !ec && it != end;
+             it.increment(ec)) {
+          if (it->is_symlink(ec) || !(it->is_directory(ec) || it->is_regular_file(ec))) continue;
+          const std::string parent = it->path().parent_path().string();
+          auto known = passesOn.find(parent);
+          if (known == passesOn.end()) known = passesOn.emplace(parent, plat::FolderPassesOn(parent)).first;
+          if (known->second && !plat::GiveWhatTheParentPassesOn(it->path().string(), parent)) {
+            failed = it->path().string();
+            failedErrno = errno;
+          }
+        }
+        return failed.empty();
+      });
     if (!failed.empty()) {
-      stopDetail_ = std::string(std::strerror(errno)) + " " + failed;
+      stopDetail_ = std::string(std::strerror(failedErrno)) + " " + failed;
       return Stop("[" + WithoutTrailingSeparator(t.target) + "]のグループと権限を引き継げません。");
     }
   }
@@ -656,16 +674,11 @@ bool ConvRun::Commit() {
   // to here is taken. The sync and the swap are not stopped once begun (中止 greyed): the swap
   // is renames, done or put back whole by the staged replace itself, and a stop halfway would
   // only have to finish or undo the same renames.
-  WorkProgress* work = status_.work;
   if (work && work->StoppedNow()) {
     userStop_ = true;
     return Stop("変換を中止しました。");
   }
   if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
-  // Both run beside the window thread while the progress stays painted; unseen, here.
-  const auto beside = [work](const std::function<bool()>& step, const BesideProgress* progress = nullptr) {
-    return work ? RunBeside(work, step, progress) : step();
-  };
   if (!beside([&] { return plat::SyncFileSystemOf(replace.StagingFolder()); }))
     return Stop("[" + replace.StagingFolder() + "]を書けません。");
   BesideProgress swapped;
