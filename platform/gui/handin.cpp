@@ -15,7 +15,9 @@
 #if ULDRA_HAVE_XCB
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QVariant>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qxkbcommon_p.h>
@@ -146,6 +148,13 @@ void HandClick(const xcb_button_press_event_t& b, QWindow* to) {
 }  // namespace
 
 void KeymapSeen(xcb_connection_t* c) { SetUp(c); }
+
+bool InputMethodMayTake() {
+  QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext();
+  if (!ime || !ime->isValid()) return false;
+  QObject* focus = QGuiApplication::focusObject();
+  return focus && QInputMethod::queryFocusObject(Qt::ImEnabled, QVariant()).toBool();
+}
 
 void KeymapEvent(const xcb_generic_event_t* ev) {
   ServerKeymap& m = Map();
