@@ -652,6 +652,13 @@ class SheetDlg : public CDialog {
     SetTimer(1, 50);
     return FALSE;
   }
+  // Return reached the sheet's default button: the cell as it was then.
+  void OnOK() override {
+    char text[64] = {};
+    ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+    cell = text;
+    CDialog::OnOK();
+  }
   void OnTimer(uintptr_t) override {
     if (++ticks_ > 60000 / 50) {
       stuckAt = step_;
@@ -1042,6 +1049,7 @@ TEST_F(BoxKeysUnderTheInputMethod, AWordTypedAfterAltF4ComposesInTheCellUnderThe
     ASSERT_EQ(sheet.DoModal(), IDOK) << "run " << run << ": no key came at step " << sheet.stuckAt
                                      << " (the cell: \"" << sheet.cell << "\")";
     ASSERT_TRUE(sheet.typed) << "run " << run << ": the dialog was never closed";
+    // Return pressed the sheet's button where the word was not composing.
     EXPECT_EQ(sheet.cell, mu) << "run " << run << ": the word typed after the close was lost";
   }
 }
