@@ -15,7 +15,9 @@
 #if ULDRA_HAVE_XCB
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QVariant>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qxkbcommon_p.h>
@@ -104,6 +106,15 @@ void HandKey(const xcb_key_press_event_t& k, QWindow* to) {
   if (QXkbCommon::isKeypad(sym)) mods |= Qt::KeypadModifier;
   const int key = QXkbCommon::keysymToQtKey(sym, mods, state.get(), k.detail);
   const QString text = QXkbCommon::lookupString(state.get(), k.detail);
+  // A key for the window under one that has gone (closed by Alt+F4 or a key): the toolkit
+  // has the gone window, or none, as the one with the keyboard until the window manager's
+  // focus comes round. The window under takes the keyboard now, so that the input method
+  // composes the key in the field it goes to.
+  if (QWindow* focus = QGuiApplication::focusWindow();
+      press && to->isVisible() && focus != to && (!focus || !focus->isVisible())) {
+    QWindowSystemInterface::handleWindowActivated(to, Qt::ActiveWindowFocusReason);
+    Dispatch();
+  }
   if (QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext()) {
     QKeyEvent asked(type, key, mods, k.detail, sym, k.state, text, false, (quint16)text.size());
     asked.setTimestamp(k.time);
@@ -156,6 +167,13 @@ void HandMove(const xcb_motion_notify_event_t& m, QWindow* to) {
 }  // namespace
 
 void KeymapSeen(xcb_connection_t* c) { SetUp(c); }
+
+bool InputMethodMayTake() {
+  QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext();
+  if (!ime || !ime->isValid()) return false;
+  QObject* focus = QGuiApplication::focusObject();
+  return focus && QInputMethod::queryFocusObject(Qt::ImEnabled, QVariant()).toBool();
+}
 
 void KeymapEvent(const xcb_generic_event_t* ev) {
   ServerKeymap& m = Map();

@@ -3,6 +3,7 @@
 // Escape close a box, the box is wide enough for its whole caption, and the key that
 // closed it does not go on to press the button under it.
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,12 @@
 #include <vector>
 
 #include "plat/app.h"
+#include "plat/cp932.h"
 #include "plat/dialog.h"
+#include "plat/imm.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
+#include "uldratest/imetest.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
@@ -329,8 +333,16 @@ class BoxKeys : public ::testing::Test {
     plat::InitWindowLayer();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
     if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+    if (std::getenv("ULDRA_IME") && !ime_) GTEST_SKIP() << "typed without the input method (scripts/with-wm)";
+    if (ime_ && !plat::test::UnderInputMethod()) GTEST_SKIP() << "no input method here: run through scripts/with-ime";
   }
   plat::test::ProgramOwner programs_;
+  bool ime_ = false;
+};
+
+class BoxKeysUnderTheInputMethod : public BoxKeys {
+ protected:
+  BoxKeysUnderTheInputMethod() { ime_ = true; }
 };
 
 TEST_F(BoxKeys, ReturnAndEscapeCloseTheBoxAndStayThere) {
@@ -523,9 +535,13 @@ class NoteDlg : public CDialog {
   NoteDlg(CWnd* parent, plat::test::ProgramOwner& programs, Over over)
       : CDialog(IDD_NOTE, parent), programs_(programs), over_(over) {}
   bool typed = false;   // the user's keys were all given
+  // The keys typed on after the close; else "xyz".
+  std::vector<std::string> typeOn;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     if (over_ == Over::HeldInNote) SetDlgItemText(IDC_NOTE, "abcdefgh");
+    // A dialog of choices, which composes nothing, over a cell that composes.
+    if (!typeOn.empty()) ImmSetOpenStatus(ImmGetContext(m_hWnd), FALSE);
     GotoDlgCtrl(GetDlgItem(IDC_NOTE));
     SetTimer(1, 50);
     return FALSE;
@@ -577,6 +593,16 @@ class NoteDlg : public CDialog {
       case Over::CloseButtonOfNote: {
         // The close request ends the dialog as its cancel button does.
         const unsigned long self = plat::test::NativeWindowId(m_hWnd);
+        if (over_ == Over::AltF4OnNote && !typeOn.empty()) {
+          // Busy from Alt+F4 on: the program is stopped until the keys typed on are given.
+          std::string keys;
+          for (const std::string& k : typeOn) keys += " " + k;
+          const int typing = programs_.Start({"/bin/sh", "-c",
+                                              "kill -STOP $0; \"$1\" key --delay 60 alt+F4" + keys + "; s=$?; kill -CONT $0; exit $s",
+                                              std::to_string(getpid()), plat::test::FindOnPath("xdotool")});
+          typed = typing > 0 && programs_.WaitForExit(typing, 60000) == 0;
+          break;
+        }
         closeSeen_ = std::make_unique<CloseRequestSeen>(self, [this] { typed = plat::test::XdoTool(programs_).Type("xyz"); });
         if (over_ == Over::AltF4OnNote) {
           xdo.Key("alt+F4");
@@ -615,12 +641,23 @@ class SheetDlg : public CDialog {
   const char* awaited = nullptr;
   // Milliseconds between the keys typed on after a box's answer.
   const char* pace = "60";
+  // The cell composes through the input method; the keys typed on after a dialog's close.
+  bool ime = false;
+  std::vector<std::string> typeOn;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_CELL, start_);
     GotoDlgCtrl(GetDlgItem(IDC_CELL));
+    if (ime) ImmSetOpenStatus(ImmGetContext(m_hWnd), TRUE);
     SetTimer(1, 50);
     return FALSE;
+  }
+  // Return reached the sheet's default button: the cell as it was then.
+  void OnOK() override {
+    char text[64] = {};
+    ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+    cell = text;
+    CDialog::OnOK();
   }
   void OnTimer(uintptr_t) override {
     if (++ticks_ > 60000 / 50) {
@@ -639,6 +676,16 @@ class SheetDlg : public CDialog {
     switch (step_) {
       case 0:
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_CELL)->m_hWnd) {
+          if (ime && !composing_) {
+            // The input method answers the cell once it has learnt of it. The probe pumps
+            // messages: this timer comes round meanwhile and waits for it.
+            if (probing_) break;
+            probing_ = true;
+            plat::test::XdoTool xdo(programs_);
+            composing_ = plat::test::WaitComposing(GetDlgItem(IDC_CELL)->m_hWnd, xdo);
+            probing_ = false;
+            if (!composing_) break;
+          }
           step_ = 1;
           repeats_ = std::make_unique<PressSeen>(plat::test::NativeWindowId(m_hWnd));
           // A key held down repeats, as a user's does, until it is let go.
@@ -651,6 +698,7 @@ class SheetDlg : public CDialog {
             NameAFileAndTypeOn();
           } else {
             NoteDlg note(this, programs_, over_);
+            note.typeOn = typeOn;
             note.DoModal();
             typed = note.typed;
           }
@@ -808,6 +856,7 @@ class SheetDlg : public CDialog {
   int step_ = 0;
   int ticks_ = 0;
   int idleTicks_ = 0;
+  bool probing_ = false, composing_ = false;
   std::unique_ptr<PressSeen> repeats_;
   std::unique_ptr<plat::test::KeysRepeatWhileHeld> repeating_;
 };
@@ -984,6 +1033,24 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
       ASSERT_TRUE(sheet.typed) << Name(over) << ", run " << run << ": the dialog was never closed";
       EXPECT_EQ(sheet.cell, "xyz") << Name(over) << ", run " << run << ": the keys typed after the close were lost";
     }
+  }
+}
+
+// With the input method on: a word typed and committed with Return after Alt+F4, the program
+// busy from Alt+F4 until the word is typed, composes in the cell under the dialog, as it does
+// when typed at the idle program.
+TEST_F(BoxKeysUnderTheInputMethod, AWordTypedAfterAltF4ComposesInTheCellUnderTheDialog) {
+  static const std::string mu = plat::Utf8ToSjis("む");
+  for (int run = 0; run < 2; ++run) {
+    SheetDlg sheet(programs_, Over::AltF4OnNote, "");
+    sheet.ime = true;
+    sheet.typeOn = {"m", "u", "Return"};
+    sheet.awaited = mu.c_str();
+    ASSERT_EQ(sheet.DoModal(), IDOK) << "run " << run << ": no key came at step " << sheet.stuckAt
+                                     << " (the cell: \"" << sheet.cell << "\")";
+    ASSERT_TRUE(sheet.typed) << "run " << run << ": the dialog was never closed";
+    // Return pressed the sheet's button where the word was not composing.
+    EXPECT_EQ(sheet.cell, mu) << "run " << run << ": the word typed after the close was lost";
   }
 }
 
