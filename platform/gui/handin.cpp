@@ -106,15 +106,6 @@ void HandKey(const xcb_key_press_event_t& k, QWindow* to) {
   if (QXkbCommon::isKeypad(sym)) mods |= Qt::KeypadModifier;
   const int key = QXkbCommon::keysymToQtKey(sym, mods, state.get(), k.detail);
   const QString text = QXkbCommon::lookupString(state.get(), k.detail);
-  // A key for the window under one that has gone (closed by Alt+F4 or a key): the toolkit
-  // has the gone window, or none, as the one with the keyboard until the window manager's
-  // focus comes round. The window under takes the keyboard now, so that the input method
-  // composes the key in the field it goes to.
-  if (QWindow* focus = QGuiApplication::focusWindow();
-      press && to->isVisible() && focus != to && (!focus || !focus->isVisible())) {
-    QWindowSystemInterface::handleWindowActivated(to, Qt::ActiveWindowFocusReason);
-    Dispatch();
-  }
   if (QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext()) {
     QKeyEvent asked(type, key, mods, k.detail, sym, k.state, text, false, (quint16)text.size());
     asked.setTimestamp(k.time);
