@@ -350,11 +350,8 @@ void ImeAnswersOnceHandled() {
   QMetaObject::invokeMethod(qApp, [wait] {
     QMetaObject::invokeMethod(qApp, [wait] {
       if (!T().ime.waiting || T().ime.wait != wait) return;
-      // Only a click held for the answer goes on from here: what waits for anything else goes
-      // on when that comes (a key's own wait keeps what its handler posted ahead of the rest).
-      const bool held = AClickWaitsForTheInputMethod();
       T().ime.waiting = false;
-      if (held) GoOnLater();
+      GoOnLater();
     }, Qt::QueuedConnection);
   }, Qt::QueuedConnection);
 }
