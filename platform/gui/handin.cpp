@@ -15,9 +15,7 @@
 #if ULDRA_HAVE_XCB
 #include <QCursor>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QKeyEvent>
-#include <QVariant>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qxkbcommon_p.h>
@@ -158,13 +156,6 @@ void HandMove(const xcb_motion_notify_event_t& m, QWindow* to) {
 }  // namespace
 
 void KeymapSeen(xcb_connection_t* c) { SetUp(c); }
-
-bool InputMethodMayTake() {
-  QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext();
-  if (!ime || !ime->isValid()) return false;
-  QObject* focus = QGuiApplication::focusObject();
-  return focus && QInputMethod::queryFocusObject(Qt::ImEnabled, QVariant()).toBool();
-}
 
 void KeymapEvent(const xcb_generic_event_t* ev) {
   ServerKeymap& m = Map();

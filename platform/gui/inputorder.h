@@ -115,12 +115,6 @@ struct TypeaheadState {
     bool down = false;   // the key waited for is held: its repeats and its release go on
     bool click = false;  // what is waited for is a button let go (a click that may run a command)
   } behind;
-  // The input method has not yet answered a key it was offered: what it composed with it
-  // reaches the field that has the focus when its answer comes round. A click waits for it.
-  struct ImeAnswers {
-    bool waiting = false;
-    uint64_t wait = 0;   // which wait: one for each key offered
-  } ime;
   bool managerWaits = false;   // the window manager deals with a key it took at one of ours
 
 #if ULDRA_HAVE_XCB
@@ -220,9 +214,6 @@ bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6'
 void HandToToolkit(const xcb_generic_event_t* ev);
 void KeymapSeen(xcb_connection_t* c);
 void KeymapEvent(const xcb_generic_event_t* ev);
-// Whether the input method may take a key given to the window that has the focus now (one is
-// running and the focused field composes).
-bool InputMethodMayTake();
 // keyowner.cpp: a key event the queue dropped went nowhere, as one the rules drop.
 void ServerKeyDropped(const xcb_key_press_event_t& k);
 #endif

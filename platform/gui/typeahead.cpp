@@ -274,14 +274,6 @@ bool ABoxWaitsForTheFirst() {
   return it != T().queue.end() && IsKey(*it) && WaitsForABox(WindowIdOf(*it));
 }
 
-// The first that waits is a click, and the input method has not answered a key given before
-// it: the click goes on once its answer has come round (ImeAnswersOnceHandled).
-bool AClickWaitsForTheInputMethod() {
-  if (!T().ime.waiting) return false;
-  auto it = std::find_if(T().queue.begin(), T().queue.end(), [](const Queued& e) { return !e.hold; });
-  return it != T().queue.end() && !IsKey(*it);
-}
-
 // What waited goes on, in order, one at a time, each dispatched whole, up to and with the
 // first that is waited for again (what it posts to the program comes before what is behind
 // it, see Answered), or while the window manager is waited for, or a box's call its answer.
@@ -295,8 +287,7 @@ void GoOnNow() {
     return;
   }
   Queued q;
-  while (!T().behind.waiting && !T().managerWaits && !ABoxWaitsForTheFirst() && !AClickWaitsForTheInputMethod() &&
-         TakeQueued(nullptr, &q)) {
+  while (!T().behind.waiting && !T().managerWaits && !ABoxWaitsForTheFirst() && TakeQueued(nullptr, &q)) {
     const uint64_t wait = T().behind.wait;
     const bool taken = q.taken != nullptr;
     // The toolkit's event of it keeps its place, should it wait again.
@@ -336,22 +327,6 @@ void AnsweredOnceHandled(uint64_t wait) {
   QMetaObject::invokeMethod(qApp, [wait] {
     QMetaObject::invokeMethod(qApp, [wait] {
       if (T().behind.waiting && T().behind.wait == wait) Answered();
-    }, Qt::QueuedConnection);
-  }, Qt::QueuedConnection);
-}
-
-// The input method was offered a key: its answer (what it composed or committed with the key)
-// is posted to the program as it handles it, and comes round before a call posted from the
-// next pass of the event loop, as for a command key above. Until then a click waits; then
-// what waited goes on.
-void ImeAnswersOnceHandled() {
-  T().ime.waiting = true;
-  const uint64_t wait = ++T().ime.wait;
-  QMetaObject::invokeMethod(qApp, [wait] {
-    QMetaObject::invokeMethod(qApp, [wait] {
-      if (!T().ime.waiting || T().ime.wait != wait) return;
-      T().ime.waiting = false;
-      GoOnLater();
     }, Qt::QueuedConnection);
   }, Qt::QueuedConnection);
 }
@@ -399,19 +374,15 @@ bool WaitsBehind(const xcb_key_press_event_t& key, uint64_t order) {
   const uint8_t type = key.response_type & 0x7f;
   const bool boxWaits = (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && at && at->isVisible() &&
                         WaitsForABox((WId)key.event);
+  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr) && !boxWaits) return false;
   const uint8_t t = key.response_type & 0x7f;
-  // A click behind keys the input method has not answered yet: what it composed with them
-  // would land in the field the click gives the focus to.
-  const bool imeWaits = T().ime.waiting && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE;
-  if (!T().behind.waiting && !T().managerWaits && !AnyQueued(nullptr) && !boxWaits && !imeWaits) return false;
   if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && T().behind.down && key.detail == T().behind.code) {
     if (t == XCB_KEY_RELEASE) T().behind.down = false;
     return false;
   }
   // Behind a click alone, a click goes on: the keys typed after a click wait for it, a
   // second click (of a double click) does not.
-  if (T().behind.click && !T().managerWaits && !AnyQueued(nullptr) && !imeWaits && t != XCB_KEY_PRESS &&
-      t != XCB_KEY_RELEASE)
+  if (T().behind.click && !T().managerWaits && !AnyQueued(nullptr) && t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
     return false;
   Queued q;
   q.event = key;
@@ -555,12 +526,6 @@ bool TakeForQueueOrDialog(xcb_generic_event_t* ev) {
 // key for a window of ours that takes keys now is waited for.
 bool WaitForCommandKey(xcb_generic_event_t* ev) {
     if (!T().conn) return false;
-    // A key the input method may take: a click given after it waits for its answer, so that a
-    // word composing ends in the field it was typed into.
-    if ((ev->response_type & 0x7f) == XCB_KEY_PRESS) {
-      const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
-      if (WindowOf(k->event) && !KeyWindowBlocked((WId)k->event) && InputMethodMayTake()) ImeAnswersOnceHandled();
-    }
     if ((ev->response_type & 0x7f) == XCB_KEY_PRESS && !T().behind.waiting) {
       const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
       if (CommandKey(*k) && WindowOf(k->event) && !KeyWindowBlocked((WId)k->event)) {
