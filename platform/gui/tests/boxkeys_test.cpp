@@ -1469,6 +1469,17 @@ bool KeyTaken(uint8_t type, xcb_window_t to, uint32_t time) {
   return taken;
 }
 
+// Counts the key releases of Return that reach one window.
+class ReturnLetGo : public QObject {
+ public:
+  explicit ReturnLetGo(QWindow* at) { at->installEventFilter(this); }
+  int seen = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) ++seen;
+    return false;
+  }
+};
+
 // A box over a window that is not modal (an editor's main window), answered, with keys the
 // X server sent to the box's window still unread: a keyboard macro's second Return, typed
 // before the keyboard was handed back. The program reads them once the box and its window
@@ -1512,16 +1523,31 @@ TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOverWhenTheUserAn
       }
     });
     answer.start(20);
+    ReturnLetGo letGo(under.windowHandle());
     ::MessageBox(nullptr, "Saved.", "Save", MB_OK);
     answer.stop();
     ASSERT_NE(boxWindow, 0u) << "the box never had the keyboard";
+    // The user's Return closed the box as it went down; its release, read with it or after
+    // it, goes on to the window under, and what is read later waits behind it. The keys below
+    // are read once it has gone on: nothing given before them waits then.
+    if (byUser) {
+      ASSERT_TRUE(plat::test::WaitUntil([&] {
+        plat::PumpMessages(20);
+        return letGo.seen > 0;
+      }, 20000)) << "the user's Return was never let go at the window under the box";
+    }
     // As the window system leaves it then: the box's window gone, the next one not yet named.
+    QWidget* const named = QApplication::activeWindow();
     QApplication::setActiveWindow(nullptr);
     const uint32_t now = plat::test::XServer().Now();
+    // A press stamped before the user's Return was not typed after it.
+    if (byUser) {
+      EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow, now - 60000), boxWindow);
+    }
     EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow, now), byUser ? underWindow : boxWindow) << byUser;
     EXPECT_EQ(ReadKey(XCB_KEY_RELEASE, boxWindow, now), underWindow) << byUser;
-    // A press stamped before the user's Return was not typed after it.
-    if (byUser) EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow, now - 60000), boxWindow);
+    // The window system's word comes back: the next round's box is shown over that window.
+    QApplication::setActiveWindow(named);
   }
 }
 #endif
