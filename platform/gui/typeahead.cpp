@@ -209,7 +209,7 @@ bool CommandKey(const xcb_key_press_event_t& k) {
 bool HoldFor(Queued& q);
 
 // How the toolkit's event of what waits is known: the server's event type (key press 2,
-// release 3, button press 4, release 5), the key code or button, the time.
+// release 3, button press 4, release 5, move 6), the key code or button, the time.
 // A turn of the wheel is known as a press of button 4 (serverinput.h).
 uint8_t ServerType(QEvent::Type t) {
   switch (t) {
@@ -217,12 +217,14 @@ uint8_t ServerType(QEvent::Type t) {
     case QEvent::KeyRelease: return 3;
     case QEvent::MouseButtonPress:
     case QEvent::Wheel: return 4;
+    case QEvent::MouseMove: return 6;
     default: return 5;
   }
 }
 uint8_t ButtonNumber(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::MiddleButton ? 2 : 3; }
 uint8_t CodeOf(const TakenInput& in) {
   if (IsKey(in.type)) return (uint8_t)in.scanCode;
+  if (in.type == QEvent::MouseMove) return 0;
   return in.type == QEvent::Wheel ? 4 : ButtonNumber(in.button);
 }
 Given GivenOf(const Queued& q) {
@@ -569,6 +571,7 @@ bool QueueTakes(QObject* o, QEvent* e) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
     case QEvent::Wheel:
       break;
     case QEvent::MouseButtonDblClick: {
@@ -630,6 +633,20 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
   // sent it) and goes on as it came, but for a box's call; where they are not, the order is
   // the toolkit's.
   const bool given = order != 0;
+  if (!given && e->type() == QEvent::MouseMove && ServerEventsSeen()) {
+    // The server's moves are not noted one by one. One the rules let pass as it was read came
+    // before all that waits from the server's events (a move read behind any of them waits
+    // too) and after all the toolkit read before it: it goes behind the last of those.
+    for (const Queued& q : T().queue)
+      if (!q.hold && q.taken) order = std::max(order, q.order);
+    if (!order) return false;
+    Queued q;
+    q.taken = std::move(in);
+    q.order = order;
+    Enqueue(std::move(q));
+    GoOnLater();
+    return true;
+  }
   if (!given) order = ++T().given;
   // Rule 5 hands a key on to the window that takes over whatever waits; otherwise only what a
   // box's call or something given before it waits for is taken.

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
@@ -1363,9 +1364,11 @@ TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedA
   }
 }
 
-// Return answering a box, then "ab", a click into the second field and "c", all read by the
-// toolkit in the one pass that delivers the Return (the program was busy): each goes where it
-// went typed at the idle program, "ab" into the first field, "c" into the clicked one. Given
+// Return answering a box, then "ab", a click into the second field (the button pressed, the
+// pointer moved a little with it held, let go) and "c", all read by the toolkit in the one
+// pass that delivers the Return (the program was busy): each goes where it went typed at the
+// idle program, "ab" into the first field, "c" into the clicked one, and the move reaches
+// the window between the press and the release, as a drag does. Given
 // through the toolkit's window-system interface, so it runs headless too, where the X
 // server's events are not seen.
 class PairDlg : public CDialog {
@@ -1373,6 +1376,7 @@ class PairDlg : public CDialog {
   PairDlg() : CDialog(IDD_PAIR) {}
   std::string first, second;
   bool boxAnswered = false;
+  std::string pointer;   // what of the pointer reached the dialog's window, in order
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     GotoDlgCtrl(GetDlgItem(IDC_FIRST));
@@ -1425,12 +1429,36 @@ class PairDlg : public CDialog {
     key(Qt::Key_Return, "\r");
     key(Qt::Key_A, "a");
     key(Qt::Key_B, "b");
+    pointerSeen_ = std::make_unique<PointerSeen>(under, &pointer);
+    const QPointF by(4, 0);
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
         under, time += 60, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        under, time += 60, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        under, time += 60, local + by, global + by, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        under, time += 60, local + by, global + by, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     key(Qt::Key_C, "c");
   }
+  // Notes the presses, the moves with a button held and the releases that reach a window, as
+  // the letters p, m and r (a press where the pointer was not yet comes with a move of its own).
+  class PointerSeen : public QObject {
+   public:
+    PointerSeen(QWindow* at, std::string* seen) : seen_(seen) { at->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+      switch (e->type()) {
+        case QEvent::MouseButtonPress: *seen_ += 'p'; break;
+        case QEvent::MouseMove:
+          if (static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton) *seen_ += 'm';
+          break;
+        case QEvent::MouseButtonRelease: *seen_ += 'r'; break;
+        default: break;
+      }
+      return false;
+    }
+   private:
+    std::string* seen_;
+  };
+  std::unique_ptr<PointerSeen> pointerSeen_;
   int step_ = 0;
   int ticks_ = 0;
 };
@@ -1444,6 +1472,7 @@ TEST(AfterTheAnswer, KeysAndAClickReadWithTheAnsweringKeyKeepTheirOrder) {
   EXPECT_TRUE(dlg.boxAnswered);
   EXPECT_EQ(dlg.first, "ab");
   EXPECT_EQ(dlg.second, "c");
+  EXPECT_EQ(dlg.pointer, "pmr");
 }
 
 #if BOXKEYS_HAVE_XCB
