@@ -640,20 +640,15 @@ bool Enqueued(QObject* o, QEvent* e, WId to) {
     for (const Queued& q : T().queue)
       if (!q.hold && q.taken) order = std::max(order, q.order);
     if (!order) return false;
-    Queued q;
-    q.taken = std::move(in);
-    q.order = order;
-    Enqueue(std::move(q));
-    GoOnLater();
-    return true;
+  } else {
+    if (!given) order = ++T().given;
+    // Rule 5 hands a key on to the window that takes over whatever waits; otherwise only what
+    // a box's call or something given before it waits for is taken.
+    const bool before = (given || !ServerEventsSeen()) &&
+                        std::any_of(T().queue.begin(), T().queue.end(),
+                                    [order](const Queued& q) { return !q.hold && q.order < order; });
+    if (!to && !before && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
   }
-  if (!given) order = ++T().given;
-  // Rule 5 hands a key on to the window that takes over whatever waits; otherwise only what a
-  // box's call or something given before it waits for is taken.
-  const bool before = (given || !ServerEventsSeen()) &&
-                      std::any_of(T().queue.begin(), T().queue.end(),
-                                  [order](const Queued& q) { return !q.hold && q.order < order; });
-  if (!to && !before && !(IsKey(e->type()) && WaitsForABox(win->winId()))) return false;
   Queued q;
   q.taken = std::move(in);
   q.order = order;
