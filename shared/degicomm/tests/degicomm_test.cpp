@@ -207,10 +207,13 @@ TEST_F(DegiLinkTest, LetterLinesForTheDetection) {
 
 TEST_F(DegiLinkTest, OpenAndCloseRepeatedWhileLinesArrive) {
   std::atomic<bool> stop{false};
+  // Two lines each 10 ms: what the tablet sends at the link's 9600 baud. A pseudo-terminal
+  // takes any pace; a faster one would have the window thread answer the reader's sends for
+  // as long as the lines come, wherever the machine is too busy to keep up.
   std::thread sender([&] {
     while (!stop) {
       (void)!write(tablet.master, "X1\r\nY2\r\n", 8);
-      Sleep(1);
+      Sleep(10);
     }
   });
   int opened = 0;
