@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -129,6 +130,29 @@ class OtherUsersTest : public MorvelTest {
     return result;
   }
 
+  // The old installation of `version` at D:\OLD\: written once for the test (its writer is a
+  // program of its own, and a table of cases makes one for each), copied for each case after.
+  void MakeOldOfVersion(int version) {
+    auto it = made_.find(version);
+    if (it == made_.end()) {
+      ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(version), version));
+      if (kept_.empty()) {
+        std::string folder = (fs::temp_directory_path() / "otherusers-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        kept_ = folder;
+      }
+      const fs::path keep = fs::path(kept_) / std::to_string(version);
+      fs::copy(Host(kSource), keep, fs::copy_options::recursive);
+      made_.emplace(version, keep.string());
+      return;
+    }
+    fs::create_directories(Host(kSource));
+    fs::copy(it->second, Host(kSource), fs::copy_options::recursive);
+  }
+  ~OtherUsersTest() override {
+    if (!kept_.empty()) fs::remove_all(kept_);
+  }
+
   // Files below the target that hold the private text.
   std::vector<std::string> PrivateTaken() {
     std::vector<std::string> taken;
@@ -141,6 +165,10 @@ class OtherUsersTest : public MorvelTest {
     }
     return taken;
   }
+
+ private:
+  std::map<int, std::string> made_;   // version: its installation as written
+  std::string kept_;                  // the folder that keeps them
 };
 
 // Another user who may write a folder of the old installation puts a FIFO, a link, a socket or
@@ -176,7 +204,7 @@ TEST_F(OtherUsersTest, AFifoOrALinkWhereverTheConversionReadsIsNamedNeverOpened)
       SCOPED_TRACE(std::to_string(p.version) + " " + p.at + kindNames[(int)kind]);
       TearDown();
       SetUp();
-      ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(p.version), p.version));
+      ASSERT_NO_FATAL_FAILURE(MakeOldOfVersion(p.version));
       ASSERT_NO_FATAL_FAILURE(PutAt(p.at, kind, folder ? "" : "mail.txt"));
       ConvReport report;
       bool inTime = false;
@@ -277,7 +305,7 @@ TEST_F(OtherUsersTest, TheOldSettingsSwappedWhileTheyAreReadAreNotReadAgain) {
       SCOPED_TRACE(std::to_string(version) + " " + ini + (fifo ? " FIFO" : " link"));
       TearDown();
       SetUp();
-      ASSERT_NO_FATAL_FAILURE(MakeOld(Installation(version), version));
+      ASSERT_NO_FATAL_FAILURE(MakeOldOfVersion(version));
       Put("C:\\PRIV\\" + ini, "[DIR]\r\nDATA=C:\\PRIV\\DATA\\\r\nLAYOUT=C:\\PRIV\\LAYOUT\\\r\nMASTER=C:\\PRIV\\\r\n");
       Put("C:\\PRIV\\DATA\\mail.txt", kPrivate);
       Put("C:\\PRIV\\LAYOUT\\A見積.lyt", kPrivate);
