@@ -107,7 +107,10 @@ void HandKey(const xcb_key_press_event_t& k, QWindow* to) {
   if (QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext()) {
     QKeyEvent asked(type, key, mods, k.detail, sym, k.state, text, false, (quint16)text.size());
     asked.setTimestamp(k.time);
-    if (ime->filterEvent(&asked)) return;   // the input method's, answered as it handled it
+    if (ime->filterEvent(&asked)) {   // the input method's: its answer reaches the field now
+      InputMethodAnswersNow();
+      return;
+    }
   }
   if (press && key == Qt::Key_Menu) {
     const QPoint global = QCursor::pos(to->screen());

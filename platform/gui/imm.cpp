@@ -22,8 +22,17 @@
 #include "plat/numberfield.h"
 #include "plat/imenotify.h"
 #if ULDRA_HAVE_XCB
+#include <QMutexLocker>
+#include <QPointer>
+#include <QtCore/private/qthread_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
 #include <xcb/xcb.h>
+#include <algorithm>
 #include <set>
+#include <vector>
+#include "serverinput.h"
 #endif
 
 using namespace plat::gui;
@@ -224,6 +233,37 @@ class ImeToggleKeys {
 };
 
 bool TakeImeToggle(xcb_generic_event_t* ev) { return Order().imeToggle && Order().imeToggle->See(ev); }
+
+// The input method answers each key while it is offered (the program runs it in its
+// synchronous mode), but what it composed or committed with the key comes over the session
+// bus: the bus's thread posts it to the program before the answer wakes the key's offer, and
+// it reaches the field that has the keyboard when the posted call comes round. That is after
+// everything the toolkit read in the same pass has been dispatched, so a click read with the
+// keys would move the keyboard first and take the word. Delivered here, it reaches the field
+// the keys were typed into now. Only the bus's deliveries (calls posted to its interfaces) go:
+// the calls the queue posts keep their place.
+void InputMethodAnswersNow() {
+  QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext();
+  if (!ime || !ime->isValid()) return;
+  QThreadData* data = QThreadData::get2(qApp->thread());
+  std::vector<QPointer<QObject>> to;
+  {
+    QMutexLocker lock(&data->postEventList.mutex);
+    for (const QPostEvent& p : std::as_const(data->postEventList)) {
+      if (!p.event || !p.receiver || p.event->type() != QEvent::MetaCall) continue;
+      if (!p.receiver->inherits("QDBusAbstractInterface")) continue;
+      if (std::find(to.begin(), to.end(), p.receiver) == to.end()) to.emplace_back(p.receiver);
+    }
+  }
+  for (const QPointer<QObject>& r : to)
+    if (r) QCoreApplication::sendPostedEvents(r, QEvent::MetaCall);
+}
+
+bool ImeAnswersBeforeAClick(xcb_generic_event_t* ev) {
+  xcb_key_press_event_t click;
+  if (PointerEventOf(ev, Order().typeahead.xinput, &click) == PointerEvent::kClick) InputMethodAnswersNow();
+  return false;
+}
 #endif
 
 void InstallImeKeyFilter() {

@@ -27,6 +27,9 @@ struct ServerRule {
   bool (*take)(xcb_generic_event_t* ev);
 };
 constexpr ServerRule kServerRules[] = {
+    // Not a rule of the table: the input method's answers to the keys read before a click
+    // reach the field they were typed into before the click can move the keyboard.
+    {"the input method's answers before a click", &ImeAnswersBeforeAClick},
     // Rule 6's clock: the server's stamp of a question's first picture.
     {"the time a question was drawn", &SeeQuestionDrawn},
     // Rule 1: the repeats and release of the key waited for go on. Rule 2: any other key

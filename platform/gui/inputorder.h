@@ -206,6 +206,11 @@ bool TakeForQueueOrDialog(xcb_generic_event_t* ev);    // typeahead.cpp: rules 1
 bool SeeWindowManager(xcb_generic_event_t* ev);        // keyowner.cpp: Alt+F4 (rule 2)
 bool SeeServerKey(xcb_generic_event_t* ev);            // keyowner.cpp: rule 5, repeats
 bool TakeImeToggle(xcb_generic_event_t* ev);           // imm.cpp: the input method's switch
+// imm.cpp: what the input method answered to the keys read before a click reaches their field
+// first (it takes no event).
+bool ImeAnswersBeforeAClick(xcb_generic_event_t* ev);
+// imm.cpp: what the input method answered to the keys offered to it so far is delivered now.
+void InputMethodAnswersNow();
 bool WaitForCommandKey(xcb_generic_event_t* ev);       // typeahead.cpp: rule 3
 bool SeeQuestionDrawn(xcb_generic_event_t* ev);        // inputgate.cpp: rule 6's clock
 

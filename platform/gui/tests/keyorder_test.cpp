@@ -420,12 +420,10 @@ TEST_F(KeyOrder, UnderTheInputMethodTheWordsLandWhereTheIdleProgramPutsThem) {
   static const std::string memo = "|||" + plat::Utf8ToSjis("か\nき\nく") + "|";
   static const std::string fields = plat::Utf8ToSjis("か|き|く||");
   // The click ends the word where it was composed; the next word is the clicked field's.
-  [[maybe_unused]] static const std::string clicked = plat::Utf8ToSjis("さと||た||");
+  static const std::string clicked = plat::Utf8ToSjis("さと||た||");
   const std::vector<Case> cases = {
-      // Open: busy, the word composing lands in the clicked field ("さとた"), as the input
-      // method's answer to the keys before the click comes after the click.
-      // {"a word composing when a click lands in another field", IDC_F1,
-      //  {"s", "a", "t", "o", "click3", "t", "a", "Return"}, clicked.c_str()},
+      {"a word composing when a click lands in another field", IDC_F1,
+       {"s", "a", "t", "o", "click3", "t", "a", "Return"}, clicked.c_str()},
       {"words and new lines in the memo", IDC_MEMO,
        {"k", "a", "Return", "Return", "k", "i", "Return", "Return", "k", "u", "Return"}, memo.c_str()},
       {"words committed by Return, Tab to the next field", IDC_F1,
