@@ -242,6 +242,15 @@ void KeyArriving(QEvent* e);
 // For a key typed at a top-level window that no longer exists: the window that takes it, the
 // one under it, when the key came after the user's own key that ended it; 0 for none.
 WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
+// A key press typed after the user's own key, click or close that ended a window goes on to
+// the window under it: the toolkit names the gone window, or none, as the one with the
+// keyboard until the window manager's focus comes round, and the input method would take the
+// key for the gone window's field (a word typed into a cell under a dialog closed with Alt+F4
+// went in as letters, or not at all, and its Return pressed the cell's default button). The
+// window under it takes the keyboard first, before the key is offered to the input method:
+// only that window, only where no window on the screen has the keyboard and no modal window
+// blocks it, so that a window still coming is never given the keyboard ahead of the manager.
+void HeirTakesTheKeyboard(WId gone, WId to, uint32_t time);
 // While the window manager deals with a key it took at one of our windows (Alt+F4), the
 // keys typed after it wait, in order; they go on once it has.
 void KeysWaitForTheManager(bool wait);

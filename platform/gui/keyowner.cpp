@@ -52,6 +52,7 @@
 #include "inputorder.h"
 #include "internal.h"
 #include "plat/servertime.h"
+#include <qpa/qwindowsysteminterface.h>
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
 
@@ -204,6 +205,16 @@ WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {
   }
   if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
   return next ? next->winId() : 0;
+}
+
+void HeirTakesTheKeyboard(WId gone, WId to, uint32_t time) {
+  const Gone* g = GoneOf(gone);
+  if (!g || !HandsOn(*g, time, true) || !g->heir || !g->heir->isVisible() || g->heir->internalWinId() != to) return;
+  QWindow* heir = g->heir->windowHandle();
+  QWindow* focus = QGuiApplication::focusWindow();
+  if (!heir || heir == focus || (focus && focus->isVisible()) || KeyWindowBlocked(heir->winId())) return;
+  QWindowSystemInterface::handleWindowActivated(heir, Qt::ActiveWindowFocusReason);
+  QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 // Reads the server's key events before the toolkit does: with detectable repeats, a press

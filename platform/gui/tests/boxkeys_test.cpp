@@ -1040,9 +1040,7 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
 // With the input method on: a word typed and committed with Return after Alt+F4, the program
 // busy from Alt+F4 until the word is typed, composes in the cell under the dialog, as it does
 // when typed at the idle program.
-// Under load the word goes in as letters, uncomposed: the window under the closed dialog is
-// not yet the one with the keyboard when its keys are offered to the input method. Open.
-TEST_F(BoxKeysUnderTheInputMethod, DISABLED_AWordTypedAfterAltF4ComposesInTheCellUnderTheDialog) {
+TEST_F(BoxKeysUnderTheInputMethod, AWordTypedAfterAltF4ComposesInTheCellUnderTheDialog) {
   static const std::string mu = plat::Utf8ToSjis("む");
   for (int run = 0; run < 2; ++run) {
     SheetDlg sheet(programs_, Over::AltF4OnNote, "");
