@@ -385,6 +385,12 @@ class StepGaps : public GapProgress {
     Mark(text);
     GapProgress::Unstoppable(text);
   }
+  // A step run beside the box (the swap) tells how far it is by the bar: each move is a report.
+  void KeepPainted(int64_t done, int64_t total) override {
+    if (done != done_ || total != total_) Mark(nullptr);
+    done_ = done, total_ = total;
+    GapProgress::KeepPainted(done, total);
+  }
   void End() { Mark(nullptr); }
   double longest = 0;
   std::string after;
@@ -398,6 +404,7 @@ class StepGaps : public GapProgress {
   }
   double last_;
   std::string text_;
+  int64_t done_ = 0, total_ = 0;
 };
 
 double Seconds(const std::string& command) {
@@ -493,7 +500,7 @@ int TimeConversion(const std::string& root, bool otherFs) {
     std::system(("rm -rf '" + work + "'").c_str());
   }
   std::printf("%s %.2f s (best of %d, %zu entries not converted)\n", name, convertBest, rounds, failures);
-  std::printf("%s longest gap %.2f s after '%s' (box painted or told a step); between steps %.2f s after '%s'\n", name,
+  std::printf("%s longest gap %.2f s after '%s' (box painted or told a step); between steps or moves of the bar %.2f s after '%s'\n", name,
               longest.seconds, plat::SjisToUtf8(longest.after).c_str(), longestStep,
               plat::SjisToUtf8(stepAfter).c_str());
   std::printf("cp -r beside %s %.2f s (best of %d)\n", name, copyBest, rounds);

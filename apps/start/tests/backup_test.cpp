@@ -313,6 +313,57 @@ TEST_F(BackupTest, AHalfSwappedDataFolderIsNotBackedUp) {
   EXPECT_NE(Get("C:\\ULDRA\\data1.lzh"), last);
 }
 
+// With the work folder on another file system (in memory), a restore's swap stages in a folder
+// of copies inside the data folder, where the files it replaced wait for a cleanup of their
+// own. A backup made meanwhile holds the data alone: a restore of it would bring that folder
+// back as data.
+TEST_F(BackupTest, TheSwapsFolderOfCopiesInTheDataFolderIsNoDataForABackupMadeBeforeItIsGone) {
+  char shm[] = "/dev/shm/uldra-work-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  struct stat there {}, data {};
+  ASSERT_EQ(stat(shm, &there), 0);
+  ASSERT_EQ(stat(Host("C:\\ULDRA\\data").c_str(), &data), 0);
+  if (there.st_dev == data.st_dev) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is on the file system of the test's folders";
+  }
+  setenv("XDG_DATA_HOME", shm, 1);
+  // The cleanup waits until the test lets it go.
+  plat::test::SlowStagedCleanups(-1);
+  {
+    plat::StagedReplace swap(DataRestoreStaging());
+    swap.SetStagingBeside("C:\\ULDRA\\data");
+    swap.SetCleanupAfterwards(true);
+    ASSERT_TRUE(swap.Begin()) << swap.Error();
+    for (const char* f : {"C:\\ULDRA\\data\\25001.dt1", "C:\\ULDRA\\data\\見積\\25003.dt1"})
+      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(f), "restored"));
+    ASSERT_TRUE(swap.Commit()) << swap.Error() << " " << swap.FailedPath();
+  }
+  auto copiesFolders = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Host("C:\\ULDRA\\data")))
+      if (e.path().filename().string().rfind(".staged-", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  };
+  ASSERT_EQ(copiesFolders().size(), 1u) << "no folder of copies beside the data while its cleanup waits";
+  Settings("0:,0,0,14,1", 20200101);
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
+  std::vector<unlha::StoredMember> members;
+  ASSERT_TRUE(unlha::ReadStoredMembers("C:\\ULDRA\\data1.lzh", members));
+  std::set<std::string> stored;
+  for (const unlha::StoredMember& m : members) stored.insert(m.name);
+  EXPECT_EQ(stored, (std::set<std::string>{"data\\25001.dt1", "data\\25002.atr", "data\\24001.dt1",
+                                           "data\\見積\\25003.dt1"}))
+      << "the swap's folder of copies was backed up as data";
+  EXPECT_EQ(copiesFolders().size(), 1u) << "the folder of copies went before the backup";
+  plat::test::SlowStagedCleanups(0);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(copiesFolders(), std::vector<std::string>{});
+  EXPECT_EQ(Get("C:\\ULDRA\\data\\見積\\25003.dt1"), "restored");
+  fs::remove_all(shm);
+}
+
 // The backup archives the data under the cabinets' and the ledgers' locks: it waits while
 // another program holds one, and writes nothing before it has both. Behind a system save or
 // restore at work in another program it makes nothing and says why at once, to be offered
