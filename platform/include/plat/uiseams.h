@@ -1,5 +1,5 @@
 // Test seams of the window layer: what a test gives the window layer in place of the user
-// or the clock (as plat/faultinject.h gives the file layer its failures). The programs pay
+// or the clock. (Still shipped: to go behind the window layer's hooks, plat/hooks.h.) The programs pay
 // one check of an empty hook for each.
 #pragma once
 #include <cstdint>
