@@ -37,7 +37,7 @@
 #include "firstmap.h"
 #include "plat/cp932.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "tirnel3/datarestore.h"
 #include "tirnel3/param.h"
 #include "tirnel3/startup.h"

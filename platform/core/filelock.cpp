@@ -18,7 +18,7 @@
 namespace plat {
 
 namespace {
-// flock, or the failure the tests' lock fault (plat/faultinject.h) makes of it.
+// flock, or the failure a test build's lock fault (plat/hooks.h) makes of it.
 int Flock(int fd, int how, const std::string& host) {
   if (detail::LockFaultHit(host)) return -1;
   return flock(fd, how);

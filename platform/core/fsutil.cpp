@@ -489,7 +489,7 @@ int OpenSuiteFd(const char* suitePath, int flags, std::string* host, int64_t* si
   if (!host) host = &own;
   // A file that is made must not get a second spelling beside one that is there. While a
   // test counts opens to fail one, every open goes the one way.
-  if ((flags & O_CREAT) || g_fileFaultArmed.load(std::memory_order_relaxed)) {
+  if ((flags & O_CREAT) || FileStepsCounted()) {
     *host = plat::HostPath(suitePath);
     return OpenHostFd(*host, flags, size);
   }

@@ -11,32 +11,33 @@
 #include <string>
 #include <vector>
 
-#include "plat/faultinject.h"
+#include "plat/hooks.h"
 #include "plat/wintypes.h"
 #include "plat/cp932.h"
 
 namespace plat::detail {
 
-// The tests' fault seam (plat/faultinject.h): true, with errno set, when this step is the
-// one to fail. Every open, stream write, sync and rename of the file layer asks it.
-extern std::atomic<bool> g_fileFaultArmed;
-bool FileFaultHitSlow(plat::test::FileStep step);
-inline bool FileFaultHit(plat::test::FileStep step) {
-  return g_fileFaultArmed.load(std::memory_order_relaxed) && FileFaultHitSlow(step);
+// The test build's file faults (plat/hooks.h): true, with errno set, when this step is to
+// fail. Every open, stream write, sync and rename of the file layer asks it.
+using plat::hook::FileStep;
+inline bool FileStepsCounted() {
+  const plat::hook::FileHooks* h = plat::hook::Hooks(plat::hook::g_file);
+  return h && h->counting && h->counting();
 }
-using plat::test::FileStep;
-// The tests' unreadable file (plat/faultinject.h): true, with errno EACCES, when fd was
-// opened for reading and is that file.
-extern std::atomic<bool> g_unreadableArmed;
-bool UnreadableHitSlow(int fd, int flags);
+inline bool FileFaultHit(FileStep step) {
+  const plat::hook::FileHooks* h = plat::hook::Hooks(plat::hook::g_file);
+  return h && h->stepFails && h->stepFails(step);
+}
+// True, with errno EACCES, when fd was opened for reading and is the file a test build makes
+// unreadable.
 inline bool UnreadableHit(int fd, int flags) {
-  return g_unreadableArmed.load(std::memory_order_relaxed) && UnreadableHitSlow(fd, flags);
+  const plat::hook::FileHooks* h = plat::hook::Hooks(plat::hook::g_file);
+  return h && h->readRefused && h->readRefused(fd, flags);
 }
-// The tests' lock fault (plat/faultinject.h): true, with errno set, when a flock is to fail.
-extern std::atomic<int> g_lockFaultErr;
-bool LockFaultHitSlow(const std::string& hostPath);
+// True, with errno set, when a flock of hostPath is to fail.
 inline bool LockFaultHit(const std::string& hostPath) {
-  return g_lockFaultErr.load(std::memory_order_relaxed) != 0 && LockFaultHitSlow(hostPath);
+  const plat::hook::FileHooks* h = plat::hook::Hooks(plat::hook::g_file);
+  return h && h->lockRefused && h->lockRefused(hostPath);
 }
 
 // Whether the file system holding dir is one whose every change goes through this kernel

@@ -43,7 +43,7 @@
 
 #include "fsutil.h"
 #include "plat/cp932.h"
-#include "plat/faultinject.h"
+#include "plat/hooks.h"
 #include "plat/filestamp.h"
 
 namespace plat::detail {
@@ -129,6 +129,7 @@ struct Listing {
 struct Cache {
   std::mutex mu;
   bool useNotices = true;
+  unsigned long noticeSwitches = 0;  // the test build's switches of the notices seen so far
   int fd = -1;              // the inotify instance; -1 before the first use or when none
   bool fdTried = false;
   std::map<FolderId, Listing> listings;
@@ -168,6 +169,21 @@ void Forget(Cache& c, std::map<FolderId, Listing>::iterator it, bool removeWatch
 
 void ForgetAll(Cache& c) {
   while (!c.listings.empty()) Forget(c, c.listings.begin(), true);
+}
+
+// Whether the kernel's change notices are used, under c.mu: a test build may switch them off,
+// and each switch forgets every listing kept so far.
+bool NoticesWanted(Cache& c) {
+  const plat::hook::FileHooks* h = plat::hook::Hooks(plat::hook::g_file);
+  if (!h || !h->changeNotices) return c.useNotices;
+  unsigned long switches = 0;
+  const bool use = h->changeNotices(&switches);
+  if (switches != c.noticeSwitches) {
+    ForgetAll(c);
+    c.noticeSwitches = switches;
+  }
+  c.useNotices = use;
+  return use;
 }
 
 // Applies the notices that came in since the last look-up.
@@ -215,7 +231,6 @@ void Drain(Cache& c) {
 }
 
 std::atomic<unsigned long> g_folderReads{0};
-std::atomic<unsigned long> g_typeSeen{0};  // the tests' file system type; 0: the real one
 
 // Reads the names of open folder fd into `l`, closing fd; false when it cannot be read.
 bool ReadFolder(int fd, Listing& l) {
@@ -308,7 +323,8 @@ bool LocalFileSystemType(unsigned long type) {
 
 bool LocalType(int statfsResult, const struct statfs& fs) {
   if (statfsResult != 0) return false;
-  const unsigned long seen = g_typeSeen.load(std::memory_order_relaxed);
+  const plat::hook::FileHooks* h = plat::hook::Hooks(plat::hook::g_file);
+  const unsigned long seen = h && h->fileSystemType ? h->fileSystemType() : 0;
   return LocalFileSystemType(seen ? seen : (unsigned long)fs.f_type);
 }
 
@@ -340,6 +356,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     if (S_ISDIR(now.st_mode)) {
       Cache& c = TheCache();
       std::lock_guard<std::mutex> lock(c.mu);
+      NoticesWanted(c);  // a switch of the test build's forgets what was kept
       Drain(c);
       auto it = c.listings.find(FolderId{now.st_dev, now.st_ino});
       if (it != c.listings.end() && it->second.recheck.empty() && Current(it->second, now)) {
@@ -371,7 +388,8 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   const FolderId id{st.st_dev, st.st_ino};
   Cache& c = TheCache();
   std::lock_guard<std::mutex> lock(c.mu);
-  if (!c.fdTried && c.useNotices) {
+  const bool notices = NoticesWanted(c);
+  if (!c.fdTried && notices) {
     c.fdTried = true;
     c.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   }
@@ -400,7 +418,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   // The watch comes first: a change while the folder is being read is then both read and
   // noticed, and applying it twice changes nothing. It is set through the open folder, so
   // it is on this folder whatever the path names by now.
-  if (c.fd >= 0 && c.useNotices) {
+  if (c.fd >= 0 && notices) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const int wd = inotify_add_watch(c.fd, self.c_str(), kWatchMask);
     if (wd >= 0 && !c.byWatch.count(wd)) l.wd = wd;
@@ -445,24 +463,10 @@ bool NoticesCoverEveryChange(const std::string& dir) {
 bool ChangeNoticesOn() {
   Cache& c = TheCache();
   std::lock_guard<std::mutex> lock(c.mu);
-  return c.useNotices;
+  return NoticesWanted(c);
 }
 
-void UseChangeNotices(bool use) {
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mu);
-  ForgetAll(c);
-  c.useNotices = use;
-}
+unsigned long FolderReads() { return g_folderReads.load(std::memory_order_relaxed); }
 
 }  // namespace plat::detail
 
-namespace plat::test {
-
-void UseChangeNotices(bool use) { plat::detail::UseChangeNotices(use); }
-
-void TakeFileSystemsAs(unsigned long type) { plat::detail::g_typeSeen.store(type, std::memory_order_relaxed); }
-
-unsigned long FolderReads() { return plat::detail::g_folderReads.load(std::memory_order_relaxed); }
-
-}  // namespace plat::test

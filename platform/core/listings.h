@@ -21,8 +21,7 @@ namespace plat::detail {
 bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found,
                      bool* opened = nullptr);
 
-// For the tests: whether listings may be kept up to date by change notices (true at the
-// start); false also forgets every listing kept so far.
-void UseChangeNotices(bool use);
+// How many times the look-up of names has read a folder since the program started.
+unsigned long FolderReads();
 
 }  // namespace plat::detail

@@ -3,6 +3,8 @@
 // own that waits for that one process id, so no other waiter's child is ever taken.
 #include "plat/process.h"
 
+#include "plat/hooks.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -320,30 +322,11 @@ void NotifyStarted(pid_t pid) {
   for (auto& f : call) f((int)pid);
 }
 
-// The file a child's output and errors go to when $ULDRA_CHILD_OUTPUT names one; -1 to
-// keep ours. It may lie in a folder others write: it is reached through no link but the
-// user's own in the user's own folders, and it is a regular file; else the output goes nowhere.
+// The file a child's output and errors go to, where a test build names one (plat/hooks.h);
+// -1 to keep ours.
 int ChildOutputFd() {
-  const char* path = getenv("ULDRA_CHILD_OUTPUT");
-  if (!path || !*path) return -1;
-  int fd = -1;
-  std::string named = path;
-  if (named[0] != '/') {
-    char cwd[PATH_MAX];
-    named = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + named : std::string();
-  }
-  const std::string folder = named.empty() ? std::string() : plat::detail::WhereOwnLinksLead(plat::detail::HostParent(named));
-  if (!folder.empty()) {
-    const std::string host = (folder == "/" ? std::string() : folder) + "/" + plat::detail::HostBaseName(named);
-    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-      close(fd);
-      fd = -1;
-    }
-  }
-  if (fd < 0) fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  return fd;
+  const plat::hook::ProcessHooks* h = plat::hook::Hooks(plat::hook::g_process);
+  return h && h->childOutputFd ? h->childOutputFd() : -1;
 }
 
 // Text of $ULDRA_CWD for a child starting in suiteFolder: that folder, then the current

@@ -162,7 +162,7 @@ std::shared_ptr<const Doc> LoadForReading(const std::string& suitePath);
 // failed read makes.
 Doc LoadMissingOrFile(const std::string& suitePath, const std::string& host) {
   struct stat st;
-  if (!host.empty() && !plat::detail::g_fileFaultArmed.load(std::memory_order_relaxed) &&
+  if (!host.empty() && !plat::detail::FileStepsCounted() &&
       stat(host.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
     return Doc();
   return LoadFile(suitePath);
@@ -259,7 +259,7 @@ bool Settled(const struct stat& st) { return plat::ChangeSettled(st.st_mtim.tv_s
 // The file for reading only: shared with other readers while it is unchanged on disk.
 std::shared_ptr<const Doc> LoadForReading(const std::string& suitePath) {
   if (Batched* f = FindBatched(suitePath)) return std::make_shared<const Doc>(f->doc);
-  if (suitePath.empty() || plat::detail::g_fileFaultArmed.load(std::memory_order_relaxed))
+  if (suitePath.empty() || plat::detail::FileStepsCounted())
     return std::make_shared<const Doc>(LoadFile(suitePath));
   std::string host = plat::HostPath(suitePath);
   struct stat st;

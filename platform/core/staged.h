@@ -28,20 +28,17 @@
 
 namespace plat::detail::staged {
 
-// ---- The tests' seams (plat::test in plat/stagedreplace.h) ---------------------------------
-extern std::atomic<int> g_stopAfter;
-extern std::atomic<int> g_killAt;
-extern std::atomic<int> g_putBackKillAt;
-extern std::atomic<int> g_slowSteps;
-extern std::atomic<int> g_slowCleanups;
-// The kill points: those of a swap, and those of a put-back (also one a swap makes of itself
-// when a step fails), counted from the start of each.
-extern std::atomic<int> g_swapPoints;
-extern std::atomic<int> g_putBackPoints;
-extern std::atomic<bool> g_inPutBack;
-extern std::atomic<int> g_pointNamesFd;
-// A kill point of the test seam; name says what has just been done there.
+// ---- The test build's hooks (plat/hooks.h) -------------------------------------------------
+// A point of a swap or of a put-back (also one a swap makes of itself when a step fails);
+// name says what has just been done there.
 void KillPoint(const char* name);
+inline const plat::hook::StagedHooks* StagedHooks() { return plat::hook::Hooks(plat::hook::g_staged); }
+inline bool SwapKillArmed() {
+  const plat::hook::StagedHooks* h = StagedHooks();
+  return h && h->swapKillArmed && h->swapKillArmed();
+}
+// How many cleanups left to their own threads have not yet removed their staging folders.
+int CleanupsRunning();
 
 // ---- Names -----------------------------------------------------------------------------------
 inline constexpr char kJournalName[] = "journal";

@@ -171,14 +171,16 @@ class Cleaners {
   // Runs work on a thread of its own (here when no thread can be made); lockFd (-1: none) is
   // let go when it ends.
   void Run(std::function<void()> work, int lockFd) {
-    const bool held = g_slowCleanups.load() < 0;
-    const int slow = g_slowSteps.load() + (held ? 0 : g_slowCleanups.load());
+    const plat::hook::StagedHooks* h = StagedHooks();
+    const int cleanupMs = h && h->slowCleanupMs ? h->slowCleanupMs() : 0;
+    const bool held = cleanupMs < 0;
+    const int slow = (h && h->slowStepMs ? h->slowStepMs() : 0) + (held ? 0 : cleanupMs);
     auto lock = std::make_shared<int>(lockFd);
     ++running_;
-    auto job = [this, work = std::move(work), lock, slow, held] {
+    auto job = [this, work = std::move(work), lock, slow, held, h] {
       if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
       // Held by a test until it lets the cleanups go.
-      while (held && g_slowCleanups.load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (held && h->slowCleanupMs() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       try {
         work();
       } catch (...) {
@@ -261,10 +263,9 @@ void TakeUpStoodEntries(const std::string& list, const std::vector<std::string>&
 
 }  // namespace plat::detail::staged
 
-namespace plat::test {
-void SlowStagedCleanups(int ms) { staged::g_slowCleanups.store(ms < 0 ? -1 : ms); }
-int StagedCleanupsRunning() { return staged::Cleaners::Get().running_.load(); }
-}  // namespace plat::test
+namespace plat::detail::staged {
+int CleanupsRunning() { return Cleaners::Get().running_.load(); }
+}  // namespace plat::detail::staged
 
 namespace plat {
 

@@ -26,30 +26,11 @@ using namespace plat::detail;
 
 namespace plat::detail::staged {
 
-std::atomic<int> g_stopAfter{0};
-std::atomic<int> g_killAt{0};
-std::atomic<int> g_putBackKillAt{0};
-std::atomic<int> g_slowSteps{0};
-std::atomic<int> g_slowCleanups{0};
-// The test seam's kill points: those of a swap, and those of a put-back (also one a swap
-// makes of itself when a step fails), counted from the start of each.
-std::atomic<int> g_swapPoints{0};
-std::atomic<int> g_putBackPoints{0};
-std::atomic<bool> g_inPutBack{false};
-
-std::atomic<int> g_pointNamesFd{-1};
-
-// A kill point of the test seam; name says what has just been done there.
+// A point of a swap or put-back for the test build's kills; name says what has just been
+// done there.
 void KillPoint(const char* name) {
-  const bool putBack = g_inPutBack.load();
-  const int at = putBack ? g_putBackKillAt.load() : g_killAt.load();
-  if (at <= 0 || ++(putBack ? g_putBackPoints : g_swapPoints) != at) return;
-  if (const int fd = g_pointNamesFd.load(); fd >= 0) {
-    const std::string line = std::string(name) + "\n";
-    if (write(fd, line.data(), line.size()) < 0) {
-    }
-  }
-  raise(SIGKILL);
+  const plat::hook::StagedHooks* h = plat::hook::Hooks(plat::hook::g_staged);
+  if (h && h->point) h->point(name);
 }
 
 // ---- Paths without links -------------------------------------------------------------------
@@ -242,10 +223,3 @@ std::string RandomNearName() {
 
 }  // namespace plat::detail::staged
 
-namespace plat::test {
-void StopStagedSwapAfter(int renames) { staged::g_stopAfter.store(renames); }
-void SlowStagedSwapSteps(int ms) { staged::g_slowSteps.store(ms < 0 ? 0 : ms); }
-void KillStagedSwapAt(int point) { staged::g_killAt.store(point); }
-void KillStagedPutBackAt(int point) { staged::g_putBackKillAt.store(point); }
-void NameStagedKillPointsTo(int fd) { staged::g_pointNamesFd.store(fd); }
-}  // namespace plat::test

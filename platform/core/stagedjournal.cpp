@@ -562,9 +562,3 @@ int TakeStagingLock(const std::string& stageHost, bool wait) {
 
 }  // namespace plat::detail::staged
 
-namespace plat::test {
-std::string SwapListEntryOf(const std::string& stageHost) {
-  const std::string list = staged::SwapListHost();
-  return list.empty() ? std::string() : staged::EntryPath(list, stageHost);
-}
-}  // namespace plat::test

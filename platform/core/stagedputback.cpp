@@ -48,20 +48,18 @@ std::function<void(size_t, size_t)> RemovalSteps() {
   return [view](size_t done, size_t total) { view->Step(done, total); };
 }
 
-// Counts the kill points of one put-back (the outermost, when they nest).
+// Marks one put-back for the test build's kill points (which count the outermost, when
+// they nest).
 class PutBackPoints {
  public:
-  PutBackPoints() : outer_(!g_inPutBack.exchange(true)) {
-    if (outer_) g_putBackPoints.store(0);
+  PutBackPoints() {
+    if (const plat::hook::StagedHooks* h = StagedHooks(); h && h->putBackBegins) h->putBackBegins();
   }
   ~PutBackPoints() {
-    if (outer_) g_inPutBack.store(false);
+    if (const plat::hook::StagedHooks* h = StagedHooks(); h && h->putBackEnds) h->putBackEnds();
   }
   PutBackPoints(const PutBackPoints&) = delete;
   PutBackPoints& operator=(const PutBackPoints&) = delete;
-
- private:
-  bool outer_;
 };
 
 // What the put-backs of this program have to tell the user, kept until no lock is held and the

@@ -529,8 +529,8 @@ void StagedReplace::Abandon() {
   // A journal there is a swap to put back next time: the folder stays.
   if (!HostIsFile(HostJoin(host, kJournalName))) {
     // What was staged (a whole data folder's extraction) goes on the cleaner's thread, as the
-    // old files of a swap that stood do; with a kill point of the test seam armed it goes here.
-    if (cleanupAfterwards_ && g_killAt.load() <= 0 && SetAsideForCleanup()) {
+    // old files of a swap that stood do; with a kill point of the test build armed it goes here.
+    if (cleanupAfterwards_ && !SwapKillArmed() && SetAsideForCleanup()) {
       LeaveBesideToCleanup();
       return;
     }
@@ -798,8 +798,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   }
   if (items.empty()) return true;
 
-  // The test seam's kill points.
-  g_swapPoints.store(0);
+  // The test build's kill points.
+  if (const plat::hook::StagedHooks* h = StagedHooks(); h && h->swapBegins) h->swapBegins();
   auto point = [](const char* name) { KillPoint(name); };
 
   // On the user's list before anything of the swap exists beside the targets, off it when
@@ -986,7 +986,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // The steps taken are always the first `done` of the list: nothing is copied between a
   // rename and its count, so an allocation that fails on the way (an exception) still
   // finds every rename made, and the swap is put back before the exception goes on.
-  const int stopAfter = g_stopAfter.load();
+  const plat::hook::StagedHooks* hooks = StagedHooks();
+  const int stopAfter = hooks && hooks->stopAfterRenames ? hooks->stopAfterRenames() : 0;
   size_t done = 0;
   int renameCount = 0;
   RenamesWithoutLinks renames;
@@ -1060,7 +1061,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       }
       ++done;
       point(s.kind == 'D' ? "folder placed" : renameCount == 1 ? "first rename" : "renamed");
-      if (const int slow = g_slowSteps.load()) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+      if (const int slow = hooks && hooks->slowStepMs ? hooks->slowStepMs() : 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(slow));
       if (progress_) progress_(done, steps.size());
     }
   } catch (...) {
@@ -1104,9 +1106,9 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // Nothing that fails from here on may say the swap failed: it stands. What is left over
   // goes with the staging folder's next use or the next start.
   // The old files in the staging folder go with it after Commit(), on the cleaner's thread
-  // (see CleanUpAfterwards). With a kill point of the test seam armed they go here, so that
+  // (see CleanUpAfterwards). With a kill point of the test build armed they go here, so that
   // the points come in their one order.
-  if (cleanupAfterwards_ && g_killAt.load() <= 0) {
+  if (cleanupAfterwards_ && !SwapKillArmed()) {
     // Beside the targets the old files lie in the folder of copies: it goes the same way, its
     // entry on the list held until it is gone.
     bool left = near.empty();

@@ -293,7 +293,7 @@ FILE* OpenRawStream(int fd, const char* mode, bool append) {
 }  // namespace
 
 FILE* OpenFdStream(int fd, const char* mode, bool text, bool append) {
-  if (!text && g_fileFaultArmed.load(std::memory_order_relaxed)) return OpenRawStream(fd, mode, append);
+  if (!text && FileStepsCounted()) return OpenRawStream(fd, mode, append);
   if (!text) {
     FILE* f = fdopen(fd, mode);
     if (!f) {

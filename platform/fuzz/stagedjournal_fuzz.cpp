@@ -15,7 +15,7 @@
 #include "fuzzsupport.h"
 #include "journalpaths.h"
 #include "plat/files.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 
 namespace {
 

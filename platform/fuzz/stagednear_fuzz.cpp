@@ -17,7 +17,7 @@
 #include "journalpaths.h"
 #include "plat/appdata.h"
 #include "plat/files.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "fuzzsupport.h"
 #include "plat/appdata.h"
 #include "plat/files.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 
 namespace {
 

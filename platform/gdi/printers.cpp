@@ -29,7 +29,7 @@
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/paths.h"
-#include "plat/pdfdropseam.h"
+#include "plat/hooks.h"
 #include "plat/profile.h"
 
 namespace plat {
@@ -105,15 +105,10 @@ std::atomic<int> g_jobId{1};
 bool g_cupsRead = false;
 std::vector<std::string> g_cupsQueues;
 std::string g_cupsDefault;
-std::function<void(plat::test::PdfDropPoint, const std::string&)> g_dropHook;  // tests only
-
-void AtDropPoint(plat::test::PdfDropPoint point, const std::string& path) {
-  std::function<void(plat::test::PdfDropPoint, const std::string&)> hook;
-  {
-    std::lock_guard<std::recursive_mutex> l(g_mu);
-    hook = g_dropHook;
-  }
-  if (hook) hook(point, path);
+// A point of taking away a file a PDF job made, for the test build (plat/hooks.h).
+void AtDropPoint(plat::hook::PdfDropPoint point, const std::string& path) {
+  const plat::hook::PrintHooks* h = plat::hook::Hooks(plat::hook::g_print);
+  if (h && h->pdfDropPoint) h->pdfDropPoint(point, path);
 }
 
 const char kPdfName[] = "PDF";
@@ -377,7 +372,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // Renames from to to unless something is at to (false, errno EEXIST).
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-  return !plat::detail::FileFaultHit(plat::test::FileStep::Rename) && plat::detail::RenameNoReplace(from, to);
+  return !plat::detail::FileFaultHit(plat::detail::FileStep::Rename) && plat::detail::RenameNoReplace(from, to);
 }
 
 // Puts a file taken aside back under its name, or, when the name was taken meanwhile, under
@@ -410,9 +405,9 @@ bool SettleAside(const OwnFile& own, const std::string& aside, bool onlyEmpty, b
   FileIdentity id;
   if (!IdentityOf(-1, aside, &id)) return errno == ENOENT || errno == ENOTDIR;
   const bool still = IsStill(own, id, privateName) && !(onlyEmpty && id.size != 0);
-  AtDropPoint(plat::test::PdfDropPoint::CheckedAside, own.path);
+  AtDropPoint(plat::hook::PdfDropPoint::CheckedAside, own.path);
   const bool settled = still ? unlink(aside.c_str()) == 0 || errno == ENOENT : PutBack(aside, own.path);
-  AtDropPoint(plat::test::PdfDropPoint::Settled, own.path);
+  AtDropPoint(plat::hook::PdfDropPoint::Settled, own.path);
   return settled;
 }
 
@@ -434,7 +429,7 @@ bool RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName, cons
   }
   FileIdentity id;
   if (!IdentityOf(-1, own.path, &id) || !IsStill(own, id, privateName) || (onlyEmpty && id.size != 0)) return true;
-  AtDropPoint(plat::test::PdfDropPoint::Checked, own.path);
+  AtDropPoint(plat::hook::PdfDropPoint::Checked, own.path);
   bool moved = false;
   if (aside.empty()) {
     // A job without an entry: no later job looks for its private name, so one made
@@ -443,7 +438,7 @@ bool RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName, cons
     const int fd = mkostemp(aside.data(), O_CLOEXEC);
     if (fd < 0) return true;
     close(fd);
-    moved = !plat::detail::FileFaultHit(plat::test::FileStep::Rename) && rename(own.path.c_str(), aside.c_str()) == 0;
+    moved = !plat::detail::FileFaultHit(plat::detail::FileStep::Rename) && rename(own.path.c_str(), aside.c_str()) == 0;
     if (!moved) unlink(aside.c_str());
   } else {
     // Never over anything at the private name (settled free just above; only this job's
@@ -451,7 +446,7 @@ bool RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName, cons
     moved = RenameNoReplace(own.path, aside);
   }
   if (!moved) return true;  // it stays under its name
-  AtDropPoint(plat::test::PdfDropPoint::SetAside, own.path);
+  AtDropPoint(plat::hook::PdfDropPoint::SetAside, own.path);
   return SettleAside(own, aside, onlyEmpty, privateName);
 }
 
@@ -1252,9 +1247,3 @@ static const bool g_devicesRegistered = [] {
   return true;
 }();
 
-namespace plat::test {
-void SetPdfDropHook(std::function<void(PdfDropPoint, const std::string&)> hook) {
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  g_dropHook = std::move(hook);
-}
-}  // namespace plat::test

@@ -41,6 +41,7 @@
 #include "plat/cp932.h"
 #include "plat/msgbox.h"
 #include "plat/windowlist.h"
+#include "plat/hooks.h"
 
 namespace plat::gui {
 namespace {
@@ -683,13 +684,10 @@ bool ParseEntry(const QByteArray& text, unsigned long long* start, QByteArray* s
   return true;
 }
 
-std::atomic<int> g_walkKillAt{0};
-std::atomic<int> g_walkRemovals{0};
-
-// After each file a look-up removes: the test seam's kill point.
+// After each file a look-up removes: a point for the test build's kills (plat/hooks.h).
 void WalkRemoved() {
-  const int at = g_walkKillAt.load();
-  if (at > 0 && ++g_walkRemovals == at) raise(SIGKILL);
+  const plat::hook::WindowHooks* h = plat::hook::Hooks(plat::hook::g_windows);
+  if (h && h->lookupRemoved) h->lookupRemoved();
 }
 
 }  // namespace
@@ -896,11 +894,6 @@ HWND plat::FindWindowByTitlePrefix(const char* prefix) {
   if (gettid() == getpid()) plat::EnsureApplication();
   if (!prefix) return nullptr;
   return FindTopLevel(prefix, true);
-}
-
-void plat::test::KillWindowLookupAt(int removal) {
-  g_walkRemovals.store(0);
-  g_walkKillAt.store(removal);
 }
 
 std::vector<plat::TopLevelWindow> plat::ListTopLevelWindows() {

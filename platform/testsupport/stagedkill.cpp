@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "uldratest/stagedkill.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 
 namespace plat::test {
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "plat/childoutput.h"
 #include "uldratest/testsupport.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct TestRun {
       }
       if (std::string(var) == "ULDRA_CHILD_OUTPUT") MakeFolders(value);
     }
+    plat::test::SendChildOutputToTheNamedFile();
     plat::test::OwnProgramsPerTest();
   }
 } g_testRun;

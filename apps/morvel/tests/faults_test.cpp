@@ -13,7 +13,7 @@
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/faultinject.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "tirnel3/datalockfiles.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/stagedkill.h"

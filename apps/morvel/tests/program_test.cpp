@@ -11,7 +11,7 @@
 #include "morvelids.h"
 #include "morvelwin.h"
 #include "plat/dialog.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "plat/window.h"
 #include "tirnel3/param.h"
 

@@ -29,7 +29,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "tirnel3/startup.h"

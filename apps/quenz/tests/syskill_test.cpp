@@ -20,7 +20,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "uldratest/stagedkill.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "syssave.h"

@@ -30,7 +30,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "syssave.h"

@@ -34,7 +34,7 @@
 #include "startids.h"
 #include "startres.h"
 #include "startfixture.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "tirnel3/datalock.h"
 #include "tirnel3/datarestore.h"
 #include "tirnel3/dataswap.h"

@@ -19,7 +19,7 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "plat/window.h"
 #include "startfixture.h"
 #include "tirnel3/datalock.h"

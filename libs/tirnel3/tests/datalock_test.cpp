@@ -19,7 +19,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "tirnel3/datarestore.h"
 #include "tirnel3/dataswap.h"
 #include "tirnel3/ledger.h"

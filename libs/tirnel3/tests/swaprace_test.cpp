@@ -15,7 +15,7 @@
 #include "plat/lockwait.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "tirnel3/datalock.h"
 #include "tirnel3/dataswap.h"
 #include "tirnel3/testing/installation.h"

@@ -18,7 +18,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "uldratest/stagedkill.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "uldratest/testsupport.h"
 
 namespace stagedreplace_test {

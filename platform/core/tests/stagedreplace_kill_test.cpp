@@ -14,7 +14,7 @@
 #include "plat/faultinject.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "uldratest/testsupport.h"
 #include "stagedreplace_fixture.h"
 

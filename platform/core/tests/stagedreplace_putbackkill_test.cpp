@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "plat/stagedreplace.h"
+#include "plat/stagedfaults.h"
 #include "uldratest/testsupport.h"
 #include "stagedreplace_fixture.h"
 

@@ -77,7 +77,6 @@ TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
       "ULDRA_SOUND_DEVICE",     // the sound device
       "ULDRA_WINDOW_REGISTRY",  // where the user's running programs list their windows
       "ULDRA_ATOM_DIR",         // where the user's atom tables live
-      "ULDRA_CHILD_OUTPUT",     // the file the output of started programs goes to
       "ULDRA_MEDIUM_CAPACITY",  // the room of a folder that stands for a removable disk
       "ULDRA_SERVER_TIME",      // a window property (the server's clock), not a setting
       "ULDRA_QUESTION_DRAWN",   // a window property (a question's first picture), not a setting

@@ -24,7 +24,7 @@
 #include "plat/app.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
-#include "plat/windowlist.h"
+#include "plat/windowkills.h"
 
 extern char** environ;
 

@@ -7,9 +7,8 @@
 // child inherits the drive table and the current drive and folders ($ULDRA_CWD) and
 // runs with the host folder of the current suite folder as its working folder.
 //
-// Every started program runs in a process group of its own. When $ULDRA_CHILD_OUTPUT
-// names a file, started programs write their output and errors to it (appended) instead
-// of to this program's: a test runner's output is never held open by a child.
+// Every started program runs in a process group of its own and writes its output and
+// errors where this program does (a test build may send them to a file of its own).
 #pragma once
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 // Test seams of the window layer: what a test gives the window layer in place of the user
-// or the clock (as plat/faultinject.h gives the file layer its failures). The programs pay
-// one check of an empty hook for each.
+// or the clock. The programs pay one check of an empty hook for each. (Still shipped: they
+// are to go behind the window layer's hooks, plat/hooks.h.)
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -18,10 +18,3 @@ struct TopLevelWindow {
 std::vector<TopLevelWindow> ListTopLevelWindows();
 
 }  // namespace plat
-
-namespace plat::test {
-// Kills the program (SIGKILL) right after the nth file that its look-ups of windows
-// (FindWindow, ListTopLevelWindows) remove of what programs that are gone left behind. For a
-// program a test starts only. 0 turns it off.
-void KillWindowLookupAt(int removal);
-}  // namespace plat::test

@@ -1,4 +1,5 @@
-// The file layer's fault seam for tests (plat/faultinject.h).
+// The file layer's faults for tests (plat/faultinject.h), through the file layer's hooks
+// (plat/hooks.h): registered by the first fault a test makes.
 #include "plat/faultinject.h"
 
 #include <fcntl.h>
@@ -8,22 +9,21 @@
 #include <atomic>
 #include <mutex>
 
-#include "fsutil.h"
-
-namespace plat::detail {
-
-std::atomic<bool> g_fileFaultArmed{false};
+#include "../../core/listings.h"
 
 namespace {
 
+using plat::hook::FileStep;
+
 std::mutex g_mutex;
+
+std::atomic<bool> g_fileFaultArmed{false};
 int g_counts[6] = {};
 int g_failStep = 0, g_failNth = 0, g_failErr = EIO;
 bool g_fired = false;
 
-}  // namespace
-
-bool FileFaultHitSlow(plat::test::FileStep step) {
+bool StepFails(FileStep step) {
+  if (!g_fileFaultArmed.load(std::memory_order_relaxed)) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_fileFaultArmed.load(std::memory_order_relaxed)) return false;
   const int s = (int)step;
@@ -36,16 +36,12 @@ bool FileFaultHitSlow(plat::test::FileStep step) {
 }
 
 std::atomic<bool> g_unreadableArmed{false};
-
-namespace {
-
 dev_t g_unreadableDev = 0;
 ino_t g_unreadableIno = 0;
 int g_refused = 0;
 
-}  // namespace
-
-bool UnreadableHitSlow(int fd, int flags) {
+bool ReadRefused(int fd, int flags) {
+  if (!g_unreadableArmed.load(std::memory_order_relaxed)) return false;
   if ((flags & O_ACCMODE) == O_WRONLY) return false;
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
@@ -62,7 +58,7 @@ std::atomic<int> g_lockFaultErr{0};
 std::atomic<int> g_lockFaults{0};
 std::string g_lockFaultPath;  // set while no fault is armed
 
-bool LockFaultHitSlow(const std::string& hostPath) {
+bool LockRefused(const std::string& hostPath) {
   const int err = g_lockFaultErr.load(std::memory_order_relaxed);
   if (err == 0 || (!g_lockFaultPath.empty() && g_lockFaultPath != hostPath)) return false;
   ++g_lockFaults;
@@ -70,11 +66,25 @@ bool LockFaultHitSlow(const std::string& hostPath) {
   return true;
 }
 
-}  // namespace plat::detail
+std::atomic<unsigned long> g_typeSeen{0};
+unsigned long FileSystemType() { return g_typeSeen.load(std::memory_order_relaxed); }
+
+std::atomic<bool> g_notices{true};
+std::atomic<unsigned long> g_noticeSwitches{0};
+bool ChangeNotices(unsigned long* switches) {
+  *switches = g_noticeSwitches.load();
+  return g_notices.load();
+}
+
+bool Counting() { return g_fileFaultArmed.load(std::memory_order_relaxed); }
+
+const plat::hook::FileHooks kHooks{Counting, StepFails, ReadRefused, LockRefused, FileSystemType, ChangeNotices};
+
+void Register() { plat::hook::g_file.store(&kHooks); }
+
+}  // namespace
 
 namespace plat::test {
-
-using plat::detail::g_fileFaultArmed;
 
 const char* FileStepName(FileStep step) {
   switch (step) {
@@ -89,59 +99,75 @@ const char* FileStepName(FileStep step) {
 }
 
 FileFault::FileFault(FileStep step, int nth, int err) {
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
-  for (int& c : plat::detail::g_counts) c = 0;
-  plat::detail::g_failStep = (int)step;
-  plat::detail::g_failNth = nth;
-  plat::detail::g_failErr = err;
-  plat::detail::g_fired = false;
+  Register();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (int& c : g_counts) c = 0;
+  g_failStep = (int)step;
+  g_failNth = nth;
+  g_failErr = err;
+  g_fired = false;
   g_fileFaultArmed.store(true);
 }
 
 FileFault::~FileFault() {
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  std::lock_guard<std::mutex> lock(g_mutex);
   g_fileFaultArmed.store(false);
 }
 
 int FileFault::Count(FileStep step) const {
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
-  return plat::detail::g_counts[(int)step];
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_counts[(int)step];
 }
 
 bool FileFault::Fired() const {
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
-  return plat::detail::g_fired;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_fired;
 }
 
 UnreadableFile::UnreadableFile(const std::string& hostPath) {
+  Register();
   struct stat st {};
   const bool found = stat(hostPath.c_str(), &st) == 0;
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
-  plat::detail::g_unreadableDev = st.st_dev;
-  plat::detail::g_unreadableIno = st.st_ino;
-  plat::detail::g_refused = 0;
-  plat::detail::g_unreadableArmed.store(found);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_unreadableDev = st.st_dev;
+  g_unreadableIno = st.st_ino;
+  g_refused = 0;
+  g_unreadableArmed.store(found);
 }
 
 UnreadableFile::~UnreadableFile() {
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
-  plat::detail::g_unreadableArmed.store(false);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_unreadableArmed.store(false);
 }
 
 int UnreadableFile::Refused() const {
-  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
-  return plat::detail::g_refused;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_refused;
 }
 
 LockFault::LockFault(int err, const std::string& hostPath) {
-  detail::g_lockFaults = 0;
-  detail::g_lockFaultPath = hostPath;
-  detail::g_lockFaultErr = err;
+  Register();
+  g_lockFaults = 0;
+  g_lockFaultPath = hostPath;
+  g_lockFaultErr = err;
 }
 LockFault::~LockFault() {
-  detail::g_lockFaultErr = 0;
-  detail::g_lockFaultPath.clear();
+  g_lockFaultErr = 0;
+  g_lockFaultPath.clear();
 }
-int LockFault::Refused() const { return detail::g_lockFaults.load(); }
+int LockFault::Refused() const { return g_lockFaults.load(); }
+
+void UseChangeNotices(bool use) {
+  Register();
+  g_notices.store(use);
+  ++g_noticeSwitches;
+}
+
+void TakeFileSystemsAs(unsigned long type) {
+  Register();
+  g_typeSeen.store(type, std::memory_order_relaxed);
+}
+
+unsigned long FolderReads() { return plat::detail::FolderReads(); }
 
 }  // namespace plat::test

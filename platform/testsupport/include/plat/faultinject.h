@@ -1,4 +1,5 @@
-// Test support: making the platform's file layer fail on purpose.
+// Test support: making the platform's file layer fail on purpose (through its hooks,
+// plat/hooks.h; linked only into test programs and test builds).
 //
 // A FileFault counts the file steps the process takes while it lives (opens of files by
 // suite path or host path, temporary files of the replace-when-complete writer and of
@@ -17,9 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "plat/hooks.h"
+
 namespace plat::test {
 
-enum class FileStep { Open = 0, Write = 1, Sync = 2, Rename = 3, Read = 4, Remove = 5 };
+using FileStep = plat::hook::FileStep;
 inline constexpr FileStep kFileSteps[] = {FileStep::Open, FileStep::Read,   FileStep::Write,
                                           FileStep::Sync, FileStep::Rename, FileStep::Remove};
 const char* FileStepName(FileStep step);  // "open", "read", "write", "sync", "rename", "remove"

@@ -1,0 +1,86 @@
+// The places where a test build stands in for the world: a full disk, a refused open, a kill
+// at a step of a swap, a slow disk. Each is a table of functions that only the test support
+// (platform/testsupport/hooks/, never installed) fills and registers; the installed programs
+// carry the empty pointer and one relaxed load of it at each place, and nothing that sets it.
+// What tests call (plat::test::FileFault, ...) lives with the test support.
+#pragma once
+#include <atomic>
+#include <string>
+
+namespace plat::hook {
+
+// ---- The file layer ----------------------------------------------------------------------
+enum class FileStep { Open = 0, Write = 1, Sync = 2, Rename = 3, Read = 4, Remove = 5 };
+struct FileHooks {
+  // True while a test counts the file steps: the layer then takes one road for each step
+  // (no second spelling tried, no stream opened another way), so that the count is the same
+  // from run to run.
+  bool (*counting)();
+  // True, with errno set, when this step is to fail as a full disk or a refused open would.
+  bool (*stepFails)(FileStep step);
+  // True, with errno EACCES, when fd (opened with flags) is to be taken as unreadable.
+  bool (*readRefused)(int fd, int flags);
+  // True, with errno set, when a flock of the lock file hostPath is to fail.
+  bool (*lockRefused)(const std::string& hostPath);
+  // The statfs type every file system is to be taken for; 0 for the real ones.
+  unsigned long (*fileSystemType)();
+  // False while the kernel's change notices are not to be used for the listings of names;
+  // *switches counts the switches so far (each forgets every listing kept).
+  bool (*changeNotices)(unsigned long* switches);
+};
+extern std::atomic<const FileHooks*> g_file;
+
+// ---- The staged replace ------------------------------------------------------------------
+struct StagedHooks {
+  // A swap begins: its kill points count from here.
+  void (*swapBegins)();
+  // A put-back begins or ends (put-backs nest: only the outermost counts).
+  void (*putBackBegins)();
+  void (*putBackEnds)();
+  // The swap or put-back has just done what name says.
+  void (*point)(const char* name);
+  // True while a swap is to be killed at one of its points: what it leaves to a cleanup
+  // thread is then done in place, so that the points come in their one order.
+  bool (*swapKillArmed)();
+  // The renames after which a swap stops as if the program ended there; 0 for none.
+  int (*stopAfterRenames)();
+  // Milliseconds each step of a swap takes longer.
+  int (*slowStepMs)();
+  // Milliseconds a cleanup left to its thread begins later; negative: held until it is not.
+  int (*slowCleanupMs)();
+};
+extern std::atomic<const StagedHooks*> g_staged;
+
+// ---- Program start -----------------------------------------------------------------------
+struct ProcessHooks {
+  // The file a started program's output and errors go to (an open descriptor the caller
+  // closes), or -1 to keep ours.
+  int (*childOutputFd)();
+};
+extern std::atomic<const ProcessHooks*> g_process;
+
+// ---- The window list ----------------------------------------------------------------------
+struct WindowHooks {
+  // A look-up of windows (FindWindow, ListTopLevelWindows) has just removed one file of what
+  // programs that are gone left behind.
+  void (*lookupRemoved)();
+};
+extern std::atomic<const WindowHooks*> g_windows;
+
+// ---- The PDF printer ---------------------------------------------------------------------
+// The points of taking away a file a PDF job made (its own at its end, or a killed job's
+// when the next job clears what it left): the file at the name checked and found the job's;
+// moved to the job's private name beside it; checked there, just before it is removed or put
+// back under its name; removed or put back.
+enum class PdfDropPoint { Checked, SetAside, CheckedAside, Settled };
+struct PrintHooks {
+  void (*pdfDropPoint)(PdfDropPoint point, const std::string& path);
+};
+extern std::atomic<const PrintHooks*> g_print;
+
+template <class T>
+inline const T* Hooks(const std::atomic<const T*>& slot) {
+  return slot.load(std::memory_order_relaxed);
+}
+
+}  // namespace plat::hook
