@@ -24,6 +24,7 @@
 #if ULDRA_HAVE_XCB
 #include <QMutexLocker>
 #include <QPointer>
+#include <QtCore/private/qobject_p.h>
 #include <QtCore/private/qthread_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatforminputcontext.h>
@@ -245,7 +246,10 @@ bool TakeImeToggle(xcb_generic_event_t* ev) { return Order().imeToggle && Order(
 void InputMethodAnswersNow() {
   QPlatformInputContext* ime = QGuiApplicationPrivate::platformIntegration()->inputContext();
   if (!ime || !ime->isValid()) return;
-  QThreadData* data = QThreadData::get2(qApp->thread());
+  // The window thread's list of posted events, reached through the application object (it
+  // lives on that thread) without a cast to the thread's private type.
+  QThreadData* data = QObjectPrivate::get(qApp)->threadData.loadRelaxed();
+  if (!data) return;
   std::vector<QPointer<QObject>> to;
   {
     QMutexLocker lock(&data->postEventList.mutex);
