@@ -460,7 +460,14 @@ class CloseRequests {
       last_ = click.time;
       return false;
     }
-    switch (ev->response_type & 0x7f) {
+    const uint8_t type = ev->response_type & 0x7f;
+    // The server also tells the window under the pointer of a change of the keyboard's
+    // window elsewhere (the pointer left on the window under a dialog, over the button that
+    // opened it): that window's keyboard did not change, and it ends no grab.
+    if ((type == XCB_FOCUS_OUT || type == XCB_FOCUS_IN) &&
+        reinterpret_cast<xcb_focus_in_event_t*>(ev)->detail == XCB_NOTIFY_DETAIL_POINTER)
+      return false;
+    switch (type) {
       case XCB_FOCUS_OUT: {
         // Another client took the keyboard from a window of ours for a key of its own: the
         // window manager, for one of its keys (the program's own menus grab it too).
