@@ -197,20 +197,25 @@ bool AskForDetectableRepeats(xcb_connection_t* c) {
 #if ULDRA_HAVE_XCB
 }  // namespace
 
-WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {
+WId HeirOfGoneWindow(WId gone, uint32_t time, bool press, bool* userEnded) {
+  if (userEnded) *userEnded = false;
   QWidget* next = nullptr;
   if (const Gone* g = GoneOf(gone)) {
     if (!HandsOn(*g, time, press)) return 0;
-    if (g->heir && g->heir->isVisible()) next = g->heir;
+    if (g->heir && g->heir->isVisible()) {
+      next = g->heir;
+      // A press handed on is typed after the user's own input that ended the window.
+      if (userEnded) *userEnded = press;
+    }
   }
   if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
   return next ? next->winId() : 0;
 }
 
-void HeirTakesTheKeyboard(WId gone, WId to, uint32_t time) {
-  const Gone* g = GoneOf(gone);
-  if (!g || !HandsOn(*g, time, true) || !g->heir || !g->heir->isVisible() || g->heir->internalWinId() != to) return;
-  QWindow* heir = g->heir->windowHandle();
+void HeirTakesTheKeyboard(WId to) {
+  QWidget* w = QWidget::find(to);
+  if (!w || !w->isVisible()) return;
+  QWindow* heir = w->windowHandle();
   QWindow* focus = QGuiApplication::focusWindow();
   if (!heir || heir == focus || (focus && focus->isVisible()) || KeyWindowBlocked(heir->winId())) return;
   QWindowSystemInterface::handleWindowActivated(heir, Qt::ActiveWindowFocusReason);
