@@ -241,7 +241,9 @@ class KeepTypeahead {
 void KeyArriving(QEvent* e);
 // For a key typed at a top-level window that no longer exists: the window that takes it, the
 // one under it, when the key came after the user's own key that ended it; 0 for none.
-WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
+// *userEnded, where asked, says whether a press goes to the gone window's own heir, typed
+// after the user's own key, click or close that ended it.
+WId HeirOfGoneWindow(WId gone, uint32_t time, bool press, bool* userEnded = nullptr);
 // A key press typed after the user's own key, click or close that ended a window goes on to
 // the window under it: the toolkit names the gone window, or none, as the one with the
 // keyboard until the window manager's focus comes round, and the input method would take the
@@ -250,7 +252,8 @@ WId HeirOfGoneWindow(WId gone, uint32_t time, bool press);
 // window under it takes the keyboard first, before the key is offered to the input method:
 // only that window, only where no window on the screen has the keyboard and no modal window
 // blocks it, so that a window still coming is never given the keyboard ahead of the manager.
-void HeirTakesTheKeyboard(WId gone, WId to, uint32_t time);
+// For a press HeirOfGoneWindow handed to `heir` with *userEnded.
+void HeirTakesTheKeyboard(WId heir);
 // While the window manager deals with a key it took at one of our windows (Alt+F4), the
 // keys typed after it wait, in order; they go on once it has.
 void KeysWaitForTheManager(bool wait);

@@ -197,20 +197,25 @@ bool AskForDetectableRepeats(xcb_connection_t* c) {
 #if ULDRA_HAVE_XCB
 }  // namespace
 
-WId HeirOfGoneWindow(WId gone, uint32_t time, bool press) {
+WId HeirOfGoneWindow(WId gone, uint32_t time, bool press, bool* userEnded) {
+  if (userEnded) *userEnded = false;
   QWidget* next = nullptr;
   if (const Gone* g = GoneOf(gone)) {
     if (!HandsOn(*g, time, press)) return 0;
-    if (g->heir && g->heir->isVisible()) next = g->heir;
+    if (g->heir && g->heir->isVisible()) {
+      next = g->heir;
+      // A press handed on is typed after the user's own input that ended the window.
+      if (userEnded) *userEnded = press;
+    }
   }
   if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
   return next ? next->winId() : 0;
 }
 
-void HeirTakesTheKeyboard(WId gone, WId to, uint32_t time) {
-  const Gone* g = GoneOf(gone);
-  if (!g || !HandsOn(*g, time, true) || !g->heir || !g->heir->isVisible() || g->heir->internalWinId() != to) return;
-  QWindow* heir = g->heir->windowHandle();
+void HeirTakesTheKeyboard(WId to) {
+  QWidget* w = QWidget::find(to);
+  if (!w || !w->isVisible()) return;
+  QWindow* heir = w->windowHandle();
   QWindow* focus = QGuiApplication::focusWindow();
   if (!heir || heir == focus || (focus && focus->isVisible()) || KeyWindowBlocked(heir->winId())) return;
   QWindowSystemInterface::handleWindowActivated(heir, Qt::ActiveWindowFocusReason);
@@ -460,7 +465,14 @@ class CloseRequests {
       last_ = click.time;
       return false;
     }
-    switch (ev->response_type & 0x7f) {
+    const uint8_t type = ev->response_type & 0x7f;
+    // The server also tells the window under the pointer of a change of the keyboard's
+    // window elsewhere (the pointer left on the window under a dialog, over the button that
+    // opened it): that window's keyboard did not change, and it ends no grab.
+    if ((type == XCB_FOCUS_OUT || type == XCB_FOCUS_IN) &&
+        reinterpret_cast<xcb_focus_in_event_t*>(ev)->detail == XCB_NOTIFY_DETAIL_POINTER)
+      return false;
+    switch (type) {
       case XCB_FOCUS_OUT: {
         // Another client took the keyboard from a window of ours for a key of its own: the
         // window manager, for one of its keys (the program's own menus grab it too).

@@ -253,17 +253,14 @@ void GoOnWith(Queued q) {
   const uint8_t t = k.response_type & 0x7f;
   // A key at a window that has left the screen goes where rule 5 says, as one read now would;
   // where it goes nowhere, the rules still see it go there (its repeats then go nowhere too).
-  WId gone = 0;
+  bool userEnded = false;
   if (QWindow* at = WindowOf(k.event); !at || (IsKey(q) && !at->isVisible())) {
     if (!IsKey(q)) return;   // a click on a window that went
-    if (const WId heir = HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS)) {
-      gone = (WId)k.event;
-      SendTo(q, heir);
-    }
+    if (const WId heir = HeirOfGoneWindow((WId)k.event, k.time, t == XCB_KEY_PRESS, &userEnded)) SendTo(q, heir);
   }
   // What a dialog's hold handed on is the dialog's already.
   if (!q.handedBy && HoldFor(q)) return;
-  if (gone && t == XCB_KEY_PRESS) HeirTakesTheKeyboard(gone, (WId)k.event, k.time);
+  if (userEnded) HeirTakesTheKeyboard((WId)k.event);
   xcb_generic_event_t ev{};   // as the connection gives events: a key's 32 bytes, and more
   static_assert(sizeof k <= sizeof ev, "a key event fits a generic event");
   std::memcpy(&ev, &k, sizeof k);

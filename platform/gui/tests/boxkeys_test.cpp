@@ -538,6 +538,9 @@ class NoteDlg : public CDialog {
   bool typed = false;   // the user's keys were all given
   // The keys typed on after the close; else "xyz".
   std::vector<std::string> typeOn;
+  // The pointer rests on the sheet beside the note (where the user clicked the button that
+  // opened it), else wherever it was.
+  bool pointerOnSheet = false;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     if (over_ == Over::HeldInNote) SetDlgItemText(IDC_NOTE, "abcdefgh");
@@ -595,6 +598,20 @@ class NoteDlg : public CDialog {
         // The close request ends the dialog as its cancel button does.
         const unsigned long self = plat::test::NativeWindowId(m_hWnd);
         if (over_ == Over::AltF4OnNote && !typeOn.empty()) {
+          if (pointerOnSheet) {
+            // A point of the sheet the note leaves uncovered: right of it, else left of it.
+            RECT note{}, sheet{};
+            ::GetWindowRect(m_hWnd, &note);
+            ::GetWindowRect(GetParent()->m_hWnd, &sheet);
+            const int x = sheet.right - 4 > note.right ? (note.right + sheet.right) / 2
+                                                       : sheet.left + 4 < note.left ? (sheet.left + note.left) / 2 : -1;
+            if (x < 0) {
+              ADD_FAILURE() << "the note covers the sheet";
+              EndDialog(IDCANCEL);
+              break;
+            }
+            xdo.Run({"mousemove", "--sync", std::to_string(x), std::to_string((sheet.top + sheet.bottom) / 2)});
+          }
           // Busy from Alt+F4 on: the program is stopped until the keys typed on are given.
           std::string keys;
           for (const std::string& k : typeOn) keys += " " + k;
@@ -645,6 +662,7 @@ class SheetDlg : public CDialog {
   // The cell composes through the input method; the keys typed on after a dialog's close.
   bool ime = false;
   std::vector<std::string> typeOn;
+  bool pointerOnSheet = false;   // as NoteDlg's
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_CELL, start_);
@@ -700,6 +718,7 @@ class SheetDlg : public CDialog {
           } else {
             NoteDlg note(this, programs_, over_);
             note.typeOn = typeOn;
+            note.pointerOnSheet = pointerOnSheet;
             note.DoModal();
             typed = note.typed;
           }
@@ -1039,19 +1058,22 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
 
 // With the input method on: a word typed and committed with Return after Alt+F4, the program
 // busy from Alt+F4 until the word is typed, composes in the cell under the dialog, as it does
-// when typed at the idle program.
+// when typed at the idle program; also with the pointer left on the sheet (the user clicked
+// a button there to open the dialog), where the server tells the sheet of Alt+F4's grab too.
 TEST_F(BoxKeysUnderTheInputMethod, AWordTypedAfterAltF4ComposesInTheCellUnderTheDialog) {
   static const std::string mu = plat::Utf8ToSjis("む");
-  for (int run = 0; run < 2; ++run) {
+  for (int run = 0; run < 4; ++run) {
     SheetDlg sheet(programs_, Over::AltF4OnNote, "");
     sheet.ime = true;
+    sheet.pointerOnSheet = run >= 2;
     sheet.typeOn = {"m", "u", "Return"};
     sheet.awaited = mu.c_str();
     ASSERT_EQ(sheet.DoModal(), IDOK) << "run " << run << ": no key came at step " << sheet.stuckAt
                                      << " (the cell: \"" << sheet.cell << "\")";
     ASSERT_TRUE(sheet.typed) << "run " << run << ": the dialog was never closed";
     // Return pressed the sheet's button where the word was not composing.
-    EXPECT_EQ(sheet.cell, mu) << "run " << run << ": the word typed after the close was lost";
+    EXPECT_EQ(sheet.cell, mu) << "run " << run << (sheet.pointerOnSheet ? " (the pointer on the sheet)" : "")
+                              << ": the word typed after the close was lost";
   }
 }
 
