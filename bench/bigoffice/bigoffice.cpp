@@ -445,14 +445,18 @@ int TimeConversion(const std::string& root, bool otherFs) {
   size_t failures = 0;
   // BIGOFFICE_ROUNDS: how many times each is run (3 when not set).
   const int rounds = getenv("BIGOFFICE_ROUNDS") ? std::max(1, std::atoi(getenv("BIGOFFICE_ROUNDS"))) : 3;
+  // BIGOFFICE_NO_COPY: the conversion alone, without the copies beside it.
+  const bool copies = !getenv("BIGOFFICE_NO_COPY");
   for (int round = 0; round < rounds; ++round) {
-    std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
-    const double c = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "'");
-    if (c >= 0) copyBest = std::min(copyBest, c);
-    std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
-    const double cs = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "' && sync");
-    if (cs >= 0) copySyncBest = std::min(copySyncBest, cs);
-    std::system(("rm -rf '" + copy + "'").c_str());
+    if (copies) {
+      std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
+      const double c = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "'");
+      if (c >= 0) copyBest = std::min(copyBest, c);
+      std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
+      const double cs = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "' && sync");
+      if (cs >= 0) copySyncBest = std::min(copySyncBest, cs);
+      std::system(("rm -rf '" + copy + "'").c_str());
+    }
     plat::RemoveTree("C:\\NEW");
     plat::MakeDirs("C:\\NEW\\DATA\\");
     plat::WriteWholeFile("C:\\NEW\\pirsel1.ini",
