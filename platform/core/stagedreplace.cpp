@@ -125,18 +125,6 @@ class CommitBar {
   size_t done_ = 0;
 };
 
-// A path's host names ("a/b/c" gives a, b, c).
-std::vector<std::string> SplitHostNames(const std::string& rel) {
-  std::vector<std::string> names;
-  for (size_t from = 0; from <= rel.size();) {
-    size_t end = rel.find('/', from);
-    if (end == std::string::npos) end = rel.size();
-    if (end > from) names.push_back(rel.substr(from, end - from));
-    from = end + 1;
-  }
-  return names;
-}
-
 // The folders below a fenced folder, each opened from the folder above it without a link
 // (OpenFolderBelow, every link refused). The folders on the way to the last one asked for stay
 // open: asked in the order of their names, each folder is opened once for all below it.
@@ -882,7 +870,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look, CommitBar& bar) {
         const std::string& host = hosts[i]->host;
         if (host == fenceHost || !HostWithin(host, fenceHost)) continue;
         const std::string parent = HostParent(host);
-        if (parent.size() > relAt) below[i] = SplitHostNames(parent.substr(relAt));
+        if (parent.size() > relAt) below[i] = HostNames(parent.substr(relAt));
         order.push_back(i);
       }
       std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return below[a] < below[b]; });
