@@ -335,42 +335,6 @@ std::string GapText() {
 // Counts the archiver's reports as the progress box would take them, without a screen.
 class CountingProgress : public GapProgress {};
 
-// The time of each step the work reports, by the step's text (without its "n/N"), in the order
-// the steps came: where the time of a long operation goes. A step runs until the next one
-// begins, so the work between two steps' reports counts to the earlier one.
-class PhaseTimes : public GapProgress {
- public:
-  explicit PhaseTimes(std::vector<std::pair<std::string, double>>* out) : out_(out) {}
-  ~PhaseTimes() override { Enter(""); }
-  bool Step(const char* text, int64_t done, int64_t total) override {
-    GapProgress::Step(text, done, total);
-    if (text) Enter(text);
-    return false;
-  }
-  void Unstoppable(const char* text) override {
-    GapProgress::Unstoppable(text);
-    if (text) Enter(text);
-  }
-
- private:
-  void Enter(std::string text) {
-    const size_t blank = text.rfind(' ');
-    if (blank != std::string::npos && text.find('/', blank) != std::string::npos) text.resize(blank);
-    if (text == current_) return;
-    const double now = Now();
-    if (!current_.empty()) {
-      auto at = std::find_if(out_->begin(), out_->end(), [&](const auto& p) { return p.first == current_; });
-      if (at == out_->end()) at = out_->insert(out_->end(), {current_, 0.0});
-      at->second += now - since_;
-    }
-    current_ = text;
-    since_ = now;
-  }
-  std::vector<std::pair<std::string, double>>* out_;
-  std::string current_;
-  double since_ = 0;
-};
-
 // The conversion's reports: those of GapProgress, and beside them the longest time between
 // two steps of the work itself (the box kept painted through a step that cannot be stopped
 // does not count as one).
@@ -405,6 +369,43 @@ class StepGaps : public GapProgress {
   double last_;
   std::string text_;
   int64_t done_ = 0, total_ = 0;
+};
+
+// The time of each step the work reports, by the step's text (without its "n/N"), in the order
+// the steps came: where the time of a long operation goes. A step runs until the next one
+// begins, so the work between two steps' reports counts to the earlier one. The longest time
+// between two steps or moves of the bar is kept as the conversion's is.
+class PhaseTimes : public StepGaps {
+ public:
+  explicit PhaseTimes(std::vector<std::pair<std::string, double>>* out) : out_(out) {}
+  ~PhaseTimes() override { Enter(""); }
+  bool Step(const char* text, int64_t done, int64_t total) override {
+    StepGaps::Step(text, done, total);
+    if (text) Enter(text);
+    return false;
+  }
+  void Unstoppable(const char* text) override {
+    StepGaps::Unstoppable(text);
+    if (text) Enter(text);
+  }
+
+ private:
+  void Enter(std::string text) {
+    const size_t blank = text.rfind(' ');
+    if (blank != std::string::npos && text.find('/', blank) != std::string::npos) text.resize(blank);
+    if (text == current_) return;
+    const double now = Now();
+    if (!current_.empty()) {
+      auto at = std::find_if(out_->begin(), out_->end(), [&](const auto& p) { return p.first == current_; });
+      if (at == out_->end()) at = out_->insert(out_->end(), {current_, 0.0});
+      at->second += now - since_;
+    }
+    current_ = text;
+    since_ = now;
+  }
+  std::vector<std::pair<std::string, double>>* out_;
+  std::string current_;
+  double since_ = 0;
 };
 
 double Seconds(const std::string& command) {
@@ -444,14 +445,18 @@ int TimeConversion(const std::string& root, bool otherFs) {
   size_t failures = 0;
   // BIGOFFICE_ROUNDS: how many times each is run (3 when not set).
   const int rounds = getenv("BIGOFFICE_ROUNDS") ? std::max(1, std::atoi(getenv("BIGOFFICE_ROUNDS"))) : 3;
+  // BIGOFFICE_NO_COPY: the conversion alone, without the copies beside it.
+  const bool copies = !getenv("BIGOFFICE_NO_COPY");
   for (int round = 0; round < rounds; ++round) {
-    std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
-    const double c = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "'");
-    if (c >= 0) copyBest = std::min(copyBest, c);
-    std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
-    const double cs = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "' && sync");
-    if (cs >= 0) copySyncBest = std::min(copySyncBest, cs);
-    std::system(("rm -rf '" + copy + "'").c_str());
+    if (copies) {
+      std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
+      const double c = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "'");
+      if (c >= 0) copyBest = std::min(copyBest, c);
+      std::system(("rm -rf '" + copy + "' && mkdir -p '" + copy + "' && sync").c_str());
+      const double cs = Seconds("cp -r '" + data + "' '" + master + "' '" + copy + "' && sync");
+      if (cs >= 0) copySyncBest = std::min(copySyncBest, cs);
+      std::system(("rm -rf '" + copy + "'").c_str());
+    }
     plat::RemoveTree("C:\\NEW");
     plat::MakeDirs("C:\\NEW\\DATA\\");
     plat::WriteWholeFile("C:\\NEW\\pirsel1.ini",
@@ -612,13 +617,26 @@ int Time(const std::string& root, const std::string& what) {
   if (want("restore")) {
     std::vector<std::pair<std::string, double>> phases;
     SysContext timed = c;
-    timed.beginWork = [&phases](const char*) { return std::make_unique<PhaseTimes>(&phases); };
+    // The longest time between two steps or moves of the bar, and the step it came after.
+    double longestStep = 0;
+    std::string stepAfter;
+    struct Kept : PhaseTimes {
+      Kept(std::vector<std::pair<std::string, double>>* out, double* l, std::string* a) : PhaseTimes(out), l_(l), a_(a) {}
+      ~Kept() override {
+        End();
+        if (longest > *l_) *l_ = longest, *a_ = after;
+      }
+      double* l_;
+      std::string* a_;
+    };
+    timed.beginWork = [&](const char*) { return std::make_unique<Kept>(&phases, &longestStep, &stepAfter); };
     g_gap = {};
     const double t0 = Now();
     const int r = SysRestoreData(timed);
     const double t = Now() - t0;
     if (r != 1) ++failed;
-    std::printf("restore %.2f s (%s, %s)\n", t, r == 1 ? "restored" : "FAILED", GapText().c_str());
+    std::printf("restore %.2f s (%s, %s; between steps or moves of the bar %.2f s after '%s')\n", t,
+                r == 1 ? "restored" : "FAILED", GapText().c_str(), longestStep, plat::SjisToUtf8(stepAfter).c_str());
     for (const auto& [what, took] : phases) std::printf("  %6.2f s  %s\n", took, plat::SjisToUtf8(what).c_str());
   }
   // The stops are timed only when asked for by name.

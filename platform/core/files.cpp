@@ -780,17 +780,22 @@ bool LinkIsUsersOwn(int dirFd, const struct stat& link) {
 // folder only the user writes; "" otherwise, or when it leads nowhere. The path is walked
 // name by name from open folders, each link read once through the descriptor that was
 // judged, so that a link swapped meanwhile is never the one followed.
+std::vector<std::string> HostNames(const std::string& path) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at <= path.size();) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    if (end > at) names.push_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return names;
+}
+
 std::string WhereOwnLinksLead(const std::string& host) {
   if (host.empty() || host[0] != '/') return "";
   std::vector<std::string> todo;  // the names still to walk, the next one last
   auto push = [&todo](const std::string& path) {
-    std::vector<std::string> names;
-    for (size_t at = 0; at <= path.size();) {
-      size_t end = path.find('/', at);
-      if (end == std::string::npos) end = path.size();
-      if (end > at) names.push_back(path.substr(at, end - at));
-      at = end + 1;
-    }
+    const std::vector<std::string> names = HostNames(path);
     todo.insert(todo.end(), names.rbegin(), names.rend());
   };
   push(host);

@@ -124,6 +124,8 @@ bool LinkIsUsersOwn(int dirFd, const struct stat& link);
 // the user's own (or the system's) and lies in a folder only the user writes, each link read
 // once; "" otherwise, or when it leads nowhere.
 std::string WhereOwnLinksLead(const std::string& host);
+// The names of a host path, in order ("/a//b/c" gives a, b, c).
+std::vector<std::string> HostNames(const std::string& path);
 
 // The one rule for the names on the way below a folder, which every road into the data takes
 // (the walk of a data folder, the staged replace's renames and fences, a restore's look before

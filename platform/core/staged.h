@@ -187,6 +187,22 @@ NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bo
 // Whether the folder of copies at near holds no old file (absent counts as empty).
 bool NearHoldEmpty(const std::string& near);
 
+// ---- What a folder passes on to what is made in it (stagedreplace.cpp) -----------------------
+// Its set-group bit and group, and the ACL it passes on ("" none): read once for a folder, given
+// to each file the swap puts in it.
+struct PassedOn {
+  bool opened = false;  // the folder was reached (without a link)
+  bool setGroup = false;
+  gid_t group = 0;
+  std::string acl;
+  bool Any() const { return setGroup || !acl.empty(); }
+};
+// Reads it from a host folder reached without a link. False (opened false: the folder was
+// not reached) when it could not be read.
+bool ReadWhatAFolderPassesOn(const std::string& host, PassedOn& p);
+// Gives it to a file or folder made away from the folder (host path). False with errno.
+bool GiveWhatIsPassedOn(const std::string& made, const PassedOn& p);
+
 // ---- The journal (stagedjournal.cpp) ---------------------------------------------------------
 // One line per step, in the order taken: "D <dir>" a folder made for a target, "R <from>
 // <to>" a rename, "N <dir>" a folder of copies beside the targets. Each path is written as

@@ -95,6 +95,74 @@ class RenamesWithoutLinks {
   std::vector<std::pair<std::string, Fd>> open_;
 };
 
+// How far a commit is, told through the replace's progress. Before its first rename a commit
+// looks at every entry several times over (finds its files, checks them, resolves their
+// folders, fences them, gives them what their folder passes on, notes them); each of those
+// passes takes one share of the bar, the copies beside the targets one, the renames the last.
+// A pass that has nothing to do is passed over; the bar never goes back.
+class CommitBar {
+ public:
+  enum Pass { kFind, kCheck, kResolve, kFence, kPassOn, kCopy, kNote, kPasses };
+  CommitBar(const std::function<void(size_t, size_t)>& tell, size_t entries)
+      : tell_(tell), share_(std::max<size_t>(entries, 1)) {}
+  void Start() {
+    if (tell_) tell_(0, Total());
+  }
+  // Entry i (from 0) of the pass looked at.
+  void Entry(Pass pass, size_t i) { To((size_t)pass * share_ + std::min(i + 1, share_)); }
+  // done of all the steps of the renames taken.
+  void Steps(size_t done, size_t steps) { To((size_t)kPasses * share_ + (steps ? done * share_ / steps : share_)); }
+
+ private:
+  size_t Total() const { return ((size_t)kPasses + 1) * share_; }
+  void To(size_t done) {
+    if (!tell_ || done <= done_) return;
+    done_ = done;
+    tell_(done, Total());
+  }
+  const std::function<void(size_t, size_t)>& tell_;
+  const size_t share_;
+  size_t done_ = 0;
+};
+
+// The folders below a fenced folder, each opened from the folder above it without a link
+// (OpenFolderBelow, every link refused). The folders on the way to the last one asked for stay
+// open: asked in the order of their names, each folder is opened once for all below it.
+class FencedFolders {
+ public:
+  FencedFolders(int fence, const std::string& fenceHost) : fence_(fence), fenceHost_(fenceHost) {}
+  // The link on the way to the folder below the fence named by names, as a path below the
+  // fence ("a/b"); "" when there is none (a folder missing on the way, or a file where a
+  // folder goes, holds no link: the rename into it fails).
+  std::string LinkOnTheWay(const std::vector<std::string>& names) {
+    size_t keep = 0;
+    while (keep < open_.size() && keep < names.size() && open_[keep].name == names[keep]) ++keep;
+    open_.resize(keep);
+    for (size_t k = keep; k < names.size(); ++k) {
+      const std::string& aboveHost = k == 0 ? fenceHost_ : open_.back().host;
+      std::string link;
+      Fd next(OpenFolderBelow(k == 0 ? fence_ : open_.back().fd.get(), aboveHost, names[k], OwnLinks::Refused, &link));
+      if (!next.ok()) {
+        if (link.empty()) return "";
+        std::string rel;
+        for (size_t j = 0; j <= k; ++j) rel += (j ? "/" : "") + names[j];
+        return rel;
+      }
+      open_.push_back({names[k], HostJoin(aboveHost, names[k]), std::move(next)});
+    }
+    return "";
+  }
+
+ private:
+  struct Open {
+    std::string name, host;
+    Fd fd;
+  };
+  const int fence_;
+  const std::string fenceHost_;
+  std::vector<Open> open_;
+};
+
 std::string NearMarkText(const std::string& stageHost) { return kNearMarkHead + stageHost + "\n"; }
 
 // Whether the open folder holds nothing but the parts of a mark not yet named: the writer's
@@ -401,17 +469,26 @@ class CommitLookups {
     return paths_.emplace(std::move(key), std::move(f)).first->second;
   }
 
+  // A folder is resolved from its resolved parent: only a name that is a link (or "." or
+  // "..") is resolved whole, so that each folder's path is walked once, not once for every
+  // folder below it.
   std::string RealFolder(const std::string& dir) {
     auto known = real_.find(dir);
     if (known != real_.end()) return known->second;
     std::string out;
+    const std::string parent = HostParent(dir), name = HostBaseName(dir);
+    struct stat st {};
     char buf[PATH_MAX];
-    if (realpath(dir.c_str(), buf))
-      out = buf;
-    else if (dir == "/" || HostParent(dir).empty())
-      out = dir;
-    else
-      out = HostJoin(RealFolder(HostParent(dir)), HostBaseName(dir));
+    if (dir == "/" || parent.empty()) {
+      out = realpath(dir.c_str(), buf) ? std::string(buf) : dir;
+    } else if (name != "." && name != ".." && !name.empty()) {
+      const std::string up = RealFolder(parent);
+      out = HostJoin(up, name);
+      // A link, or a name the parent's resolved form does not hold as a folder: resolved whole.
+      if (lstat(out.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) out = realpath(dir.c_str(), buf) ? std::string(buf) : out;
+    } else {
+      out = realpath(dir.c_str(), buf) ? std::string(buf) : HostJoin(RealFolder(parent), name);
+    }
     return real_.emplace(dir, out).first->second;
   }
 
@@ -663,7 +740,7 @@ std::string StagedReplace::StagedPathOf(const std::string& target) const {
   return at == entryOf_.end() ? std::string() : entries_[at->second].staged;
 }
 
-bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
+bool StagedReplace::CheckStaged(detail::CommitLookups& look, CommitBar& bar) {
   if (!begun_ || done_) return Fail("the replace was not begun", staging_);
   const std::string stageHost = look.Of(staging_).host;
   std::string loose;
@@ -676,9 +753,13 @@ bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
   // name for all targets whatever the case of their letters ("C:\D\new\a" and
   // "C:\D\NEW\b" make one folder), as they are for the suite.
   std::vector<const detail::CommitLookups::Found*> hosts;
-  for (const Entry& e : entries_) hosts.push_back(&look.Of(e.target));
+  for (const Entry& e : entries_) {
+    hosts.push_back(&look.Of(e.target));
+    bar.Entry(CommitBar::kFind, hosts.size() - 1);
+  }
   std::unordered_set<std::string> seen;
   for (size_t i = 0; i < entries_.size(); ++i) {
+    bar.Entry(CommitBar::kCheck, i);
     const Entry& e = entries_[i];
     if (e.badName) return Fail("a staged name leaves the staging folder", e.staged);
     const std::string& host = hosts[i]->host;
@@ -711,13 +792,15 @@ bool StagedReplace::Commit() {
   failedPath_.clear();
   leftOver_.clear();
   detail::CommitLookups look;
-  if (!CheckStaged(look)) {
+  CommitBar bar(progress_, entries_.size());
+  if (!entries_.empty()) bar.Start();
+  if (!CheckStaged(look, bar)) {
     Abandon();
     ReleaseLock();
     return false;
   }
   cleanupDeferred_ = false;
-  bool ok = Swap(look);
+  bool ok = Swap(look, bar);
   if (ok && cleanupDeferred_) {
     CleanUpAfterwards();
     return ok;
@@ -731,7 +814,7 @@ bool StagedReplace::Commit() {
   return ok;
 }
 
-bool StagedReplace::Swap(detail::CommitLookups& look) {
+bool StagedReplace::Swap(detail::CommitLookups& look, CommitBar& bar) {
   // Paths of the journal and the list are written with their folders resolved (see
   // ResolvedHost); a rename through them is the same rename.
   const std::string stageHost = ResolvedHost(look.Of(staging_).host);
@@ -752,6 +835,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   std::vector<const detail::CommitLookups::Found*> hosts;
   for (const Entry& e : entries_) hosts.push_back(&look.Of(e.target));
   for (size_t i = 0; i < entries_.size(); ++i) {
+    bar.Entry(CommitBar::kResolve, i);
     const Entry& e = entries_[i];
     Item it{look.Resolved(hosts[i]->host), e.staged.empty() ? std::string() : look.Resolved(look.Of(e.staged).host),
             hosts[i]->exists};
@@ -774,26 +858,35 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   if (!fence_.empty()) {
     // The folder itself is taken as its name leads to it (the caller named it); below it the
     // one rule of the names on the way holds with every link refused, the user's own too.
-    // Each folder of the targets is looked at once; a missing one holds no link.
+    // Each folder of the targets is opened once, from the folder above it (the targets taken
+    // in the order of their folders' names); a missing one holds no link.
     const std::string fenceHost = look.Of(fence_).host;
     Fd fenced(fenceHost.empty() ? -1 : open(fenceHost.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::unordered_map<std::string, std::string> linkOf;  // a folder below the fence -> the link on its way
-    for (size_t i = 0; i < entries_.size() && fenced.ok(); ++i) {
-      const std::string& host = hosts[i]->host;
-      if (host == fenceHost || !HostWithin(host, fenceHost)) continue;
+    if (fenced.ok()) {
       const size_t relAt = fenceHost.size() + (fenceHost == "/" ? 0 : 1);
-      const std::string parent = HostParent(host);
-      const std::string rel = parent.size() > relAt ? parent.substr(relAt) : std::string();
-      auto known = linkOf.find(rel);
-      if (known == linkOf.end()) {
-        std::string link;
-        Fd dir(OpenFolderBelow(fenced.get(), fenceHost, rel, OwnLinks::Refused, &link));
-        known = linkOf.emplace(rel, dir.ok() ? std::string() : link).first;
+      std::vector<std::vector<std::string>> below(entries_.size());  // each target's folders below the fence
+      std::vector<size_t> order;
+      for (size_t i = 0; i < entries_.size(); ++i) {
+        const std::string& host = hosts[i]->host;
+        if (host == fenceHost || !HostWithin(host, fenceHost)) continue;
+        const std::string parent = HostParent(host);
+        if (parent.size() > relAt) below[i] = HostNames(parent.substr(relAt));
+        order.push_back(i);
       }
-      if (known->second.empty()) continue;
-      const std::string suite = SuitePath(HostJoin(fenceHost, known->second));
-      errno = ELOOP;
-      return Fail("a target is reached through a link", suite.empty() ? entries_[i].target : suite);
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return below[a] < below[b]; });
+      FencedFolders walk(fenced.get(), fenceHost);
+      std::vector<std::string> linkOf(entries_.size());  // the link on the way below the fence, "" none
+      for (size_t k = 0; k < order.size(); ++k) {
+        bar.Entry(CommitBar::kFence, k);
+        linkOf[order[k]] = walk.LinkOnTheWay(below[order[k]]);
+      }
+      // The first target in the caller's order that a link stands before is the one named.
+      for (size_t i = 0; i < entries_.size(); ++i) {
+        if (linkOf[i].empty()) continue;
+        const std::string suite = SuitePath(HostJoin(fenceHost, linkOf[i]));
+        errno = ELOOP;
+        return Fail("a target is reached through a link", suite.empty() ? entries_[i].target : suite);
+      }
     }
   }
   if (items.empty()) return true;
@@ -851,7 +944,9 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     }
     work = near;
     int n = 0;
-    for (Item& it : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      bar.Entry(CommitBar::kCopy, i);
+      Item& it = items[i];
       if (it.staged.empty() || (beside && HostWithin(it.staged, near))) continue;
       std::string copy = HostJoin(work, std::to_string(++n));
       if (int err = CopyHostTree(it.staged, copy)) {
@@ -877,13 +972,20 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // A file put in place has what a file a program saves there is given by its folder (one an
   // office shares: its group, the ACL it passes on), whichever folder it was staged in. Given
   // to the staged file, the user's alone until it is renamed into place.
+  // Each folder is read once, however many files go into it.
   {
-    std::unordered_map<std::string, bool> passesOn;
-    for (const Item& it : items) {
+    std::unordered_map<std::string, PassedOn> passedOn;
+    for (size_t i = 0; i < items.size(); ++i) {
+      bar.Entry(CommitBar::kPassOn, i);
+      const Item& it = items[i];
       if (it.staged.empty() || it.tree) continue;
-      auto known = passesOn.find(it.folder);
-      if (known == passesOn.end()) known = passesOn.emplace(it.folder, FolderPassesOn(it.folder)).first;
-      if (known->second && !GiveWhatTheParentPassesOn(it.staged, it.folder)) {
+      auto known = passedOn.find(it.folder);
+      if (known == passedOn.end()) {
+        PassedOn p;
+        ReadWhatAFolderPassesOn(it.folder, p);  // one not read passes nothing on: the rename into it says why
+        known = passedOn.emplace(it.folder, std::move(p)).first;
+      }
+      if (known->second.Any() && !GiveWhatIsPassedOn(it.staged, known->second)) {
         const std::string why = std::string("the folder's group and ACL cannot be given: ") + std::strerror(errno);
         if (!near.empty()) DropNear(near);
         return Fail(why, SuitePath(it.target));
@@ -929,7 +1031,9 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   placed.known = placed.heldKnown = true;
   for (const Item& it : items)
     if (it.targetExists) placed.held.push_back(it.target);
-  for (const Item& it : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    bar.Entry(CommitBar::kNote, i);
+    const Item& it = items[i];
     if (it.staged.empty()) continue;
     struct stat cst;
     if (lstat(it.staged.c_str(), &cst) != 0) {
@@ -1063,7 +1167,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       point(s.kind == 'D' ? "folder placed" : renameCount == 1 ? "first rename" : "renamed");
       if (const int slow = hooks && hooks->slowStepMs ? hooks->slowStepMs() : 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(slow));
-      if (progress_) progress_(done, steps.size());
+      bar.Steps(done, steps.size());
     }
   } catch (...) {
     // Should the put-back fail as well, the journal stays for the next replace or start.
@@ -1142,40 +1246,41 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   return true;
 }
 
-namespace {
-// The folder held (O_PATH), its set-group bit and the ACL it passes on ("" none).
-struct PassedOn {
-  detail::staged::Fd folder;
-  bool setGroup = false;
-  gid_t group = 0;
-  std::string acl;
-};
+
+bool FolderPassesOn(const std::string& folderHost) {
+  detail::staged::PassedOn p;
+  return ReadWhatAFolderPassesOn(folderHost, p) && p.Any();
+}
+
+bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
+  detail::staged::PassedOn p;
+  if (!ReadWhatAFolderPassesOn(parentHost, p)) return !p.opened;  // missing: the rename into it fails and says so
+  return GiveWhatIsPassedOn(made, p);
+}
+
+}  // namespace plat
+
+namespace plat::detail::staged {
+
 bool ReadWhatAFolderPassesOn(const std::string& host, PassedOn& p) {
-  p.folder = detail::staged::OpenDirNoFollow(host);
-  if (!p.folder.ok()) return false;
+  Fd folder = OpenDirNoFollow(host);
+  p.opened = folder.ok();
+  if (!p.opened) return false;
   struct stat pst {};
-  if (fstat(p.folder.get(), &pst) != 0) return false;
+  if (fstat(folder.get(), &pst) != 0) return false;
   p.setGroup = (pst.st_mode & S_ISGID) != 0;
   p.group = pst.st_gid;
   char acl[4096];
   // The folder is held without being opened for reading: its attributes are reached through it.
-  const std::string held = "/proc/self/fd/" + std::to_string(p.folder.get());
+  const std::string held = "/proc/self/fd/" + std::to_string(folder.get());
   const ssize_t n = getxattr(held.c_str(), "system.posix_acl_default", acl, sizeof acl);
   if (n > 0) p.acl.assign(acl, (size_t)n);
   return true;
 }
-}  // namespace
 
-bool FolderPassesOn(const std::string& folderHost) {
-  PassedOn p;
-  return ReadWhatAFolderPassesOn(folderHost, p) && (p.setGroup || !p.acl.empty());
-}
-
-bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& parentHost) {
-  PassedOn p;
-  if (!ReadWhatAFolderPassesOn(parentHost, p)) return !p.folder.ok();  // missing: the rename into it fails and says so
-  if (!p.setGroup && p.acl.empty()) return true;
-  detail::staged::Fd fd(open(made.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+bool GiveWhatIsPassedOn(const std::string& made, const PassedOn& p) {
+  if (!p.Any()) return true;
+  Fd fd(open(made.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
   if (!fd.ok() || fstat(fd.get(), &st) != 0) return false;
   const bool folder = S_ISDIR(st.st_mode);
@@ -1197,4 +1302,4 @@ bool GiveWhatTheParentPassesOn(const std::string& made, const std::string& paren
   return true;
 }
 
-}  // namespace plat
+}  // namespace plat::detail::staged

@@ -158,6 +158,55 @@ TEST_F(StagedReplaceTest, BeginTellsHowFarItClearsTheStagingFolder) {
   EXPECT_FALSE(fs::exists(suite.host(stage + "\\new\\d0")));
 }
 
+// A commit of many files tells how far it is from its start: each file it checks before it
+// writes its journal moves the bar (a big office's checks took seconds without a word, the data
+// locked), the bar never goes back and ends full. A link the checks refuse is still named.
+TEST_F(StagedReplaceTest, TheChecksBeforeTheSwapMoveTheBar) {
+  const int kFiles = 60;
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a link on the way" : "no link");
+    MakeOld();
+    const Tree old = State();
+    if (linked) {
+      fs::create_directories(suite.root() + "/elsewhere");
+      fs::create_directory_symlink(suite.root() + "/elsewhere", suite.host("C:\\DATA\\B") + "/F3");
+    }
+    StagedReplace r(stage);
+    r.SetNoLinksBelow("C:\\DATA");
+    ASSERT_TRUE(r.Begin());
+    plat::WriteWholeFile(r.Stage("C:\\DATA\\A\\one.grp"), "1-new");
+    for (int i = 0; i < kFiles; ++i)
+      plat::WriteWholeFile(r.Stage("C:\\DATA\\B\\F" + std::to_string(i % 6) + "\\" + std::to_string(i) + ".dt1"), "x");
+    bool journaled = false;
+    plat::test::WatchStagedSwapPoints([&](const char* point) { journaled |= std::strcmp(point, "journal written") == 0; });
+    std::vector<std::pair<size_t, size_t>> told;
+    size_t beforeTheJournal = 0;
+    r.SetProgress([&](size_t done, size_t total) {
+      told.emplace_back(done, total);
+      beforeTheJournal += !journaled;
+    });
+    const bool ok = r.Commit();
+    plat::test::WatchStagedSwapPoints(nullptr);
+    EXPECT_GE(beforeTheJournal, (size_t)kFiles + 1);
+    ASSERT_FALSE(told.empty());
+    for (size_t i = 1; i < told.size(); ++i) {
+      EXPECT_GT(told[i].first, told[i - 1].first) << i;
+      EXPECT_EQ(told[i].second, told[0].second) << i;
+    }
+    if (linked) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(r.Error(), "a target is reached through a link");
+      EXPECT_EQ(r.FailedPath(), "C:\\DATA\\B\\F3");
+      fs::remove(suite.host("C:\\DATA\\B") + "/F3");
+      EXPECT_EQ(State(), old);
+    } else {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(told.back().first, told.back().second);
+      EXPECT_EQ(suite.Read("C:\\DATA\\B\\F5\\59.dt1"), "x");
+    }
+  }
+}
+
 // The old files of a swap that stood go after Commit() on a thread of their own, from a folder
 // of their own: a replace through the same staging folder meanwhile begins at once (it used to
 // wait for the whole removal, with the data's locks held) and keeps its staged files; a program
@@ -1160,18 +1209,23 @@ TEST_F(StagedReplaceTest, AStagedFileSwappedForALinkIsNeverPutInPlace) {
   umask(mask);
 }
 
-// A folder among the targets' exchanged for a link (to a folder of the same names elsewhere),
-// before the swap of a replace fenced below the data folder or while any swap runs: the swap
-// moves nothing through it, and what it did is put back. The user's own link inside the data
-// counts as another user's does.
+// A folder among the targets' exchanged for a link (to a folder of the same names elsewhere)
+// by another program: before the swap of a replace fenced below the data folder, after the
+// fenced replace checked the folder and before its first rename, or while any swap runs. The
+// swap moves nothing through it, and what it did is put back. The user's own link inside the
+// data counts as another user's does.
 TEST_F(StagedReplaceTest, ALinkOnTheWayToATargetIsNeverSwappedThrough) {
   const std::string priv = suite.root() + "/priv", b = suite.host("C:\\DATA\\B");
   fs::create_directories(priv);
   std::ofstream(priv + "/three.hik") << "private";
   const Tree privOld = Snapshot(priv);
-  for (int run = 0; run < 4; ++run) {
-    const bool during = run % 2 == 1, theirs = run >= 2;
-    SCOPED_TRACE(during ? "put in while the swap runs" : "put in before the swap");
+  enum When { kBefore, kAfterTheCheck, kDuring };
+  for (int run = 0; run < 6; ++run) {
+    const When when = When(run % 3);
+    const bool theirs = run >= 3, during = when != kBefore;
+    SCOPED_TRACE(when == kBefore          ? "put in before the swap"
+                 : when == kAfterTheCheck ? "put in after the check, before the first rename"
+                                          : "put in while the swap runs");
     SCOPED_TRACE(theirs ? "by another user" : "by the user");
     if (theirs) {
       if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
@@ -1190,24 +1244,39 @@ TEST_F(StagedReplaceTest, ALinkOnTheWayToATargetIsNeverSwappedThrough) {
       auto put = [&] {
         return rename(b.c_str(), (b + ".theirs").c_str()) == 0 && symlink(priv.c_str(), b.c_str()) == 0 ? 0 : 1;
       };
-      ASSERT_EQ(theirs ? plat::test::AsOtherUser(put) : put(), 0);
+      // Another program's doing: a child of this one, as the user or as another user.
+      auto inAChild = [&] {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) _exit(put());
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      };
+      ASSERT_EQ(theirs ? plat::test::AsOtherUser(put) : inAChild(), 0);
       struct stat st {};
       ASSERT_EQ(lstat(b.c_str(), &st), 0);
       ASSERT_EQ(st.st_uid, theirs ? plat::test::kOtherUid : geteuid());
     };
     StagedReplace r(stage);
-    if (!during) r.SetNoLinksBelow("C:\\DATA");
+    if (when != kDuring) r.SetNoLinksBelow("C:\\DATA");
     ASSERT_TRUE(StageAll(Mixed(), r));
     bool planted = false;
     if (during) {
-      r.SetProgress([&](size_t, size_t) {
-        if (!planted) plant();
-        planted = true;
+      // The journal written comes after every check; the first rename after a folder for a
+      // new target was put in place.
+      const char* at = when == kAfterTheCheck ? "journal written" : "first rename";
+      plat::test::WatchStagedSwapPoints([&](const char* point) {
+        if (!planted && std::strcmp(point, at) == 0) {
+          planted = true;
+          plant();
+        }
       });
     } else {
       plant();
     }
     EXPECT_FALSE(r.Commit());
+    plat::test::WatchStagedSwapPoints(nullptr);
+    EXPECT_EQ(planted, during);
     if (!during) EXPECT_EQ(r.Error(), "a target is reached through a link");
     if (!during) EXPECT_EQ(r.FailedPath(), "C:\\DATA\\B");
     EXPECT_EQ(Snapshot(priv), privOld);

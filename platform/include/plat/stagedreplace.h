@@ -73,6 +73,7 @@ namespace detail {
 class CommitLookups;
 namespace staged {
 class SwapEntry;
+class CommitBar;
 }
 }
 
@@ -134,9 +135,10 @@ class StagedReplace {
   // (SetStagingBeside) goes on a cleaner's thread too, its entry on the user's list of swaps
   // held until the folder is gone: a program that ends first leaves both to the next start.
   void SetCleanupAfterwards(bool later) { cleanupAfterwards_ = later; }
-  // Told how far the swap is after each of its steps (steps done of all of them), on the
-  // thread that commits; a swap of many files takes seconds. Begin() tells it too while it
-  // clears the staging folder (things removed of all of them).
+  // Told how far Commit() is (done of total, from 0 to all of it), on the thread that
+  // commits: through its checks of the staged files, each pass over them in its turn, and
+  // after each of its renames; a swap of many files takes seconds, and so do its checks.
+  // Begin() tells it too while it clears the staging folder (things removed of all of them).
   void SetProgress(std::function<void(size_t done, size_t total)> progress) { progress_ = std::move(progress); }
 
   // The staged path given for target so far ("" when none).
@@ -174,8 +176,8 @@ class StagedReplace {
   // Adds an entry; the last one for a target is the one StagedPathOf gives.
   void Add(Entry e);
   void ReleaseLock();
-  bool CheckStaged(detail::CommitLookups& look);
-  bool Swap(detail::CommitLookups& look);
+  bool CheckStaged(detail::CommitLookups& look, detail::staged::CommitBar& bar);
+  bool Swap(detail::CommitLookups& look, detail::staged::CommitBar& bar);
   void CleanUpAfterwards();
   // Renames the staging folder aside for a cleaner's thread and lets its lock go; false when
   // it stays where it is.

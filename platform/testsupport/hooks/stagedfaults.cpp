@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "../../core/staged.h"
@@ -31,8 +32,13 @@ void PutBackBegins() {
 }
 void PutBackEnds() { g_putBackDepth.fetch_sub(1); }
 
+// The test's watcher of a swap's points (WatchStagedSwapPoints).
+std::function<void(const char*)> g_watcher;
+std::atomic<bool> g_watched{false};
+
 void Point(const char* name) {
   const bool putBack = g_putBackDepth.load() > 0;
+  if (!putBack && g_watched.load()) g_watcher(name);
   const int at = putBack ? g_putBackKillAt.load() : g_killAt.load();
   if (at <= 0 || ++(putBack ? g_putBackPoints : g_swapPoints) != at) return;
   if (const int fd = g_pointNamesFd.load(); fd >= 0) {
@@ -79,6 +85,12 @@ void KillStagedPutBackAt(int point) {
 void NameStagedKillPointsTo(int fd) {
   Register();
   g_pointNamesFd.store(fd);
+}
+void WatchStagedSwapPoints(std::function<void(const char*)> at) {
+  Register();
+  g_watched.store(false);
+  g_watcher = std::move(at);
+  g_watched.store(bool(g_watcher));
 }
 int StagedCleanupsRunning() { return plat::detail::staged::CleanupsRunning(); }
 std::string SwapListEntryOf(const std::string& stageHost) {

@@ -1,6 +1,7 @@
 // Test support: the staged replace slowed, stopped and killed on purpose (through its hooks,
 // plat/hooks.h; linked only into test programs and test builds).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "plat/stagedreplace.h"
@@ -43,4 +44,8 @@ void KillStagedPutBackAt(int point);
 // rewritten", "near journal removed", "near part removed", "near mark removed", "journal
 // removed". -1 turns it off.
 void NameStagedKillPointsTo(int fd);
+// Calls at(name) at each point of the next swaps (the names NameStagedKillPointsTo lists; not
+// those of a put-back), on the thread that commits, before a kill armed there. nullptr turns it
+// off.
+void WatchStagedSwapPoints(std::function<void(const char*)> at);
 }  // namespace plat::test
