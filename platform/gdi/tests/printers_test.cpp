@@ -29,6 +29,7 @@
 #include "plat/gdi.h"
 #include "plat/profile.h"
 #include "uldratest/testsupport.h"
+#include "plat/testprinters.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     suite_ = std::make_unique<plat::test::TempSuite>();
-    plat::TestPrinterSpec s;
+    plat::test::TestPrinterSpec s;
     s.name = "TESTPRN";
     s.dpiX = 300;
     s.dpiY = 600;
@@ -183,12 +184,12 @@ class PrinterTest : public ::testing::Test {
     s.offsetX = 50;
     s.offsetY = 70;
     s.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JAPANESE_POSTCARD, plat::Utf8ToSjis("はがき"), 1000, 1480}};
-    plat::AddTestPrinter(s);
-    plat::ClearTestPrintJobs();
+    plat::test::AddTestPrinter(s);
+    plat::test::ClearTestPrintJobs();
   }
   void TearDown() override {
     plat::test::SetPdfDropHook(nullptr);
-    plat::RemoveTestPrinters();
+    plat::test::RemoveTestPrinters();
     suite_.reset();
   }
   std::unique_ptr<plat::test::TempSuite> suite_;
@@ -270,14 +271,14 @@ TEST_F(PrinterTest, CapabilitiesAndDeviceModes) {
 }
 
 TEST_F(PrinterTest, JobsThatFail) {
-  plat::TestPrinterSpec s;
+  plat::test::TestPrinterSpec s;
   s.name = "BADPAGE";
   s.failStartPage = true;
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   s.name = "BADEND";
   s.failStartPage = false;
   s.failEndDoc = true;
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   DOCINFOA di{sizeof di, "doc", nullptr, nullptr, 0};
   HDC a = CreateDC(nullptr, "BADPAGE", nullptr, nullptr);
   EXPECT_GT(StartDoc(a, &di), 0);
@@ -290,10 +291,10 @@ TEST_F(PrinterTest, JobsThatFail) {
   EXPECT_GT(EndPage(b), 0);
   EXPECT_LE(EndDoc(b), 0);
   DeleteDC(b);
-  auto ja = plat::TestPrintJobs("BADPAGE");
+  auto ja = plat::test::TestPrintJobs("BADPAGE");
   ASSERT_EQ(ja.size(), 1u);
   EXPECT_TRUE(ja[0].aborted);
-  auto jb = plat::TestPrintJobs("BADEND");
+  auto jb = plat::test::TestPrintJobs("BADEND");
   ASSERT_EQ(jb.size(), 1u);
   EXPECT_FALSE(jb[0].ended);
   EXPECT_EQ(jb[0].pages, 1);
@@ -695,7 +696,7 @@ TEST_F(PrinterTest, PdfFolderWithoutHomeIsTheUsersOwn) {
 }
 
 TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {
-  plat::TestPrinterSpec s;
+  plat::test::TestPrinterSpec s;
   s.name = "PICTURE";
   s.dpiX = s.dpiY = 100;
   s.physicalWidth = 300;
@@ -703,7 +704,7 @@ TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {
   s.offsetX = s.offsetY = 0;
   s.renderPages = true;
   s.pngFolder = suite_->root() + "/png";
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   HDC dc = CreateDC(nullptr, "PICTURE", nullptr, nullptr);
   DOCINFOA di{sizeof di, "r", nullptr, nullptr, 0};
   StartDoc(dc, &di);
