@@ -307,6 +307,38 @@ TEST_F(PrinterTest, JobsThatFail) {
   DeleteDC(c);
 }
 
+// A printer is a test printer only when the test support added it: a settings line that
+// names the port "TEST:" for the PDF printer prints a PDF through the PDF printer's road, and
+// one that names a printer not added is refused; neither logs a job or writes a page image.
+TEST_F(PrinterTest, APortOfTestInTheSettingsReachesNoTestPrinter) {
+  const std::string pngs = suite_->root() + "/pages";
+  plat::test::TestPrinterSpec s;
+  s.name = "PAGES";
+  s.renderPages = true;
+  s.pngFolder = pngs;
+  plat::test::AddTestPrinter(s);
+  const std::string folder = suite_->root() + "/pdf";
+  plat::SetPdfFolder(folder);
+  DOCINFOA di{sizeof di, "settings", nullptr, nullptr, 0};
+  HDC dc = CreateDC("winspool", "PDF", "TEST:", nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  Rectangle(dc, 0, 0, 100, 100);
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/settings.pdf"));
+  for (const char* other : {"OTHER", "TEST:", "PAGES (x)"}) {
+    EXPECT_EQ(CreateDC("winspool", other, "TEST:", nullptr), nullptr) << other;
+    HANDLE h = nullptr;
+    EXPECT_FALSE(OpenPrinter(other, &h, nullptr)) << other;
+  }
+  EXPECT_TRUE(plat::test::TestPrintJobs().empty());
+  EXPECT_FALSE(std::filesystem::exists(pngs));
+  plat::SetPdfFolder("");
+}
+
 TEST_F(PrinterTest, PdfToANamedFileAndAnUnwritableFolder) {
   plat::SetPdfFolder(suite_->root() + "/pdf");
   DOCINFOA di{sizeof di, "x", "C:\\out\\named.pdf", nullptr, 0};
