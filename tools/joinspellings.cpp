@@ -24,9 +24,9 @@
 // - what cannot be joined (a folder without the right to write or read it) is reported on
 //   stderr and left as it is, and the run goes on with the rest; the exit status is then 1.
 //
-// For the tests: ULDRA_JOIN_STOP_AFTER=N kills the tool with SIGKILL right after its Nth
-// change; ULDRA_JOIN_PLAIN_RENAME=1 takes the path of a file system that refuses the
-// no-replace rename.
+// The tests' build of the tool (JOIN_SPELLINGS_TEST_BUILD, never the one ./run runs) takes
+// two options before FOLDER: --stop-after=N kills it with SIGKILL right after its Nth change;
+// --plain-rename takes the road of a file system that refuses the no-replace rename.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -121,12 +121,16 @@ class Dir {
   std::string rel_;
 };
 
+// What the tests' build may be told; the tool ./run runs keeps the defaults.
+struct TestSwitches {
+  long stopAfter = 0;        // changes after which the tool kills itself; 0: none
+  bool plainRename = false;  // never the no-replace rename
+};
+
 class Joiner {
  public:
-  Joiner(std::map<std::string, std::string> preferred) : preferred_(std::move(preferred)) {
-    if (const char* n = getenv("ULDRA_JOIN_STOP_AFTER")) stopAfter_ = atol(n);
-    if (const char* p = getenv("ULDRA_JOIN_PLAIN_RENAME")) plainRename_ = *p && strcmp(p, "0") != 0;
-  }
+  Joiner(std::map<std::string, std::string> preferred, TestSwitches switches)
+      : preferred_(std::move(preferred)), stopAfter_(switches.stopAfter), plainRename_(switches.plainRename) {}
 
   bool Run(const char* top) {
     const int fd = open(top, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -501,13 +505,22 @@ class Joiner {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TestSwitches switches;
+  int first = 1;
+#ifdef JOIN_SPELLINGS_TEST_BUILD
+  for (; first < argc && strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (strncmp(argv[first], "--stop-after=", 13) == 0) switches.stopAfter = atol(argv[first] + 13);
+    else if (strcmp(argv[first], "--plain-rename") == 0) switches.plainRename = true;
+    else break;
+  }
+#endif
   struct stat st;
-  if (argc < 2 || stat(argv[1], &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (argc < first + 1 || stat(argv[first], &st) != 0 || !S_ISDIR(st.st_mode)) {
     fprintf(stderr, "usage: join-spellings FOLDER [NAME ...]\n");
     return 2;
   }
   std::map<std::string, std::string> preferred;
-  for (int i = 2; i < argc; ++i) preferred[Fold(argv[i])] = argv[i];
-  Joiner joiner(std::move(preferred));
-  return joiner.Run(argv[1]) ? 0 : 1;
+  for (int i = first + 1; i < argc; ++i) preferred[Fold(argv[i])] = argv[i];
+  Joiner joiner(std::move(preferred), switches);
+  return joiner.Run(argv[first]) ? 0 : 1;
 }

@@ -222,6 +222,8 @@ struct PlatDC {
   // Printers.
   bool printer = false;
   std::string prnDevice, prnDriver, prnPort;
+  bool addedPrinter = false;                // one a test build added (plat/hooks.h)
+  bool addedPageImages = false;
   DEVMODEA dm{};
   std::unique_ptr<plat::gdi::PrintJob> job;
   bool infoOnly = false;

@@ -1,5 +1,6 @@
-// Printers: the CUPS queues, the PDF printer and test printers; device modes, paper lists
-// and capabilities; printer device contexts and their jobs; win.ini's "devices".
+// Printers: the CUPS queues, the PDF printer and those a test build adds (plat/hooks.h);
+// device modes, paper lists and capabilities; printer device contexts and their jobs; win.ini's
+// "devices".
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,21 +84,29 @@ const PaperInfo* FindPaper(int code, const std::vector<PaperInfo>* list) {
 
 namespace plat::gdi {
 
-enum class PrnKind { Cups, Pdf, Test };
+enum class PrnKind { Cups, Pdf, Added };
+
+using plat::hook::PrinterModel;
 
 struct PrinterDef {
   PrnKind kind;
   PrinterInfo info;
-  TestPrinterSpec spec;  // resolution, offsets, papers (all kinds)
+  PrinterModel model;
+  bool pageImages = false;    // added printers: each page drawn into an image too
+  unsigned generation = 0;    // added printers: see plat::hook::AddedPrinter
 };
 
 
 namespace {
 
 std::recursive_mutex g_mu;
-std::vector<TestPrinterSpec> g_tests;
-std::vector<TestPrintJob> g_jobs;
-std::map<std::string, DEVMODEA> g_defaults;  // by device name, as DocumentProperties(DM_UPDATE) left them
+// By device name, as DocumentProperties(DM_UPDATE) left them, with the generation of the
+// printer they were kept for.
+struct KeptMode {
+  unsigned generation;
+  DEVMODEA dm;
+};
+std::map<std::string, KeptMode> g_defaults;
 std::string g_pdfFolder;
 std::string g_lastPdf;
 std::string g_defaultPrinter;
@@ -155,17 +164,15 @@ void ReadCups() {
   cups->freeDests(n, dests);
 }
 
-TestPrinterSpec PdfSpec() {
-  TestPrinterSpec s;
-  s.name = kPdfName;
+PrinterModel PdfModel() {
+  PrinterModel s;
   s.dpiX = s.dpiY = 600;
   s.offsetX = s.offsetY = 0;
   return s;
 }
 
-TestPrinterSpec CupsSpec(const std::string& queue) {
-  TestPrinterSpec s;
-  s.name = queue;
+PrinterModel CupsModel() {
+  PrinterModel s;
   s.dpiX = s.dpiY = 600;
   s.offsetX = s.offsetY = 100;  // about 4.2 mm, a usual printable margin
   return s;
@@ -177,10 +184,14 @@ std::vector<PrinterDef> AllPrinters() {
   std::vector<PrinterDef> v;
   for (const std::string& q : g_cupsQueues) {
     std::string name = Utf8ToSjis(q);
-    v.push_back(PrinterDef{PrnKind::Cups, PrinterInfo{name, "winspool", "CUPS:" + name}, CupsSpec(q)});
+    v.push_back(PrinterDef{PrnKind::Cups, PrinterInfo{name, "winspool", "CUPS:" + name}, CupsModel()});
   }
-  v.push_back(PrinterDef{PrnKind::Pdf, PrinterInfo{PdfPrinterName(), "winspool", "PDF:"}, PdfSpec()});
-  for (const auto& t : g_tests) v.push_back(PrinterDef{PrnKind::Test, PrinterInfo{t.name, "winspool", "TEST:"}, t});
+  v.push_back(PrinterDef{PrnKind::Pdf, PrinterInfo{PdfPrinterName(), "winspool", "PDF:"}, PdfModel()});
+  const plat::hook::PrinterHooks* h = plat::hook::Hooks(plat::hook::g_printers);
+  if (h && h->added)
+    for (const plat::hook::AddedPrinter& a : h->added())
+      v.push_back(PrinterDef{PrnKind::Added, PrinterInfo{a.device, a.driver, a.port}, a.model, a.pageImages,
+                             a.generation});
   return v;
 }
 
@@ -213,7 +224,7 @@ bool FindDef(const char* device, PrinterDef* out) {
 }
 
 const std::vector<PaperInfo>& PapersOf(const PrinterDef& d) {
-  return d.spec.papers.empty() ? StandardPapers() : d.spec.papers;
+  return d.model.papers.empty() ? StandardPapers() : d.model.papers;
 }
 
 DEVMODEA MakeDefaultDevMode(const PrinterDef& d) {
@@ -225,8 +236,8 @@ DEVMODEA MakeDefaultDevMode(const PrinterDef& d) {
   dm.dmDriverExtra = 0;
   dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION |
                 DM_FORMNAME | DM_DUPLEX | DM_COLLATE;
-  dm.dmOrientation = d.spec.defaultOrientation;
-  dm.dmPaperSize = d.spec.defaultPaper;
+  dm.dmOrientation = d.model.defaultOrientation;
+  dm.dmPaperSize = d.model.defaultPaper;
   const PaperInfo* p = FindPaper(dm.dmPaperSize, &PapersOf(d));
   if (!p) p = FindPaper(DMPAPER_A4);
   if (p) {
@@ -237,9 +248,9 @@ DEVMODEA MakeDefaultDevMode(const PrinterDef& d) {
   dm.dmScale = 100;
   dm.dmCopies = 1;
   dm.dmDefaultSource = 7;  // automatic
-  dm.dmPrintQuality = (short)d.spec.dpiX;
-  dm.dmYResolution = (short)d.spec.dpiY;
-  dm.dmColor = d.spec.color ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+  dm.dmPrintQuality = (short)d.model.dpiX;
+  dm.dmYResolution = (short)d.model.dpiY;
+  dm.dmColor = d.model.color ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
   dm.dmDuplex = DMDUP_SIMPLEX;
   dm.dmCollate = 1;
   return dm;
@@ -248,7 +259,7 @@ DEVMODEA MakeDefaultDevMode(const PrinterDef& d) {
 DEVMODEA CurrentDevMode(const PrinterDef& d) {
   std::lock_guard<std::recursive_mutex> l(g_mu);
   auto it = g_defaults.find(d.info.device);
-  return it != g_defaults.end() ? it->second : MakeDefaultDevMode(d);
+  return it != g_defaults.end() && it->second.generation == d.generation ? it->second.dm : MakeDefaultDevMode(d);
 }
 
 // Paper size (0.1 mm, as printed: orientation applied) the device mode asks for.
@@ -269,7 +280,7 @@ void PaperOf(const PrinterDef& d, const DEVMODEA& dm, long* w, long* l) {
 }
 
 void SetupCaps(PlatDC* dc, const PrinterDef& d) {
-  const TestPrinterSpec& s = d.spec;
+  const PrinterModel& s = d.model;
   Caps& c = dc->caps;
   c.technology = DT_RASPRINTER;
   c.dpiX = s.dpiX;
@@ -293,15 +304,13 @@ void SetupCaps(PlatDC* dc, const PrinterDef& d) {
 
 PrintJob* JobOf(PlatDC* dc) { return dc ? dc->job.get() : nullptr; }
 
-bool TestSpecOf(PlatDC* dc, TestPrinterSpec* out) {
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  if (dc->prnPort != "TEST:") return false;
-  for (auto& t : g_tests)
-    if (t.name == dc->prnDevice) {
-      *out = t;
-      return true;
-    }
-  return false;
+// A job on an added printer has reached step: false when the step fails.
+bool AddedJobStep(PlatDC* dc, plat::hook::JobStep step, const QImage* page = nullptr) {
+  const plat::hook::PrinterHooks* h = plat::hook::Hooks(plat::hook::g_printers);
+  if (!h || !h->jobStep) return false;
+  const PrintJob* j = dc->job.get();
+  return h->jobStep(step, plat::hook::AddedJob{dc->prnDevice, j->docName, j->id, j->pages, dc->dm, dc->calls,
+                                               j->callStart, page});
 }
 
 std::string SafeFileName(const std::string& sjisName) {
@@ -703,20 +712,6 @@ void DropJobFiles(PrintJob* j) {
   if (!settled) j->entry.Keep();
 }
 
-void RecordTestJob(PlatDC* dc, PrintJob* j, bool ended, bool aborted) {
-  TestPrintJob t;
-  t.printer = dc->prnDevice;
-  t.docName = j->docName;
-  t.pages = j->pages;
-  t.ended = ended;
-  t.aborted = aborted;
-  t.devmode = dc->dm;
-  if (j->callStart <= dc->calls.size())
-    t.calls.assign(dc->calls.begin() + (long)j->callStart, dc->calls.end());
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  g_jobs.push_back(std::move(t));
-}
-
 void EndJobPainting(PlatDC* dc, PrintJob* j) {
   if (dc->layerDirty) FlushLayer(dc);
   if (dc->layerPainter && dc->layerPainter->isActive()) dc->layerPainter->end();
@@ -733,7 +728,6 @@ void PrinterDeleted(PlatDC* dc) {
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
-using plat::TestPrinterSpec;
 
 namespace plat {
 
@@ -771,34 +765,6 @@ std::string PdfFolder() {
 std::string LastPdfFile() {
   std::lock_guard<std::recursive_mutex> l(g_mu);
   return g_lastPdf;
-}
-
-void AddTestPrinter(const TestPrinterSpec& spec) {
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  for (auto& t : g_tests)
-    if (t.name == spec.name) { t = spec; g_defaults.erase(spec.name); return; }
-  g_tests.push_back(spec);
-  g_defaults.erase(spec.name);
-}
-
-void RemoveTestPrinters() {
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  for (auto& t : g_tests) g_defaults.erase(t.name);
-  g_tests.clear();
-}
-
-std::vector<TestPrintJob> TestPrintJobs(const std::string& printer) {
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  if (printer.empty()) return g_jobs;
-  std::vector<TestPrintJob> v;
-  for (auto& j : g_jobs)
-    if (j.printer == printer) v.push_back(j);
-  return v;
-}
-
-void ClearTestPrintJobs() {
-  std::lock_guard<std::recursive_mutex> l(g_mu);
-  g_jobs.clear();
 }
 
 bool DefaultDevMode(const char* device, DEVMODEA* out) {
@@ -863,7 +829,11 @@ static HDC MakeDC(const char* driver, const char* device, const char* port, cons
   }
   dc->dm = cur;
   SetupCaps(dc, d);
-  if (d.kind == PrnKind::Test) dc->recording = true;
+  if (d.kind == PrnKind::Added) {
+    dc->addedPrinter = true;
+    dc->addedPageImages = d.pageImages;
+    dc->recording = true;
+  }
   (void)port;
   return h;
 }
@@ -885,16 +855,13 @@ int StartDoc(HDC h, const DOCINFOA* info) {
   j->docName = name;
   j->callStart = dc->calls.empty() ? 0 : dc->calls.size() - 1;
   j->id = g_jobId++;
-  TestPrinterSpec spec;
-  if (TestSpecOf(dc, &spec)) {
-    if (spec.failStartDoc) {
-      dc->job = std::move(j);
-      RecordTestJob(dc, dc->job.get(), false, true);
+  if (dc->addedPrinter) {
+    dc->job = std::move(j);
+    if (!AddedJobStep(dc, plat::hook::JobStep::StartDoc)) {
       dc->job.reset();
       SetLastError(ERROR_ACCESS_DENIED);
       return SP_ERROR;
     }
-    dc->job = std::move(j);
     return dc->job->id;
   }
   // PDF and CUPS jobs are written to a PDF file first, a temporary of the job's own.
@@ -953,10 +920,9 @@ int StartPage(HDC h) {
   PrintJob* j = JobOf(dc);
   if (!j || j->inPage) return SP_ERROR;
   Log(dc, "StartPage", {});
-  TestPrinterSpec spec;
-  if (TestSpecOf(dc, &spec)) {
-    if (spec.failStartPage) return SP_ERROR;
-    if (spec.renderPages) {
+  if (dc->addedPrinter) {
+    if (!AddedJobStep(dc, plat::hook::JobStep::StartPage)) return SP_ERROR;
+    if (dc->addedPageImages) {
       j->pageImg = std::make_unique<QImage>(dc->caps.physW, dc->caps.physH, QImage::Format_RGB32);
       j->pageImg->fill(0xFFFFFFFF);
       j->painter = std::make_unique<QPainter>(j->pageImg.get());
@@ -984,20 +950,17 @@ int EndPage(HDC h) {
   Log(dc, "EndPage", {});
   if (dc->layerDirty) FlushLayer(dc);
   j->inPage = false;
-  TestPrinterSpec spec;
-  bool test = TestSpecOf(dc, &spec);
-  if (test && j->pageImg) {
-    if (j->painter) j->painter->end();
-    if (!spec.pngFolder.empty()) {
-      QDir().mkpath(QString::fromStdString(spec.pngFolder));
-      j->pageImg->save(QString::fromStdString(spec.pngFolder + "/" + std::to_string(j->id) + "-" +
-                                              std::to_string(j->pages) + ".png"), "PNG");
+  if (dc->addedPrinter) {
+    if (j->pageImg && j->painter) j->painter->end();
+    const bool ok = AddedJobStep(dc, plat::hook::JobStep::EndPage, j->pageImg.get());
+    if (j->pageImg) {
+      j->painter.reset();
+      j->pageImg.reset();
     }
-    j->painter.reset();
-    j->pageImg.reset();
+    dc->painter = nullptr;
+    return ok ? 1 : SP_ERROR;
   }
   dc->painter = nullptr;
-  if (test && spec.failEndPage) return SP_ERROR;
   return 1;
 }
 
@@ -1007,11 +970,10 @@ int EndDoc(HDC h) {
   if (!j) return SP_ERROR;
   if (j->inPage) EndPage(h);
   Log(dc, "EndDoc", {});
-  TestPrinterSpec spec;
-  if (TestSpecOf(dc, &spec)) {
-    RecordTestJob(dc, j, !spec.failEndDoc, false);
+  if (dc->addedPrinter) {
+    const bool ok = AddedJobStep(dc, plat::hook::JobStep::EndDoc);
     dc->job.reset();
-    return spec.failEndDoc ? SP_ERROR : 1;
+    return ok ? 1 : SP_ERROR;
   }
   if (!j->painter) {
     // A job without pages still makes its file: one empty page.
@@ -1056,11 +1018,10 @@ int AbortDoc(HDC h) {
   PrintJob* j = JobOf(dc);
   if (!j) return SP_ERROR;
   Log(dc, "AbortDoc", {});
-  TestPrinterSpec spec;
-  if (TestSpecOf(dc, &spec)) {
+  if (dc->addedPrinter) {
     if (j->painter && j->painter->isActive()) j->painter->end();
     dc->painter = nullptr;
-    RecordTestJob(dc, j, false, true);
+    AddedJobStep(dc, plat::hook::JobStep::Abort);
     dc->job.reset();
     return 1;
   }
@@ -1149,7 +1110,7 @@ LONG DocumentProperties(HWND, HANDLE printer, const char* device, DEVMODEA* out,
   }
   if (mode & DM_UPDATE) {
     std::lock_guard<std::recursive_mutex> l(g_mu);
-    g_defaults[d.info.device] = dm;
+    g_defaults[d.info.device] = KeptMode{d.generation, dm};
   }
   if ((mode & DM_OUT_BUFFER) && out) *out = dm;
   return 1;
@@ -1192,11 +1153,11 @@ int DeviceCapabilities(const char* device, const char* port, WORD cap, char* out
       if (output) { std::memset(output, 0, 24); plat::SjisCopyCut(output, plat::Utf8ToSjis("自動選択").c_str(), 24); }
       return 1;
     case DC_ENUMRESOLUTIONS:
-      if (output) { LONG r[2] = {d.spec.dpiX, d.spec.dpiY}; std::memcpy(output, r, sizeof r); }
+      if (output) { LONG r[2] = {d.model.dpiX, d.model.dpiY}; std::memcpy(output, r, sizeof r); }
       return 1;
     case DC_ORIENTATION: return 90;
     case DC_COPIES: return 999;
-    case DC_COLORDEVICE: return d.spec.color ? 1 : 0;
+    case DC_COLORDEVICE: return d.model.color ? 1 : 0;
     case DC_SIZE: return (int)sizeof(DEVMODEA);
     case DC_EXTRA: return 0;
     case DC_VERSION: return 0x0401;

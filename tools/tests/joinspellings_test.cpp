@@ -202,16 +202,23 @@ class JoinSpellingsTest : public ::testing::Test {
     Make(dir_, kOutside);
     Make(Top(), c.before);
   }
-  // Runs the tool over top/ with `env` added; as `user` unless -1.
-  Result Join(const std::vector<std::string>& names, const std::vector<std::string>& env = {}, int user = -1) {
+  // Runs the tool over top/; as `user` unless -1. With options, the tests' build of it, which
+  // alone takes them; without, the one ./run runs.
+  Result Join(const std::vector<std::string>& names, const std::vector<std::string>& options = {}, int user = -1) {
+    std::vector<std::string> args = options;
+    args.push_back(Top().string());
+    args.insert(args.end(), names.begin(), names.end());
+    return Run(options.empty() ? JOIN_SPELLINGS : JOIN_SPELLINGS_TEST_BUILD, args, {}, user);
+  }
+  Result Run(const std::string& tool, const std::vector<std::string>& args, const std::vector<std::string>& env,
+             int user = -1) {
     std::vector<std::string> argv;
     if (user >= 0) {
       const std::string id = std::to_string(user);
       argv = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
     }
-    argv.insert(argv.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$JOIN_OUT\" 2>\"$JOIN_ERR\"", JOIN_SPELLINGS,
-                             Top().string()});
-    argv.insert(argv.end(), names.begin(), names.end());
+    argv.insert(argv.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$JOIN_OUT\" 2>\"$JOIN_ERR\"", tool});
+    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> vars = {"JOIN_OUT=" + (dir_ / "out").string(), "JOIN_ERR=" + (dir_ / "err").string()};
     vars.insert(vars.end(), env.begin(), env.end());
     Result r;
@@ -283,19 +290,19 @@ TEST_F(JoinSpellingsTest, SaysEachChangeOnALineOfItsOwn) {
 // the two; and once killed after every single change of each run until one finishes.
 TEST_F(JoinSpellingsTest, ARunKilledAfterAnyChangeIsFinishedByTheNext) {
   for (const Case& c : kCases) {
-    for (const std::string mode : {"", "ULDRA_JOIN_PLAIN_RENAME=1"}) {
-      std::vector<std::string> env;
-      if (!mode.empty()) env.push_back(mode);
+    for (const std::string mode : {"", "--plain-rename"}) {
+      std::vector<std::string> road;
+      if (!mode.empty()) road.push_back(mode);
       int n = 1;
       for (;; ++n) {
         Fresh(c);
-        std::vector<std::string> stop = env;
-        stop.push_back("ULDRA_JOIN_STOP_AFTER=" + std::to_string(n));
+        std::vector<std::string> stop = road;
+        stop.push_back("--stop-after=" + std::to_string(n));
         const Result killed = Join(c.names, stop);
         if (killed.Exited(0)) break;
         ASSERT_TRUE(killed.Killed()) << c.what << " " << mode << " step " << n << ": " << killed.status << " "
                                      << killed.err;
-        const Result rest = Join(c.names, env);
+        const Result rest = Join(c.names, road);
         EXPECT_TRUE(rest.Exited(0)) << c.what << " " << mode << " step " << n << ": " << rest.err;
         Check(c, mode + " killed after change " + std::to_string(n));
         ASSERT_LT(n, 50) << c.what;
@@ -303,13 +310,32 @@ TEST_F(JoinSpellingsTest, ARunKilledAfterAnyChangeIsFinishedByTheNext) {
       EXPECT_GT(n, 1) << c.what << " " << mode << ": no change was made";
 
       Fresh(c);
-      std::vector<std::string> stop = env;
-      stop.push_back("ULDRA_JOIN_STOP_AFTER=1");
+      std::vector<std::string> stop = road;
+      stop.push_back("--stop-after=1");
       int runs = 0;
       while (!Join(c.names, stop).Exited(0)) ASSERT_LT(++runs, 50) << c.what;
       Check(c, mode + " killed after each change");
     }
   }
+}
+
+// The tool ./run runs is switched by nothing of the tests': not by their settings in the
+// environment, not by their options (taken as the folder, which is then not there).
+TEST_F(JoinSpellingsTest, TheToolRunRunsTakesNoTestSwitch) {
+  const Case& c = kCases[6];
+  Fresh(c);
+  std::vector<std::string> args = {Top().string()};
+  args.insert(args.end(), c.names.begin(), c.names.end());
+  const Result r = Run(JOIN_SPELLINGS, args, {"ULDRA_JOIN_STOP_AFTER=1", "ULDRA_JOIN_PLAIN_RENAME=1"});
+  EXPECT_TRUE(r.Exited(0)) << r.status << " " << r.err;
+  Check(c, "with the tests' settings in the environment");
+
+  Fresh(c);
+  args.insert(args.begin(), "--stop-after=1");
+  const Result refused = Run(JOIN_SPELLINGS, args, {});
+  EXPECT_TRUE(refused.Exited(2)) << refused.status << " " << refused.err;
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(Snap(Top()), Expect(c.before)) << "nothing changed";
 }
 
 // A folder it may not write (or read) is said and left as it is, the others are joined, and

@@ -8,6 +8,7 @@
 #include "plat/faultinject.h"
 #include "printids.h"
 #include "tirnel3/settings_print.h"
+#include "plat/testprinters.h"
 
 CFormaterApp theApp;
 
@@ -40,15 +41,15 @@ class MyKeishikiTest : public FormaterWindowTest {
     Open();
     T().orientCmd = ID_ORIENT_TATE;
     T().pageCmd = ID_PAGE_HYOUSHI;
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
-    plat::AddTestPrinter(plat::TestPrinterSpec());
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
+    plat::test::AddTestPrinter(plat::test::TestPrinterSpec());
     SetPrnDrvIni(1, "TESTPRN,winspool,TEST:");
     SetStdPrnIni(1, 1);
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     FormaterWindowTest::TearDown();
   }
   void Layout(int count) {
@@ -161,7 +162,7 @@ TEST_F(MyKeishikiTest, PersonalLayoutPrintsSignAndNumbers) {
   });
   ::SendMessage(frameHwnd_, WM_COMMAND, ID_PERSONAL, 0);
   EXPECT_TRUE(boxes_->boxes().empty());
-  const auto jobs = plat::TestPrintJobs();
+  const auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
   EXPECT_EQ(jobs[0].devmode.dmOrientation, 1);
@@ -177,18 +178,18 @@ TEST_F(MyKeishikiTest, PersonalLayoutPrintsSignAndNumbers) {
 
   // Without the file: an empty page. A failed start of the job: its message only.
   plat::RemoveTree(std::string(kLayouts) + "私のﾚｲｱｳﾄ.lyt");
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   driver_->On(IDD_MY_KEISHIKI, [](CDialog& d) { PressButton(d, IDC_MY_PRINT); });
   ::SendMessage(frameHwnd_, WM_COMMAND, ID_PERSONAL, 0);
-  ASSERT_EQ(plat::TestPrintJobs().size(), 1u);
-  EXPECT_EQ(plat::TestPrintJobs()[0].pages, 1);
-  EXPECT_TRUE(PrintedTexts(plat::TestPrintJobs()[0]).empty());
+  ASSERT_EQ(plat::test::TestPrintJobs().size(), 1u);
+  EXPECT_EQ(plat::test::TestPrintJobs()[0].pages, 1);
+  EXPECT_TRUE(PrintedTexts(plat::test::TestPrintJobs()[0]).empty());
 
-  plat::RemoveTestPrinters();
-  plat::TestPrinterSpec failing;
+  plat::test::RemoveTestPrinters();
+  plat::test::TestPrinterSpec failing;
   failing.failStartDoc = true;
-  plat::AddTestPrinter(failing);
-  plat::ClearTestPrintJobs();
+  plat::test::AddTestPrinter(failing);
+  plat::test::ClearTestPrintJobs();
   driver_->On(IDD_MY_KEISHIKI, [](CDialog& d) { PressButton(d, IDC_MY_PRINT); });
   ::SendMessage(frameHwnd_, WM_COMMAND, ID_PERSONAL, 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"StartDoc ERR"});

@@ -10,6 +10,7 @@
 #include "printids.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_print.h"
+#include "plat/testprinters.h"
 
 CFormaterApp theApp;
 
@@ -56,21 +57,21 @@ class PrintTest : public FormaterWindowTest {
  protected:
   void SetUp() override {
     FormaterWindowTest::SetUp();
-    Printer(plat::TestPrinterSpec());
+    Printer(plat::test::TestPrinterSpec());
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     FormaterWindowTest::TearDown();
   }
-  void Printer(plat::TestPrinterSpec spec) {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+  void Printer(plat::test::TestPrinterSpec spec) {
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     spec.physicalWidth = kW;
     spec.physicalHeight = kH;
     spec.offsetX = kOffX;
     spec.offsetY = kOffY;
-    plat::AddTestPrinter(spec);
+    plat::test::AddTestPrinter(spec);
     SetPrnDrvIni(1, "TESTPRN,winspool,TEST:");
     SetStdPrnIni(1, 1);
   }
@@ -90,7 +91,7 @@ class PrintTest : public FormaterWindowTest {
     Menu(ID_PRINT);
   }
   // The outline of the one RECT content: its corners from the line calls.
-  static Box Outline(const plat::TestPrintJob& job) {
+  static Box Outline(const plat::test::TestPrintJob& job) {
     Box b{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
     for (const auto& c : job.calls)
       if ((c.name == "MoveToEx" || c.name == "LineTo") && c.args.size() >= 2) {
@@ -146,7 +147,7 @@ TEST_F(PrintTest, PagePrintDrawsEveryKeyWithSampleDataOnTheChosenPaper) {
                       Content("RECT", "", 0, 0, 100, 100)});
   PrintFromMenu(/*b5=*/true);
   EXPECT_TRUE(boxes_->boxes().empty()) << BoxTexts()[0];
-  const auto jobs = plat::TestPrintJobs();
+  const auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].docName, "レイアウト 見積A横1.lyt1");   // named after the layout printed
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
@@ -164,10 +165,10 @@ TEST_F(PrintTest, PagePrintDrawsEveryKeyWithSampleDataOnTheChosenPaper) {
   for (const auto& [radio, want] : kinds) {
     T().docRadio = radio;
     StoreContents(T(), {Content("STATIC3", packed)});
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     PrintFromMenu();
-    ASSERT_EQ(plat::TestPrintJobs().size(), 1u);
-    EXPECT_EQ(PrintedTexts(plat::TestPrintJobs()[0]), std::vector<std::string>{want});
+    ASSERT_EQ(plat::test::TestPrintJobs().size(), 1u);
+    EXPECT_EQ(PrintedTexts(plat::test::TestPrintJobs()[0]), std::vector<std::string>{want});
   }
 }
 
@@ -180,10 +181,10 @@ TEST_F(PrintTest, OffsetModesMoveThePageByThePrintersMargin) {
     int modeX, modeY, dx, dy;
   } cases[] = {{1, 1, 0, 0}, {2, 2, kOffX, kOffY}, {3, 3, -kOffX, -kOffY}, {2, 3, kOffX, -kOffY}, {7, 1, 0, 0}};
   for (const Case& c : cases) {
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     SetPrnMergeIni(1, c.modeX, c.modeY, 1);
     PrintFromMenu();
-    const auto jobs = plat::TestPrintJobs();
+    const auto jobs = plat::test::TestPrintJobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].devmode.dmPaperSize, 9);
     EXPECT_EQ(jobs[0].devmode.dmOrientation, 1);
@@ -202,15 +203,15 @@ TEST_F(PrintTest, WhatTheTestPrintReads) {
   T() = front;
   T().hagakiSide = 0;
   PrintFromMenu();
-  auto jobs = plat::TestPrintJobs();
+  auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(PrintedTexts(jobs[0]), std::vector<std::string>{"表面"});
 
   // No target: an empty page.
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   T() = EditTarget();
   PrintFromMenu();
-  jobs = plat::TestPrintJobs();
+  jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].pages, 1);
   EXPECT_TRUE(PrintedTexts(jobs[0]).empty());
@@ -218,7 +219,7 @@ TEST_F(PrintTest, WhatTheTestPrintReads) {
   // A damaged layout: the message, nothing printed, the dialog still open.
   KagamiTarget();
   Put(FileOf(T()), "not a layout\r\n");
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   bool stillOpen = false;
   driver_->On(IDD_LAYOUT_PRN, [&](CDialog& d) {
     PressButton(d, IDOK);
@@ -227,7 +228,7 @@ TEST_F(PrintTest, WhatTheTestPrintReads) {
   Menu(ID_PRINT);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"System Err"});
   EXPECT_TRUE(stillOpen);
-  EXPECT_TRUE(plat::TestPrintJobs().empty());
+  EXPECT_TRUE(plat::test::TestPrintJobs().empty());
 }
 
 TEST_F(PrintTest, EnvelopesAtTheirSizeOnA4OrOnAUserPaper) {
@@ -240,41 +241,41 @@ TEST_F(PrintTest, EnvelopesAtTheirSizeOnA4OrOnAUserPaper) {
   // Without user sizes: on A4, the drawing area scaled to the envelope and shifted down
   // by the flap (600 dpi x 260 / 254 = 614 pixels).
   PrintFromMenu(false, 0);
-  auto jobs = plat::TestPrintJobs();
+  auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 9);
   EXPECT_EQ(Outline(jobs[0]), WholePaperBox(0, 614, kW * 1200 / 2100, kH * 2350 / 2970));
 
   // With user sizes: a paper of the envelope's size; the page is the whole paper.
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   PrintFromMenu(false, 1);
-  jobs = plat::TestPrintJobs();
+  jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].devmode.dmPaperLength, 2350);
   EXPECT_EQ(jobs[0].devmode.dmPaperWidth, 1200);
   EXPECT_EQ(Outline(jobs[0]), WholePaperBox(0, 614, kW, kH));
 
   // Landscape needs user sizes.
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   T().orientCmd = ID_ORIENT_YOKO;
   PrintFromMenu(false, 0);
   ASSERT_EQ(boxes_->boxes().size(), 2u);
   EXPECT_EQ(boxes_->boxes()[0].caption, "封筒印刷ｴﾗｰ");
   EXPECT_EQ(boxes_->boxes()[1].text, kCannotPrint);
   EXPECT_EQ(boxes_->boxes()[1].caption, "CreateDC ERR");
-  EXPECT_TRUE(plat::TestPrintJobs().empty());
+  EXPECT_TRUE(plat::test::TestPrintJobs().empty());
 }
 
 TEST_F(PrintTest, PrinterFailuresStopThePrint) {
   Open();
   KagamiTarget();
   StoreContents(T(), {Content("STATIC", "固定")});
-  plat::TestPrinterSpec failing;
+  plat::test::TestPrinterSpec failing;
   failing.failStartDoc = true;
   Printer(failing);
   PrintFromMenu();
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"StartDoc ERR", kCannotPrint}));
-  for (const auto& j : plat::TestPrintJobs()) EXPECT_EQ(j.pages, 0);
+  for (const auto& j : plat::test::TestPrintJobs()) EXPECT_EQ(j.pages, 0);
 
   // No settings block for the standard printer.
   boxes_->Clear();
@@ -294,11 +295,11 @@ class SealPrintTest : public PrintTest {
       tick(d);
       PressButton(d, IDOK);
     });
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     Menu(ID_PRINT);
   }
   // The top-left corners of the drawn captions.
-  static std::vector<std::pair<int, int>> Corners(const plat::TestPrintJob& job) {
+  static std::vector<std::pair<int, int>> Corners(const plat::test::TestPrintJob& job) {
     std::vector<std::pair<int, int>> v;
     for (const auto& c : job.calls)
       if ((c.name == "MoveToEx") && c.args.size() >= 2) v.emplace_back((int)c.args[0], (int)c.args[1]);
@@ -315,7 +316,7 @@ TEST_F(SealPrintTest, FourteenLabelsLeftColumnAndOneRightLabel) {
   SetUpSeal();
   // 属性1: label 830 x 360, columns at 210 and 1060, first row at 250 (0.1 mm of A4).
   Seals(1, [](CDialog& d) { PressButton(d, IDC_SEAL_LEFT_ALL); });
-  auto jobs = plat::TestPrintJobs();
+  auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 9);
   std::vector<std::pair<int, int>> want;
@@ -325,7 +326,7 @@ TEST_F(SealPrintTest, FourteenLabelsLeftColumnAndOneRightLabel) {
 
   // Right column, third row only.
   Seals(1, [](CDialog& d) { SetCheck(d, 1044, 1); });
-  jobs = plat::TestPrintJobs();
+  jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(Corners(jobs[0]), (std::vector<std::pair<int, int>>{
                                   {(int)(kW * 1060 / 2100 + 30.444), (int)((360 * 2 + 250) * kH / 2970 + 30.444)}}));
@@ -335,7 +336,7 @@ TEST_F(SealPrintTest, FourteenLabelsLeftColumnAndOneRightLabel) {
 
   // None ticked: an empty page.
   Seals(1, [](CDialog&) {});
-  jobs = plat::TestPrintJobs();
+  jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].pages, 1);
   EXPECT_TRUE(Corners(jobs[0]).empty());
@@ -348,19 +349,19 @@ TEST_F(SealPrintTest, TwelveLabelsWithBothColumnsAndAFailedStart) {
     PressButton(d, IDC_SEAL_RIGHT_ALL);
     PressButton(d, IDC_SEAL_LEFT_ALL);
   });
-  auto jobs = plat::TestPrintJobs();
+  auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   std::vector<std::pair<int, int>> want;
   for (int x : {200, 1060})
     for (int r = 0; r < 6; ++r) want.emplace_back((int)(kW * x / 2100 + 30.444), (int)((420 * r + 230) * kH / 2970 + 30.444));
   EXPECT_EQ(Corners(jobs[0]), want);
 
-  plat::TestPrinterSpec failing;
+  plat::test::TestPrinterSpec failing;
   failing.failStartDoc = true;
   Printer(failing);
   Seals(2, [](CDialog& d) { PressButton(d, IDC_SEAL_LEFT_ALL); });
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"StartDoc ERR"});
-  for (const auto& j : plat::TestPrintJobs()) EXPECT_EQ(j.pages, 0);
+  for (const auto& j : plat::test::TestPrintJobs()) EXPECT_EQ(j.pages, 0);
 }
 
 // ---- Captions ------------------------------------------------------------------------------------

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "plat/gdi.h"
+#include "plat/testprinters.h"
 
-inline std::vector<std::string> PrintedTexts(const plat::TestPrintJob& job) {
+inline std::vector<std::string> PrintedTexts(const plat::test::TestPrintJob& job) {
   std::vector<std::string> v;
   for (const auto& c : job.calls)
     if ((c.name == "DrawText" || c.name == "TextOut") && !c.text.empty()) v.push_back(c.text);

@@ -14,6 +14,7 @@
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
+#include "plat/testprinters.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class InitSettingsModel : public tirnel3::test::InstallationTest {
   }
   void TearDown() override {
     boxes_.reset();
-    plat::RemoveTestPrinters();
+    plat::test::RemoveTestPrinters();
     SetSystemDrv("");
     InstallationTest::TearDown();
   }
@@ -161,9 +162,9 @@ TEST_F(InitSettingsModel, OneGlueFlapChangedChangesOneLine) {
 }
 
 TEST_F(InitSettingsModel, PrinterSlotsAreRebuiltFromTheDeviceList) {
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.name = "LBP1";
-  plat::AddTestPrinter(spec);
+  plat::test::AddTestPrinter(spec);
   InitSettingsValues v;
   LoadInitSettings(&v);
   v.prnName[0] = "LBP1";

@@ -10,6 +10,7 @@
 #include "plat/profile.h"
 #include "quenzfixture.h"
 #include "tirnel3/ime.h"
+#include "plat/testprinters.h"
 
 CQuenzApp theApp;
 
@@ -23,8 +24,8 @@ using plat::test::SetControlText;
 class InitSheet : public QuenzWindow {
  protected:
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     QuenzWindow::TearDown();
   }
   std::string Key(const char* section, const char* key) {
@@ -523,14 +524,14 @@ class InitPrinters : public InitSheet {
   void SetUp() override {
     InitSheet::SetUp();
     for (const char* name : {"PRN-A", "PRN-B"}) {
-      plat::TestPrinterSpec spec;
+      plat::test::TestPrinterSpec spec;
       spec.name = name;
       spec.physicalWidth = 4800;
       spec.physicalHeight = 6800;
       spec.offsetX = 100;
       spec.offsetY = 80;
       spec.failStartDoc = std::string(name) == "PRN-B";
-      plat::AddTestPrinter(spec);
+      plat::test::AddTestPrinter(spec);
     }
   }
   static int Index(CDialog& p, int list, const char* name) {
@@ -631,7 +632,7 @@ TEST_F(InitPrinters, TestPagesDrawTheCrossWithTheSlotsCompensation) {
   WritePrivateProfileString("PRINTER1", "DRV", "PRN-A,x,y", kIni);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.orientation) + "/" + std::to_string(c.code));
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     WritePrivateProfileString("PRINTER1", "DRV", "PRN-A,x,y", kIni);
     driver_->On(IDD_PAPER_SIZE, [&](CDialog& d) {
       EXPECT_TRUE(On(d, 278));
@@ -653,7 +654,7 @@ TEST_F(InitPrinters, TestPagesDrawTheCrossWithTheSlotsCompensation) {
       PressButton(sheet, IDCANCEL);
     });
     EXPECT_TRUE(Texts().empty());
-    const auto jobs = plat::TestPrintJobs("PRN-A");
+    const auto jobs = plat::test::TestPrintJobs("PRN-A");
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].docName, "テスト印刷");
     EXPECT_EQ(jobs[0].pages, 1);
@@ -693,7 +694,7 @@ TEST_F(InitPrinters, AFailedStartStopsTheTestPage) {
     });
     if (slot == 0) {
       EXPECT_EQ(Texts(), std::vector<std::string>{"StartDoc ERR"});
-      for (const auto& job : plat::TestPrintJobs("PRN-B")) EXPECT_EQ(job.pages, 0);
+      for (const auto& job : plat::test::TestPrintJobs("PRN-B")) EXPECT_EQ(job.pages, 0);
     } else {
       EXPECT_EQ(Texts(), (std::vector<std::string>{"プリンタードライバーが正しくインストールされていません。",
                                                    "プリンタードライバーが正しくインストールされていません"}));

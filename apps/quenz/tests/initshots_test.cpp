@@ -7,6 +7,7 @@
 #include "initsheet.h"
 #include "plat/gdi.h"
 #include "quenzfixture.h"
+#include "plat/testprinters.h"
 
 CQuenzApp theApp;
 
@@ -15,7 +16,7 @@ namespace {
 class InitShots : public QuenzWindow {
  protected:
   void TearDown() override {
-    plat::RemoveTestPrinters();
+    plat::test::RemoveTestPrinters();
     QuenzWindow::TearDown();
   }
   void Shot(HWND w, const std::string& name) { QuenzShot(w, name); }
@@ -32,9 +33,9 @@ TEST_F(InitShots, TheTenPagesAndTheirDialogs) {
            "[PRINTER2]\r\nDRV=PDF,winspool,PDF:\r\nMERGETATEX=3\r\nMERGETATEY=3\r\n");
   plat::SetPdfFolder(QuenzShotDir());
   Put("C:\\ULDRA\\LAYOUT\\layout.ini", "[ｸﾞﾙｰﾌﾟ]\r\n1=標準\r\n2=税なし\r\n3=簡易\r\n");
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.name = "PRN-A";
-  plat::AddTestPrinter(spec);
+  plat::test::AddTestPrinter(spec);
   Open();
   int pages = 0;
   driver_->On(IDD_INIT_DRIVE, [&](CDialog& d) {

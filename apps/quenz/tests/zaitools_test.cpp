@@ -28,6 +28,7 @@
 #include "tirnel3/startup.h"
 #include "zainameprn.h"
 #include "zaitoolids.h"
+#include "plat/testprinters.h"
 
 CQuenzApp theApp;
 
@@ -142,8 +143,8 @@ class ZaiTools : public QuenzWindow {
       for (int set = 0; set < 2; ++set) plat::MakeDirs(GetMstDrv(trade, set).c_str());
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     QuenzWindow::TearDown();
   }
   // Groups 1..n (file numbers 1..n) of trade and set with the given types (codes 1..).
@@ -535,13 +536,13 @@ class ZaiPrint : public ZaiTools {
  protected:
   void SetUp() override {
     ZaiTools::SetUp();
-    plat::TestPrinterSpec spec;
+    plat::test::TestPrinterSpec spec;
     spec.physicalWidth = 2000;    // portrait; landscape pages are 3000 x 2000
     spec.physicalHeight = 3000;
     spec.offsetX = 40;
     spec.offsetY = 30;
-    plat::AddTestPrinter(spec);
-    plat::ClearTestPrintJobs();
+    plat::test::AddTestPrinter(spec);
+    plat::test::ClearTestPrintJobs();
     SetPrnDrvIni(2, "TESTPRN,TESTDRV,TEST:");
     SetStdPrnIni(2, 1);
   }
@@ -550,14 +551,14 @@ class ZaiPrint : public ZaiTools {
     for (int i = 1; i <= n; ++i) v.push_back(Item(i, crt_format("名称%d", i).c_str()));
     return v;
   }
-  static std::vector<std::string> PageNumbers(const plat::TestPrintJob& job) {
+  static std::vector<std::string> PageNumbers(const plat::test::TestPrintJob& job) {
     std::vector<std::string> out;
     for (const plat::GdiCall& c : job.calls)
       if (c.text.rfind("P-", 0) == 0 && (c.name == "TextOut" || c.name == "ExtTextOut" || c.name == "DrawText"))
         out.push_back(c.text);
     return out;
   }
-  static std::vector<std::vector<long>> Lines(const plat::TestPrintJob& job, UINT style) {
+  static std::vector<std::vector<long>> Lines(const plat::test::TestPrintJob& job, UINT style) {
     std::vector<std::vector<long>> out;
     for (const plat::GdiCall& c : job.calls)
       if (c.name == "LineTo" && (c.penStyle & 0xF) == style) out.push_back(c.args);
@@ -588,7 +589,7 @@ TEST_F(ZaiPrint, PagesOfTypesNumberedFromOneAndNoPageForAnEmptyType) {
   Cmd(7030);
   EXPECT_EQ(Texts(), (V{"工事材料が選択されていません。", "印刷する材料種屡が選択されていません。",
                         "印刷する材料種屡が選択されていません。"}));
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].docName, "材料名称一覧");
   EXPECT_EQ(jobs[0].pages, 3);
@@ -644,11 +645,11 @@ TEST_F(ZaiPrint, GeometryOfTheRulingWithEachOffsetSetting) {
     int setting, dx, dy;
   } cases[] = {{1, 0, 0}, {2, 30, 40}, {3, -30, -40}};
   for (const Case& c : cases) {
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     SetPrnMergeIni(2, c.setting, c.setting, 2);
     driver_->On(IDD_ZAINAMEPRN, [&](CDialog& d) { plat::test::PressButton(d, IDC_NP_PRINT); });
     EXPECT_EQ(RunZaiNamePrintDialog(&Parent(), 1, 0, 0, 0), IDOK);
-    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    const auto jobs = plat::test::TestPrintJobs("TESTPRN");
     ASSERT_EQ(jobs.size(), 1u);
     const auto solid = Lines(jobs[0], PS_SOLID), dotted = Lines(jobs[0], PS_DOT);
     ASSERT_EQ(solid.size(), 40u);
@@ -701,23 +702,23 @@ TEST_F(ZaiPrint, PaperStopQuestionAndFailedStartDoc) {
     plat::test::PressButton(d, IDC_NP_PRINT);
   });
   RunZaiNamePrintDialog(&Parent(), 1, 0, 0, 0);
-  auto jobs = plat::TestPrintJobs("TESTPRN");
+  auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].pages, 2) << "26 names: two pages";
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
   EXPECT_EQ(jobs[0].devmode.dmOrientation, 2);
 
   // A job that does not start prints nothing more.
-  plat::RemoveTestPrinters();
-  plat::ClearTestPrintJobs();
-  plat::TestPrinterSpec failing;
+  plat::test::RemoveTestPrinters();
+  plat::test::ClearTestPrintJobs();
+  plat::test::TestPrinterSpec failing;
   failing.failStartDoc = true;
-  plat::AddTestPrinter(failing);
+  plat::test::AddTestPrinter(failing);
   boxes_->Clear();
   driver_->On(IDD_ZAINAMEPRN, [&](CDialog& d) { plat::test::PressButton(d, IDC_NP_PRINT); });
   EXPECT_EQ(RunZaiNamePrintDialog(&Parent(), 1, 0, 0, 0), IDOK);
   EXPECT_EQ(Texts(), (V{"StartDoc ERR"}));
-  jobs = plat::TestPrintJobs("TESTPRN");
+  jobs = plat::test::TestPrintJobs("TESTPRN");
   for (const auto& j : jobs) EXPECT_EQ(j.pages, 0);
 }
 
@@ -740,7 +741,7 @@ TEST_F(ZaiPrint, StopQuestionNoThenYesEndsThePageAndTheDocument) {
     EXPECT_EQ(b.text, "印刷を中止してもいいですか");
     EXPECT_EQ(b.caption, "中止");
   }
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(jobs[0].ended);
   int names = 0, starts = 0, ends = 0;
@@ -789,7 +790,7 @@ TEST_F(ZaiPrint, PrinterButtonChoosesTheSlotOfTheJob) {
   EXPECT_EQ(listed, 2);
   EXPECT_EQ(shown, "TESTPRN");
   EXPECT_EQ(Texts(), V{});
-  EXPECT_EQ(plat::TestPrintJobs("TESTPRN").size(), 1u);
+  EXPECT_EQ(plat::test::TestPrintJobs("TESTPRN").size(), 1u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "uldratest/testsupport.h"
 #include "tirnel3/settings_print.h"
 #include "varo3winfixture.h"
+#include "plat/testprinters.h"
 
 CVaro3App theApp;
 
@@ -34,16 +35,16 @@ class AdressPrnTest : public Varo3WindowTest {
  protected:
   void SetUp() override {
     Varo3WindowTest::SetUp();
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
-    plat::TestPrinterSpec spec;
-    plat::AddTestPrinter(spec);
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
+    plat::test::TestPrinterSpec spec;
+    plat::test::AddTestPrinter(spec);
     SetPrnDrvIni(1, "TESTPRN,winspool,TEST:");
     SetStdPrnIni(1, 1);
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     Varo3WindowTest::TearDown();
   }
   // The fixture cabinet with a customer name in each estimate of 山田設備 (the names of
@@ -210,10 +211,10 @@ TEST_F(AdressPrnTest, EnvelopesPostcardsNoticeAndDeviceKinds) {
   SetPrnDevModeV3(1);
   SetFuutouChuuiV3(0);
   // A printer that lists 長形3号 by its code and 角形2号 by code 71.
-  plat::RemoveTestPrinters();
-  plat::TestPrinterSpec spec;
+  plat::test::RemoveTestPrinters();
+  plat::test::TestPrinterSpec spec;
   spec.papers = {{9, "A4", 2100, 2970}, {73, "長3", 1200, 2350}, {71, "角2", 2400, 3320}};
-  plat::AddTestPrinter(spec);
+  plat::test::AddTestPrinter(spec);
   Open();
   ClickTan(3);
   ASSERT_EQ(2, view_->m_active);
@@ -272,13 +273,13 @@ TEST_F(AdressPrnTest, EnvelopesPostcardsNoticeAndDeviceKinds) {
   const std::vector<int>& opened = driver_->opened();
   EXPECT_EQ(1, std::count(opened.begin(), opened.end(), (int)addressprint::IDD_FUUTOUCHUUI)) << "once per opening";
   // Envelope on its own paper (長3, code 73), then on A4 turned, the postcard, the sheet.
-  const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
+  const std::vector<plat::test::TestPrintJob> jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(4u, jobs.size());
   EXPECT_EQ(73, jobs[0].devmode.dmPaperSize);
   EXPECT_EQ(9, jobs[1].devmode.dmPaperSize);
   EXPECT_EQ(2, jobs[1].devmode.dmOrientation);
   EXPECT_EQ(9, jobs[3].devmode.dmPaperSize);
-  for (const plat::TestPrintJob& j : jobs) {
+  for (const plat::test::TestPrintJob& j : jobs) {
     EXPECT_EQ(1, j.pages);
     EXPECT_TRUE(j.ended);
   }
@@ -344,7 +345,7 @@ TEST_F(AdressPrnTest, ListsFromTheLedgerPagesFilesAndJobs) {
     PressButton(d, IDOK);
   });
   FrameCommand(ID_DAI_PRINT);
-  const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
+  const std::vector<plat::test::TestPrintJob> jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(2u, jobs.size());
   EXPECT_EQ(1, jobs[0].pages) << "an empty list prints one page";
   EXPECT_EQ(2, jobs[1].pages) << "pages 0 to the last in one document";
@@ -393,11 +394,11 @@ TEST_F(AdressPrnTest, ConstructionItemListFromToolbarAndMenu) {
   });
   FrameCommand(ID_DAI_256);
   EXPECT_EQ(0, NotAvailable());
-  const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
+  const std::vector<plat::test::TestPrintJob> jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(2u, jobs.size());
   EXPECT_EQ(13, jobs[0].devmode.dmPaperSize);
   EXPECT_EQ(9, jobs[1].devmode.dmPaperSize);
-  for (const plat::TestPrintJob& j : jobs) {
+  for (const plat::test::TestPrintJob& j : jobs) {
     EXPECT_EQ(2, j.devmode.dmOrientation);
     EXPECT_EQ(2, j.pages) << "26 records: 25 and 1";
     std::vector<std::string> texts;
@@ -424,9 +425,9 @@ TEST_F(AdressPrnTest, ConstructionItemListOnThePrinterChosen) {
   MakeNamedCabinet();
   OpenYear(8);
   OpenCustomer(0, 3);
-  plat::TestPrinterSpec second;
+  plat::test::TestPrinterSpec second;
   second.name = "SECOND";
-  plat::AddTestPrinter(second);
+  plat::test::AddTestPrinter(second);
   SetPrnDrvIni(2, "(null)");
   SetPrnDrvIni(3, "SECOND,winspool,TEST:");
   Open();
@@ -445,7 +446,7 @@ TEST_F(AdressPrnTest, ConstructionItemListOnThePrinterChosen) {
   FrameCommand(ID_DAI_256);
   EXPECT_EQ(2, listed);
   EXPECT_EQ(1, GetStdPrnIni(-1));
-  const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
+  const std::vector<plat::test::TestPrintJob> jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ("SECOND", jobs[0].printer);
   EXPECT_EQ(0u, jobs[0].docName.rfind("工事一覧", 0)) << jobs[0].docName;   // named after the list

@@ -25,6 +25,7 @@
 #include "tirnel3/settings_print.h"
 #include "varo4ids.h"
 #include "view_print.h"
+#include "plat/testprinters.h"
 
 CVaro4App theApp;
 
@@ -73,9 +74,9 @@ class Varo4BatchPrint : public EstWindow {
     CopyInstallLayouts();
     SetTaxIni("消費税", 10, -1, -1);
     SetTaxModeIni(0, 0, 0, 0, 0, 2, 2);   // the tax row is the estimate's own
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
-    plat::AddTestPrinter(plat::TestPrinterSpec());
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
+    plat::test::AddTestPrinter(plat::test::TestPrinterSpec());
     SetPrnDrvIni(1, "TESTPRN,winspool,TEST:");
     SetStdPrnIni(1, 1);
     std::strcpy(Varo4StartParam.hikStem, "240101");
@@ -96,8 +97,8 @@ class Varo4BatchPrint : public EstWindow {
   void TearDown() override {
     CloseWindow();
     SetPrintHook(nullptr);
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     unsetenv("ULDRA_CHILD_RECORD");
     ViewEnv::TearDown();
   }
@@ -137,14 +138,14 @@ class Varo4BatchPrint : public EstWindow {
     });
   }
   // The batch of the list in prnfile.txt printed to its end: the jobs.
-  std::vector<plat::TestPrintJob> PrintBatch(const std::string& list) {
+  std::vector<plat::test::TestPrintJob> PrintBatch(const std::string& list) {
     // Installed once: the launcher a batch started before may still be running.
     if (record_.empty()) record_ = InstallSiblingPrograms({"start"});
     const std::string record = record_;
     std::filesystem::remove(record);
     suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt", list);
     Varo4StartParam.runMode = 2;
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     plat::test::DialogDriver driver;
     PrintOnOpen(driver);
     EXPECT_TRUE(theApp.OpenEstimateWindow());
@@ -154,7 +155,7 @@ class Varo4BatchPrint : public EstWindow {
       return std::filesystem::exists(record);
     }, 30000);
     CloseWindow();
-    return plat::TestPrintJobs("TESTPRN");
+    return plat::test::TestPrintJobs("TESTPRN");
   }
   std::string record_;
   std::unique_ptr<cabinet::HikBlock> Drawer() {
@@ -163,7 +164,7 @@ class Varo4BatchPrint : public EstWindow {
     return d;
   }
   // The estimate printed alone from its window.
-  plat::TestPrintJob PrintAlone(const char* mituStem) {
+  plat::test::TestPrintJob PrintAlone(const char* mituStem) {
     Varo4StartParam.runMode = 1;
     std::strcpy(Varo4StartParam.mituStem, mituStem);
     // Handed over as the cabinet hands it: with the record's identity. The drawer is held
@@ -176,7 +177,7 @@ class Varo4BatchPrint : public EstWindow {
         handed = true;
       }
     EXPECT_TRUE(handed) << mituStem << " has no record in the drawer";
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     plat::test::DialogDriver driver;
     OpenWindow(driver);
     PrintOnOpen(driver);
@@ -184,18 +185,18 @@ class Varo4BatchPrint : public EstWindow {
     CloseWindow();
     view_ = nullptr;
     frameHwnd_ = nullptr;
-    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    const auto jobs = plat::test::TestPrintJobs("TESTPRN");
     EXPECT_EQ(1u, jobs.size()) << mituStem;
-    return jobs.empty() ? plat::TestPrintJob() : jobs[0];
+    return jobs.empty() ? plat::test::TestPrintJob() : jobs[0];
   }
-  static std::string Texts(const plat::TestPrintJob& job) {
+  static std::string Texts(const plat::test::TestPrintJob& job) {
     std::string all;
     for (const plat::GdiCall& c : job.calls)
       if (!c.text.empty()) all += c.text + "|";
     return all;
   }
   // Every grouped number a job prints ("1,234"), in order.
-  static std::vector<std::string> Amounts(const plat::TestPrintJob& job) {
+  static std::vector<std::string> Amounts(const plat::test::TestPrintJob& job) {
     static const std::regex grouped("[0-9]{1,3}(,[0-9]{3})+");
     std::vector<std::string> out;
     for (const plat::GdiCall& c : job.calls)
@@ -207,7 +208,7 @@ class Varo4BatchPrint : public EstWindow {
 
 TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
   WriteEstimates();
-  const plat::TestPrintJob alone[2] = {PrintAlone("A0001"), PrintAlone("A0002")};
+  const plat::test::TestPrintJob alone[2] = {PrintAlone("A0001"), PrintAlone("A0002")};
   // Both orders of the list: the estimate before never decides the tax of the one after.
   // The list hands over no texts, so that the pages are those printed alone.
   const auto d = Drawer();
@@ -218,8 +219,8 @@ TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
     SCOPED_TRACE(order);
     const auto jobs = PrintBatch(lists[order]);
     ASSERT_EQ(2u, jobs.size());
-    const plat::TestPrintJob& plain = jobs[order == 0 ? 0 : 1];
-    const plat::TestPrintJob& taxed = jobs[order == 0 ? 1 : 0];
+    const plat::test::TestPrintJob& plain = jobs[order == 0 ? 0 : 1];
+    const plat::test::TestPrintJob& taxed = jobs[order == 0 ? 1 : 0];
     // By hand: the cover's amount, the row and 合計; with the tax, the cover's 消費税 and the
     // tax row between.
     EXPECT_EQ((std::vector<std::string>{"500,000", "500,000", "500,000"}), Amounts(plain));

@@ -21,6 +21,7 @@
 #include "tirnel3/settings_print.h"
 #include "varo5winfixture.h"
 #include "yuubinsanshou.h"
+#include "plat/testprinters.h"
 
 CVaro5App theApp;
 
@@ -32,12 +33,12 @@ class AdressPrintTest : public Varo5WindowTest {
  protected:
   void SetUp() override {
     Varo5WindowTest::SetUp();
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
-    plat::TestPrinterSpec spec;
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
+    plat::test::TestPrinterSpec spec;
     spec.papers = {{9, "A4", 2100, 2970}, {12, "B4", 2570, 3640}, {8, "A3", 2970, 4200}, {43, "はがき", 1000, 1480},
                    {71, "角2", 2400, 3320}};
-    plat::AddTestPrinter(spec);
+    plat::test::AddTestPrinter(spec);
     SetPrnDrvIni(1, "TESTPRN,winspool,TEST:");
     SetStdPrnIni(1, 1);
     // The notice of the envelopes stays away.
@@ -52,8 +53,8 @@ class AdressPrintTest : public Varo5WindowTest {
     Put(std::string(kSys) + "MAIL\\東京都.csv", "1000001,a,b,千代田区,千代田\r\n");
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     Varo5WindowTest::TearDown();
   }
   // Ledger 1 open with entries for the customers given (department "部" + index).
@@ -344,7 +345,7 @@ TEST_F(AdressPrintTest, PrintsEveryKind) {
     plat::test::PressButton(d, IDOK);
   });
   Tool(ID_V5_ADDRESS);
-  const auto jobs = plat::TestPrintJobs();
+  const auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 5u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(jobs[i].devmode.dmPaperSize, steps[i].paper) << i;
@@ -362,11 +363,11 @@ TEST_F(AdressPrintTest, PrintsEveryKind) {
 // ﾌﾟﾘﾝﾀ chooses the printer of the jobs and with it the offsets they take.
 TEST_F(AdressPrintTest, ThePrinterChosenPrintsWithItsOffsets) {
   LedgerWith({"客"});
-  plat::TestPrinterSpec second;
+  plat::test::TestPrinterSpec second;
   second.name = "SECOND";
   second.offsetX = 150;
   second.offsetY = 50;
-  plat::AddTestPrinter(second);
+  plat::test::AddTestPrinter(second);
   SetPrnDrvIni(2, "SECOND,winspool,TEST:");
   SetPrnMergeIni(2, 2, 3, 1);
   Open();
@@ -385,7 +386,7 @@ TEST_F(AdressPrintTest, ThePrinterChosenPrintsWithItsOffsets) {
     plat::test::PressButton(d, IDOK);
   });
   Tool(ID_V5_ADDRESS);
-  const auto jobs = plat::TestPrintJobs();
+  const auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].printer, "SECOND");
   EXPECT_EQ(offX, 150);
@@ -459,7 +460,7 @@ TEST_F(AdressPrintTest, TheZaichuuStampPrintsAsShown) {
     plat::test::PressButton(d, IDOK);
   });
   Tool(ID_V5_ADDRESS);
-  const auto jobs = plat::TestPrintJobs();
+  const auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 4u);
   ASSERT_EQ(previews.size(), 4u);
   struct Want {

@@ -13,6 +13,7 @@
 #include "tirnel3/format.h"
 #include "tirnel3/settings_print.h"
 #include "varo5winfixture.h"
+#include "plat/testprinters.h"
 
 CVaro5App theApp;
 
@@ -22,24 +23,24 @@ class ListPrintTest : public Varo5WindowTest {
  protected:
   void SetUp() override {
     Varo5WindowTest::SetUp();
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     Use(Spec());
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     Varo5WindowTest::TearDown();
   }
   // A landscape page of 6000 x 4000 device units with 100-unit margins.
-  static plat::TestPrinterSpec Spec() {
-    plat::TestPrinterSpec s;
+  static plat::test::TestPrinterSpec Spec() {
+    plat::test::TestPrinterSpec s;
     s.physicalWidth = 4000;
     s.physicalHeight = 6000;
     return s;
   }
-  static void Use(const plat::TestPrinterSpec& spec, int slot = 1) {
-    plat::AddTestPrinter(spec);
+  static void Use(const plat::test::TestPrinterSpec& spec, int slot = 1) {
+    plat::test::AddTestPrinter(spec);
     SetPrnDrvIni(slot, (spec.name + ",winspool,TEST:").c_str());
     SetStdPrnIni(slot, 1);
   }
@@ -53,7 +54,7 @@ class ListPrintTest : public Varo5WindowTest {
     WriteEntryFile(1, e);
     SetDaichouV5(0);
   }
-  static std::vector<std::string> Texts(const plat::TestPrintJob& job) {
+  static std::vector<std::string> Texts(const plat::test::TestPrintJob& job) {
     std::vector<std::string> out;
     for (const plat::GdiCall& c : job.calls)
       if (!c.text.empty()) out.push_back(c.text);
@@ -65,8 +66,8 @@ class ListPrintTest : public Varo5WindowTest {
     return false;
   }
   // The calls of one page (0-based) of a job.
-  static plat::TestPrintJob Page(const plat::TestPrintJob& job, int page) {
-    plat::TestPrintJob out;
+  static plat::test::TestPrintJob Page(const plat::test::TestPrintJob& job, int page) {
+    plat::test::TestPrintJob out;
     int p = -1;
     for (const plat::GdiCall& c : job.calls) {
       if (c.name == "StartPage") ++p;
@@ -75,7 +76,7 @@ class ListPrintTest : public Varo5WindowTest {
     }
     return out;
   }
-  static int Count(const plat::TestPrintJob& job, const char* name) {
+  static int Count(const plat::test::TestPrintJob& job, const char* name) {
     int n = 0;
     for (const plat::GdiCall& c : job.calls) n += c.name == name;
     return n;
@@ -106,11 +107,11 @@ TEST_F(ListPrintTest, PagesRowsAndTheGrandTotal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     LedgerWith(c.entries);
     Open();
     PrintFromMenu(179);
-    const auto jobs = plat::TestPrintJobs();
+    const auto jobs = plat::test::TestPrintJobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_NE(jobs[0].docName.find("台帳一覧"), std::string::npos) << jobs[0].docName;   // named after the list
     EXPECT_EQ(jobs[0].pages, c.pages);
@@ -122,7 +123,7 @@ TEST_F(ListPrintTest, PagesRowsAndTheGrandTotal) {
     for (const char* caption : {"見積No", "取引先", "工事名", "作成日", "工事種", "金額"})
       EXPECT_TRUE(Has(first, caption)) << caption;
     for (int p = 0; p < c.pages; ++p) {
-      const plat::TestPrintJob page = Page(jobs[0], p);
+      const plat::test::TestPrintJob page = Page(jobs[0], p);
       // Seven vertical and 23 horizontal lines on every page, rows or not.
       EXPECT_EQ(Count(page, "LineTo"), 30) << p;
       int rows = 0;
@@ -149,7 +150,7 @@ TEST_F(ListPrintTest, PaperNameAndOffsetsOfThePrinter) {
   Open();
   // B5: stored as 2, the name typed into 102 printed but not kept.
   PrintFromMenu(180, "別名");
-  auto jobs = plat::TestPrintJobs();
+  auto jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].devmode.dmOrientation, 2);
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
@@ -171,7 +172,7 @@ TEST_F(ListPrintTest, PaperNameAndOffsetsOfThePrinter) {
 
   // A4 on the printer of slot 2 with its own offset codes (plus x, minus y); the standard
   // printer's codes do not count.
-  plat::TestPrinterSpec second = Spec();
+  plat::test::TestPrinterSpec second = Spec();
   second.name = "SECOND";
   second.offsetX = 120;
   second.offsetY = 80;
@@ -179,7 +180,7 @@ TEST_F(ListPrintTest, PaperNameAndOffsetsOfThePrinter) {
   SetStdPrnIni(2, 0);
   SetPrnMergeIni(2, 2, 3, 2);
   SetPrnMergeIni(1, 3, 2, 2);
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   // Chosen with ﾌﾟﾘﾝﾀ for this print only.
   driver_->On(21003, [](CDialog& d) {
     plat::test::SelectItem(d, 164, 1);
@@ -193,7 +194,7 @@ TEST_F(ListPrintTest, PaperNameAndOffsetsOfThePrinter) {
   });
   Menu(ID_V5_PRINT);
   EXPECT_EQ(GetStdPrnIni(-1), 1);
-  jobs = plat::TestPrintJobs();
+  jobs = plat::test::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].printer, "SECOND");
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 9);
@@ -226,15 +227,15 @@ TEST_F(ListPrintTest, FailuresAndNoLedger) {
   SetUp();
 
   // A failed StartDoc: its message only, no page; the paper stays stored.
-  plat::TestPrinterSpec failing = Spec();
+  plat::test::TestPrinterSpec failing = Spec();
   failing.failStartDoc = true;
-  plat::RemoveTestPrinters();
+  plat::test::RemoveTestPrinters();
   Use(failing);
   LedgerWith(2);
   SetDaichouListPaperV5(2);
   Open();
   PrintFromMenu(179);
-  auto jobs = plat::TestPrintJobs();
+  auto jobs = plat::test::TestPrintJobs();
   EXPECT_TRUE(jobs.empty() || jobs[0].pages == 0);
   ASSERT_EQ(boxes_->boxes().size(), 1u);
   EXPECT_EQ(LastText(), "StartDoc ERR");
@@ -242,10 +243,10 @@ TEST_F(ListPrintTest, FailuresAndNoLedger) {
 
   // A failed page end: its message, then the document is ended.
   boxes_->Clear();
-  plat::TestPrinterSpec pageFails = Spec();
+  plat::test::TestPrinterSpec pageFails = Spec();
   pageFails.failEndPage = true;
-  plat::RemoveTestPrinters();
-  plat::ClearTestPrintJobs();
+  plat::test::RemoveTestPrinters();
+  plat::test::ClearTestPrintJobs();
   Use(pageFails);
   PrintFromMenu(179);
   ASSERT_EQ(boxes_->boxes().size(), 1u);
@@ -253,10 +254,10 @@ TEST_F(ListPrintTest, FailuresAndNoLedger) {
 
   // A printer text naming no printer: the driver message and nothing printed.
   boxes_->Clear();
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   SetPrnDrvIni(1, "NOSUCH,winspool,TEST:");
   PrintFromMenu(179);
-  EXPECT_TRUE(plat::TestPrintJobs().empty());
+  EXPECT_TRUE(plat::test::TestPrintJobs().empty());
   ASSERT_FALSE(boxes_->boxes().empty());
   EXPECT_EQ(boxes_->boxes()[0].text, "プリンタードライバーが正しくインストールされていません。");
   EXPECT_EQ(boxes_->boxes()[0].caption, "印刷ﾍﾟｰｼﾞ");

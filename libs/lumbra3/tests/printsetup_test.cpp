@@ -5,6 +5,7 @@
 
 #include "lumbra3/lumbra3.h"
 #include "plat/cp932.h"
+#include "plat/testprinters.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const char kPrn[] = "TESTPRN,winspool,TEST:";
 class LumbraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::TestPrinterSpec s;
+    plat::test::TestPrinterSpec s;
     s.name = "TESTPRN";
     s.dpiX = s.dpiY = 600;
     s.offsetX = 100;
@@ -22,10 +23,10 @@ class LumbraTest : public ::testing::Test {
                 {DMPAPER_B5, "B5", 1820, 2570},
                 {DMPAPER_DRV_POSTCARD, "はがき", 1000, 1480},
                 {DMPAPER_DRV_CHOU3, "長形3号", 1200, 2350}};
-    plat::AddTestPrinter(s);
-    plat::ClearTestPrintJobs();
+    plat::test::AddTestPrinter(s);
+    plat::test::ClearTestPrintJobs();
   }
-  void TearDown() override { plat::RemoveTestPrinters(); }
+  void TearDown() override { plat::test::RemoveTestPrinters(); }
   static DEVMODEA Dm(HGLOBAL g) {
     DEVMODEA d = *static_cast<DEVMODEA*>(GlobalLock(g));
     GlobalUnlock(g);
@@ -142,7 +143,7 @@ TEST_F(LumbraTest, APrintJobOnTheTestPrinter) {
   ASSERT_GT(EndDoc(dc), 0);
   DeleteDC(dc);
   GlobalFree(g);
-  auto jobs = plat::TestPrintJobs("TESTPRN");
+  auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].docName, "見積書");
   EXPECT_EQ(jobs[0].pages, 1);
@@ -155,10 +156,10 @@ TEST_F(LumbraTest, APrintJobOnTheTestPrinter) {
 }
 
 TEST_F(LumbraTest, AFailingStartDoc) {
-  plat::TestPrinterSpec s;
+  plat::test::TestPrinterSpec s;
   s.name = "BROKEN";
   s.failStartDoc = true;
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   HGLOBAL g = nullptr;
   ASSERT_EQ(GetPrintDev(&g, "BROKEN,winspool,TEST:"), 1);
   HDC dc = MakePrnDC(g, "BROKEN,winspool,TEST:");
@@ -168,7 +169,7 @@ TEST_F(LumbraTest, AFailingStartDoc) {
   EXPECT_LE(EndDoc(dc), 0);
   DeleteDC(dc);
   GlobalFree(g);
-  auto jobs = plat::TestPrintJobs("BROKEN");
+  auto jobs = plat::test::TestPrintJobs("BROKEN");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_FALSE(jobs[0].ended);
 }

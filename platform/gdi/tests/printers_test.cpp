@@ -29,6 +29,7 @@
 #include "plat/gdi.h"
 #include "plat/profile.h"
 #include "uldratest/testsupport.h"
+#include "plat/testprinters.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     suite_ = std::make_unique<plat::test::TempSuite>();
-    plat::TestPrinterSpec s;
+    plat::test::TestPrinterSpec s;
     s.name = "TESTPRN";
     s.dpiX = 300;
     s.dpiY = 600;
@@ -183,12 +184,12 @@ class PrinterTest : public ::testing::Test {
     s.offsetX = 50;
     s.offsetY = 70;
     s.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JAPANESE_POSTCARD, plat::Utf8ToSjis("はがき"), 1000, 1480}};
-    plat::AddTestPrinter(s);
-    plat::ClearTestPrintJobs();
+    plat::test::AddTestPrinter(s);
+    plat::test::ClearTestPrintJobs();
   }
   void TearDown() override {
     plat::test::SetPdfDropHook(nullptr);
-    plat::RemoveTestPrinters();
+    plat::test::RemoveTestPrinters();
     suite_.reset();
   }
   std::unique_ptr<plat::test::TempSuite> suite_;
@@ -270,14 +271,14 @@ TEST_F(PrinterTest, CapabilitiesAndDeviceModes) {
 }
 
 TEST_F(PrinterTest, JobsThatFail) {
-  plat::TestPrinterSpec s;
+  plat::test::TestPrinterSpec s;
   s.name = "BADPAGE";
   s.failStartPage = true;
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   s.name = "BADEND";
   s.failStartPage = false;
   s.failEndDoc = true;
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   DOCINFOA di{sizeof di, "doc", nullptr, nullptr, 0};
   HDC a = CreateDC(nullptr, "BADPAGE", nullptr, nullptr);
   EXPECT_GT(StartDoc(a, &di), 0);
@@ -290,10 +291,10 @@ TEST_F(PrinterTest, JobsThatFail) {
   EXPECT_GT(EndPage(b), 0);
   EXPECT_LE(EndDoc(b), 0);
   DeleteDC(b);
-  auto ja = plat::TestPrintJobs("BADPAGE");
+  auto ja = plat::test::TestPrintJobs("BADPAGE");
   ASSERT_EQ(ja.size(), 1u);
   EXPECT_TRUE(ja[0].aborted);
-  auto jb = plat::TestPrintJobs("BADEND");
+  auto jb = plat::test::TestPrintJobs("BADEND");
   ASSERT_EQ(jb.size(), 1u);
   EXPECT_FALSE(jb[0].ended);
   EXPECT_EQ(jb[0].pages, 1);
@@ -304,6 +305,38 @@ TEST_F(PrinterTest, JobsThatFail) {
   EXPECT_EQ(StartDoc(c, &di), SP_ERROR);
   EndDoc(c);
   DeleteDC(c);
+}
+
+// A printer is a test printer only when the test support added it: a settings line that
+// names the port "TEST:" for the PDF printer prints a PDF through the PDF printer's road, and
+// one that names a printer not added is refused; neither logs a job or writes a page image.
+TEST_F(PrinterTest, APortOfTestInTheSettingsReachesNoTestPrinter) {
+  const std::string pngs = suite_->root() + "/pages";
+  plat::test::TestPrinterSpec s;
+  s.name = "PAGES";
+  s.renderPages = true;
+  s.pngFolder = pngs;
+  plat::test::AddTestPrinter(s);
+  const std::string folder = suite_->root() + "/pdf";
+  plat::SetPdfFolder(folder);
+  DOCINFOA di{sizeof di, "settings", nullptr, nullptr, 0};
+  HDC dc = CreateDC("winspool", "PDF", "TEST:", nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  Rectangle(dc, 0, 0, 100, 100);
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/settings.pdf"));
+  for (const char* other : {"OTHER", "TEST:", "PAGES (x)"}) {
+    EXPECT_EQ(CreateDC("winspool", other, "TEST:", nullptr), nullptr) << other;
+    HANDLE h = nullptr;
+    EXPECT_FALSE(OpenPrinter(other, &h, nullptr)) << other;
+  }
+  EXPECT_TRUE(plat::test::TestPrintJobs().empty());
+  EXPECT_FALSE(std::filesystem::exists(pngs));
+  plat::SetPdfFolder("");
 }
 
 TEST_F(PrinterTest, PdfToANamedFileAndAnUnwritableFolder) {
@@ -695,7 +728,7 @@ TEST_F(PrinterTest, PdfFolderWithoutHomeIsTheUsersOwn) {
 }
 
 TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {
-  plat::TestPrinterSpec s;
+  plat::test::TestPrinterSpec s;
   s.name = "PICTURE";
   s.dpiX = s.dpiY = 100;
   s.physicalWidth = 300;
@@ -703,7 +736,7 @@ TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {
   s.offsetX = s.offsetY = 0;
   s.renderPages = true;
   s.pngFolder = suite_->root() + "/png";
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   HDC dc = CreateDC(nullptr, "PICTURE", nullptr, nullptr);
   DOCINFOA di{sizeof di, "r", nullptr, nullptr, 0};
   StartDoc(dc, &di);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 #include <sstream>
 
 #include "plat/poweroff.h"
@@ -62,9 +63,10 @@ TEST(PowerOffTest, AProgramATestStartsNeverPowersTheMachineOff) {
   EXPECT_EQ(run({}), 11);
 }
 
-// The installed programs and libraries read none of the tests' settings: a test seam
-// lives in the test support's own builds. Every name of the suite's own that an installed
-// file carries is one of the settings a user may give, or a name on the window system.
+// The installed programs and libraries, and the tools ./run runs from the build before the
+// launcher starts (join-spellings), read none of the tests' settings: a test seam lives in
+// the test support's own builds. Every name of the suite's own that such a file carries is
+// one of the settings a user may give, or a name on the window system.
 TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
   const char* dir = std::getenv("ULDRA_SUITE_DIR");
   if (!dir || !*dir) GTEST_SKIP() << "needs the built installation ($ULDRA_SUITE_DIR)";
@@ -84,7 +86,12 @@ TEST(PowerOffTest, NothingInstalledReadsATestSetting) {
   namespace fs = std::filesystem;
   std::set<std::string> found;
   int looked = 0;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+  std::vector<fs::directory_entry> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) files.push_back(e);
+  const fs::path join = fs::path(dir).parent_path() / "tools" / "join-spellings";
+  ASSERT_TRUE(fs::is_regular_file(join)) << join;
+  files.emplace_back(join);
+  for (const auto& e : files) {
     if (!e.is_regular_file() || (e.status().permissions() & fs::perms::owner_exec) == fs::perms::none) continue;
     ++looked;
     const std::string bytes = ReadAll(e.path().string());

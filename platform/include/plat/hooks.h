@@ -5,7 +5,16 @@
 // What tests call (plat::test::FileFault, ...) lives with the test support.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include "plat/devmode.h"
+
+class QImage;
+namespace plat {
+struct GdiCall;
+}
 
 namespace plat::hook {
 
@@ -77,6 +86,49 @@ struct PrintHooks {
   void (*pdfDropPoint)(PdfDropPoint point, const std::string& path);
 };
 extern std::atomic<const PrintHooks*> g_print;
+
+// ---- Printers a test build adds ------------------------------------------------------------
+// What a printer is like: resolution, paper and printable area. The library has its own for
+// the CUPS queues and the PDF printer; a printer a test build adds brings one.
+struct PrinterModel {
+  int dpiX = 600, dpiY = 600;
+  int physicalWidth = 0, physicalHeight = 0;   // portrait, device units; 0: from the paper
+  int offsetX = 100, offsetY = 100;            // the printable area's margin, device units
+  std::vector<PaperInfo> papers;               // empty: StandardPapers()
+  short defaultPaper = DMPAPER_A4;
+  short defaultOrientation = DMORIENT_PORTRAIT;
+  bool color = true;
+};
+struct AddedPrinter {
+  std::string device, driver, port;
+  PrinterModel model;
+  // Each page of a job also drawn into an image, handed over at the page's end.
+  bool pageImages = false;
+  // A device mode kept for the printer (DocumentProperties with DM_UPDATE) under another
+  // generation is forgotten.
+  unsigned generation = 0;
+};
+enum class JobStep { StartDoc, StartPage, EndPage, EndDoc, Abort };
+// A job on an added printer at one of its steps. Every call on an added printer's device
+// context is logged; the job's own begin at calls[firstCall].
+struct AddedJob {
+  const std::string& device;
+  const std::string& docName;
+  int id;
+  int pages;                                   // begun so far
+  const DEVMODEA& devmode;
+  const std::vector<plat::GdiCall>& calls;
+  size_t firstCall;
+  const QImage* page;                          // at EndPage with pageImages: the page drawn
+};
+struct PrinterHooks {
+  // The printers added after the machine's.
+  std::vector<AddedPrinter> (*added)();
+  // A job on one of them has reached step: false when the step fails (a job whose StartDoc
+  // or EndDoc fails is not delivered). It never prints anywhere else.
+  bool (*jobStep)(JobStep step, const AddedJob& job);
+};
+extern std::atomic<const PrinterHooks*> g_printers;
 
 template <class T>
 inline const T* Hooks(const std::atomic<const T*>& slot) {

@@ -1,5 +1,5 @@
-// Printers: the machine's CUPS queues, the PDF printer and test printers, their device
-// modes and capabilities, and print jobs on printer device contexts.
+// Printers: the machine's CUPS queues and the PDF printer, their device modes and
+// capabilities, and print jobs on printer device contexts.
 // Included by plat/gdi.h.
 //
 // Every printer has a device name, a driver name and a port, which the suite keeps as the
@@ -7,7 +7,6 @@
 // "device=driver,port"):
 //   CUPS queue   "<queue>,winspool,CUPS:<queue>"
 //   PDF printer  "PDF,winspool,PDF:"       one PDF file per job in the PDF folder
-//   test printer "<name>,winspool,TEST:"   set up by tests, logs every call of its jobs
 // A printer device context's origin is the printable area's top-left corner, in device
 // pixels of the printer's resolution; PHYSICALOFFSETX/Y give the margin to the paper edge.
 #pragma once
@@ -71,8 +70,8 @@ struct PrinterInfo {
   std::string port;
   std::string Text() const { return device + "," + driver + "," + port; }
 };
-// The printers of the machine: CUPS queues (when a CUPS server answers), the PDF printer,
-// then the test printers.
+// The printers of the machine: CUPS queues (when a CUPS server answers), then the PDF
+// printer.
 std::vector<PrinterInfo> Printers();
 bool FindPrinter(const char* device, PrinterInfo* out);
 // Forgets the cached list of CUPS queues (read again on the next call).
@@ -85,37 +84,6 @@ void SetPdfFolder(const std::string& hostFolder);
 std::string PdfFolder();
 // The host path of the last PDF file the PDF printer finished in this process.
 std::string LastPdfFile();
-
-// A test printer, for tests and benches: a printer with the given resolution, physical
-// size and offsets and paper list, whose jobs are logged (the calls, as on the recording
-// device) instead of printed. Its page size follows the device mode's paper unless
-// physicalWidth/Height are given (portrait, device units; swapped for landscape).
-struct TestPrinterSpec {
-  std::string name = "TESTPRN";
-  int dpiX = 600, dpiY = 600;
-  int physicalWidth = 0, physicalHeight = 0;   // 0: from the paper
-  int offsetX = 100, offsetY = 100;            // printable area's margin, device units
-  std::vector<PaperInfo> papers;               // empty: StandardPapers()
-  short defaultPaper = DMPAPER_A4;
-  short defaultOrientation = DMORIENT_PORTRAIT;
-  bool color = true;
-  bool failStartDoc = false, failStartPage = false, failEndPage = false, failEndDoc = false;
-  bool renderPages = false;                    // also keep each page as a PNG (host folder below)
-  std::string pngFolder;                       // page images "<job>-<page>.png" when renderPages
-};
-void AddTestPrinter(const TestPrinterSpec& spec);
-void RemoveTestPrinters();
-struct TestPrintJob {
-  std::string printer;
-  std::string docName;
-  int pages = 0;
-  bool ended = false;      // EndDoc reached
-  bool aborted = false;
-  DEVMODEA devmode{};
-  std::vector<GdiCall> calls;   // every call of the job, from StartDoc to EndDoc
-};
-std::vector<TestPrintJob> TestPrintJobs(const std::string& printer = "");
-void ClearTestPrintJobs();
 
 // The device mode a printer starts with (null when there is no such printer).
 bool DefaultDevMode(const char* device, DEVMODEA* out);

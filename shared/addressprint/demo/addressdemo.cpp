@@ -19,6 +19,7 @@
 #include "plat/window.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
+#include "plat/testprinters.h"
 
 namespace ap = addressprint;
 
@@ -39,9 +40,9 @@ int main(int argc, char** argv) {
   SetCwd();
   plat::SetDrive('E', std::string(ULDRA_SOURCE_DIR) + "/data/install");
   SetSystemDrv("E:\\");
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.name = "事務所プリンタ";
-  plat::AddTestPrinter(spec);
+  plat::test::AddTestPrinter(spec);
   SetPrnDrvIni(1, "PDF,winspool,PDF:");
   SetPrnDrvIni(2, "事務所プリンタ,winspool,TEST:");
   SetStdPrnIni(1, 1);

@@ -21,6 +21,7 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
+#include "plat/testprinters.h"
 
 namespace ap = addressprint;
 
@@ -31,18 +32,18 @@ class AdressJobsTest : public tirnel3::test::InstallationTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(InstallationTest::SetUp());
     GetUserColorMst(nullptr);
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
-    Use(plat::TestPrinterSpec());
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
+    Use(plat::test::TestPrinterSpec());
   }
   void TearDown() override {
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     InstallationTest::TearDown();
   }
-  static void Use(const plat::TestPrinterSpec& spec, int slot = 1) {
-    plat::RemoveTestPrinters();
-    plat::AddTestPrinter(spec);
+  static void Use(const plat::test::TestPrinterSpec& spec, int slot = 1) {
+    plat::test::RemoveTestPrinters();
+    plat::test::AddTestPrinter(spec);
     SetPrnDrvIni(slot, (spec.name + ",winspool,TEST:").c_str());
     SetStdPrnIni(slot, 1);
   }
@@ -51,7 +52,7 @@ class AdressJobsTest : public tirnel3::test::InstallationTest {
     p.insert(p.end(), extra.begin(), extra.end());
     return p;
   }
-  static std::vector<std::string> Frame(const plat::TestPrintJob& job) {
+  static std::vector<std::string> Frame(const plat::test::TestPrintJob& job) {
     std::vector<std::string> names;
     for (const plat::GdiCall& c : job.calls)
       if (c.name == "StartDoc" || c.name == "StartPage" || c.name == "EndPage" || c.name == "EndDoc")
@@ -59,7 +60,7 @@ class AdressJobsTest : public tirnel3::test::InstallationTest {
     return names;
   }
   // Whether the outline of a "RECT" content at the page's top-left corner starts at (x, y).
-  static bool RectAt(const plat::TestPrintJob& job, long x, long y) {
+  static bool RectAt(const plat::test::TestPrintJob& job, long x, long y) {
     for (const plat::GdiCall& c : job.calls)
       if (c.name == "MoveToEx" && c.args.size() >= 2 && c.args[0] == x && c.args[1] == y) return true;
     return false;
@@ -85,7 +86,7 @@ TEST_F(AdressJobsTest, DeviceModeAndFrameOfEveryKind) {
       {ap::kKindFuutou, 1, 0, 9, 1}, {ap::kKindHagaki, 2, 0, 43, 1}, {ap::kKindTorihiki, 1, 0, 9, 2},
   };
   for (const Case& c : cases) {
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(ap::Varo3Variant());
     d.FillFixture();
     d.m_Kind = c.kind;
@@ -95,7 +96,7 @@ TEST_F(AdressJobsTest, DeviceModeAndFrameOfEveryKind) {
     d.m_UserColor = c.kind == ap::kKindSeal ? 1 : 0;
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " paper choice " << c.paperChoice);
     EXPECT_TRUE(d.RunPrintJob());
-    const auto jobs = plat::TestPrintJobs();
+    const auto jobs = plat::test::TestPrintJobs();
     ASSERT_EQ(1u, jobs.size());
     const char* const names[] = {"", "住所ｼｰﾙ", "封筒", "はがき", "取引一覧"};
     EXPECT_EQ(names[c.kind], jobs[0].docName);
@@ -129,10 +130,10 @@ TEST_F(AdressJobsTest, DeviceDependentEnvelopes) {
       {&ap::Varo5Variant(), 3, Papers({}), 73, 2350, 1200},
   };
   for (const Case& c : cases) {
-    plat::TestPrinterSpec spec;
+    plat::test::TestPrinterSpec spec;
     spec.papers = c.papers;
     Use(spec);
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(*c.variant);
     d.FillFixture();
     d.m_Kind = ap::kKindFuutou;
@@ -140,7 +141,7 @@ TEST_F(AdressJobsTest, DeviceDependentEnvelopes) {
     d.m_DeviceDependent = 1;
     SCOPED_TRACE(testing::Message() << c.variant->program << " kind " << c.kind << " paper " << c.paper);
     EXPECT_TRUE(d.RunPrintJob());
-    const auto jobs = plat::TestPrintJobs();
+    const auto jobs = plat::test::TestPrintJobs();
     ASSERT_EQ(1u, jobs.size());
     EXPECT_EQ(c.paper, jobs[0].devmode.dmPaperSize);
     if (c.length > 0) {
@@ -158,15 +159,15 @@ TEST_F(AdressJobsTest, PostcardPaperFromTheDriverList) {
   };
   const Case cases[] = {{Papers({{500, "はがき", 1000, 1480}}), 500}, {Papers({}), 43}};
   for (const Case& c : cases) {
-    plat::TestPrinterSpec spec;
+    plat::test::TestPrinterSpec spec;
     spec.papers = c.papers;
     Use(spec);
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(ap::Varo3Variant());
     d.m_Kind = ap::kKindHagaki;
     EXPECT_TRUE(d.RunPrintJob());
-    ASSERT_EQ(1u, plat::TestPrintJobs().size());
-    EXPECT_EQ(c.paper, plat::TestPrintJobs()[0].devmode.dmPaperSize);
+    ASSERT_EQ(1u, plat::test::TestPrintJobs().size());
+    EXPECT_EQ(c.paper, plat::test::TestPrintJobs()[0].devmode.dmPaperSize);
   }
 }
 
@@ -178,12 +179,12 @@ TEST_F(AdressJobsTest, FailuresStopTheJob) {
   };
   for (const Case& c : {Case{true, false, false, "StartDoc ERR", 0}, Case{false, true, false, "StartPage ERR", 0},
                         Case{false, false, true, "EndPage ERR", 1}}) {
-    plat::TestPrinterSpec spec;
+    plat::test::TestPrinterSpec spec;
     spec.failStartDoc = c.doc;
     spec.failStartPage = c.page;
     spec.failEndPage = c.endPage;
     Use(spec);
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     plat::MessageBoxScript script;
     ap::CAdressHostDlg d(ap::Varo3Variant());
     d.m_Kind = ap::kKindTorihiki;
@@ -195,7 +196,7 @@ TEST_F(AdressJobsTest, FailuresStopTheJob) {
     ASSERT_EQ(1u, script.boxes().size());
     EXPECT_EQ(c.message, script.boxes()[0].text);
     // Nothing after the failure: no second page, and a begun document is aborted.
-    for (const plat::TestPrintJob& job : plat::TestPrintJobs()) {
+    for (const plat::test::TestPrintJob& job : plat::test::TestPrintJobs()) {
       EXPECT_LE(job.pages, c.pages);
       if (!c.doc) EXPECT_TRUE(job.aborted);
     }
@@ -204,14 +205,14 @@ TEST_F(AdressJobsTest, FailuresStopTheJob) {
   }
   // A printer that cannot be opened: the message and nothing printed.
   SetPrnDrvIni(1, "NOSUCH,winspool,TEST:");
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   plat::MessageBoxScript script;
   ap::CAdressHostDlg d(ap::Varo3Variant());
   EXPECT_FALSE(d.RunPrintJob());
   ASSERT_EQ(1u, script.boxes().size());
   EXPECT_EQ("プリンタードライバーが正しくインストールされていません。", script.boxes()[0].text);
   EXPECT_EQ("印刷ﾍﾟｰｼﾞ", script.boxes()[0].caption);
-  EXPECT_TRUE(plat::TestPrintJobs().empty());
+  EXPECT_TRUE(plat::test::TestPrintJobs().empty());
 }
 
 TEST_F(AdressJobsTest, PrinterOffsetsAndEnvelopePlacement) {
@@ -219,30 +220,30 @@ TEST_F(AdressJobsTest, PrinterOffsetsAndEnvelopePlacement) {
   // (the page rectangle's doubles), cut toward zero: 30, 130, -69.
   for (int code : {1, 2, 3}) {
     SetPrnMergeIni(1, code, code, 1);
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(ap::Varo3Variant());
     d.m_Kind = ap::kKindHagaki;
     CornerLayout(d);
     ASSERT_TRUE(d.RunPrintJob());
     const long at = code == 2 ? 130 : code == 3 ? -69 : 30;
-    EXPECT_TRUE(RectAt(plat::TestPrintJobs()[0], at, at)) << code;
+    EXPECT_TRUE(RectAt(plat::test::TestPrintJobs()[0], at, at)) << code;
   }
   // The offsets of the printer the job prints on, not of the standard printer.
-  plat::TestPrinterSpec other;
+  plat::test::TestPrinterSpec other;
   other.name = "OTHER";
-  plat::AddTestPrinter(other);
+  plat::test::AddTestPrinter(other);
   SetPrnDrvIni(2, "OTHER,winspool,TEST:");
   SetPrnMergeIni(2, 3, 3, 1);
   SetPrnMergeIni(1, 2, 2, 1);
   for (const ap::AdressVariant* v : {&ap::Varo3Variant(), &ap::Varo5Variant()}) {
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(*v);
     d.m_Kind = ap::kKindHagaki;
     d.m_PrinterSlot = 2;
     CornerLayout(d);
     ASSERT_TRUE(d.RunPrintJob());
-    ASSERT_EQ("OTHER", plat::TestPrintJobs()[0].printer);
-    EXPECT_TRUE(RectAt(plat::TestPrintJobs()[0], -69, -69)) << v->program;
+    ASSERT_EQ("OTHER", plat::test::TestPrintJobs()[0].printer);
+    EXPECT_TRUE(RectAt(plat::test::TestPrintJobs()[0], -69, -69)) << v->program;
   }
   // An upright 長形3号 on B4: the glue flap (260 x 600 / 254 = 614) below the page origin;
   // with Shift no offset, otherwise print position 1 and insertion 1 put it at (685, 1290)
@@ -252,7 +253,7 @@ TEST_F(AdressJobsTest, PrinterOffsetsAndEnvelopePlacement) {
   SetFuutouMergenPrnPosIni(1, front, 1);
   SetFuutouMergenInsPosIni(1, front, 1);
   for (int shift : {1, 0}) {
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(ap::Varo3Variant());
     d.m_Kind = ap::kKindFuutou;
     d.m_FuutouKind = 3;
@@ -261,13 +262,13 @@ TEST_F(AdressJobsTest, PrinterOffsetsAndEnvelopePlacement) {
     CornerLayout(d);
     ASSERT_TRUE(d.RunPrintJob());
     const long x = 100 + (shift ? 0 : 1618) + 30, y = 100 + 614 + (shift ? 0 : 3047) + 30;
-    EXPECT_TRUE(RectAt(plat::TestPrintJobs()[0], x, y)) << shift;
+    EXPECT_TRUE(RectAt(plat::test::TestPrintJobs()[0], x, y)) << shift;
   }
 }
 
 TEST_F(AdressJobsTest, ListJobPrintsEveryPageOfItsHooks) {
   for (int last : {0, 2}) {
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     ap::CAdressHostDlg d(ap::Varo3Variant());
     d.m_Kind = ap::kKindMitu;
     d.m_ListB5 = 1;
@@ -283,7 +284,7 @@ TEST_F(AdressJobsTest, ListJobPrintsEveryPageOfItsHooks) {
       drawn.push_back(current);
     };
     ASSERT_TRUE(d.RunPrintJob());
-    const auto jobs = plat::TestPrintJobs();
+    const auto jobs = plat::test::TestPrintJobs();
     ASSERT_EQ(1u, jobs.size());
     EXPECT_EQ(last + 1, jobs[0].pages);
     EXPECT_EQ(13, jobs[0].devmode.dmPaperSize);

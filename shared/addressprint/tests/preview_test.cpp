@@ -16,6 +16,7 @@
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/testing/installation.h"
+#include "plat/testprinters.h"
 
 namespace ap = addressprint;
 
@@ -140,11 +141,11 @@ TEST_F(PreviewTest, EnlargeDragAndRightButton) {
 }
 
 TEST_F(PreviewTest, PrintingRestoresTheZoom) {
-  plat::TestPrinterSpec spec;
-  plat::RemoveTestPrinters();
-  plat::AddTestPrinter(spec);
+  plat::test::TestPrinterSpec spec;
+  plat::test::RemoveTestPrinters();
+  plat::test::AddTestPrinter(spec);
   SetPrnDrvIni(1, "TESTPRN,winspool,TEST:");
-  plat::ClearTestPrintJobs();
+  plat::test::ClearTestPrintJobs();
   Run([&](ap::CAdressHostDlg& d, ap::CAdressPreviewWnd& p) {
     p.m_Zoom = 2;
     p.m_ScrollX = 40;
@@ -154,8 +155,8 @@ TEST_F(PreviewTest, PrintingRestoresTheZoom) {
     EXPECT_EQ(40, p.m_ScrollX);
     EXPECT_EQ(50, p.m_ScrollY);
   });
-  ASSERT_EQ(1u, plat::TestPrintJobs().size());
-  plat::RemoveTestPrinters();
+  ASSERT_EQ(1u, plat::test::TestPrintJobs().size());
+  plat::test::RemoveTestPrinters();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"
+#include "plat/testprinters.h"
 
 namespace {
 void Shot(CDialog& dlg, const std::string& folder) {
@@ -42,10 +43,10 @@ int main(int argc, char** argv) {
   GetPathIni(sys);
   suite.Write(std::string(sys) + "MAIL\\東京都.csv",
               "1000001,x,y,千代田区,千代田\r\n1050011,x,y,港区,芝公園\r\n1050000,x,y,港区,以下に掲載がない場合\r\n");
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.name = "事務所プリンタ";
   spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {73, "長形3号", 1200, 2350}, {74, "長形4号", 900, 2050}};
-  plat::AddTestPrinter(spec);
+  plat::test::AddTestPrinter(spec);
   SetPrnDrvIni(1, "事務所プリンタ,winspool,TEST:");
   const int offsets[2] = {-350, 20};
   SetFuutouMergenIni(1, 14, offsets);
@@ -92,6 +93,6 @@ int main(int argc, char** argv) {
   FillAtena(seal.m_Texts);
   seal.m_Flags[0] = seal.m_Flags[6] = 1;
   seal.DoModal();
-  plat::RemoveTestPrinters();
+  plat::test::RemoveTestPrinters();
   return 0;
 }

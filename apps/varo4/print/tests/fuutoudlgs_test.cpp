@@ -19,6 +19,7 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/testing/installation.h"
 #include "varo4ini.h"
+#include "plat/testprinters.h"
 
 using plat::test::PressButton;
 using plat::test::SelectItem;
@@ -45,7 +46,7 @@ class FuutouDialogs : public tirnel3::test::InstallationTest {
   void TearDown() override {
     driver.reset();
     boxes.reset();
-    plat::RemoveTestPrinters();
+    plat::test::RemoveTestPrinters();
     InstallationTest::TearDown();
   }
   std::vector<std::string> Boxes() {
@@ -106,10 +107,10 @@ TEST_F(FuutouDialogs, KindIsRequiredAndStored) {
 }
 
 TEST_F(FuutouDialogs, DeviceDependentKindsFollowThePrinter) {
-  plat::TestPrinterSpec s;
+  plat::test::TestPrinterSpec s;
   s.name = "FUUPRN";
   s.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {73, "長形3号", 1200, 2350}, {300, "長40", 900, 2250}};
-  plat::AddTestPrinter(s);
+  plat::test::AddTestPrinter(s);
   SetPrnDrvIni(2, "FUUPRN,winspool,TEST:");
   driver->On(IDD_FUUTOUSHUBETU, [&](CDialog& d) {
     auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_FS_PAPERS));

@@ -35,6 +35,7 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"
+#include "plat/testprinters.h"
 
 using plat::test::PressButton;
 using plat::test::SetCheck;
@@ -358,13 +359,13 @@ TEST_F(MituPrnDlgTest, CostTextsOfTheDetailDialogStored) {
 
 TEST_F(MituPrnDlgTest, PrinterPageAndShiftByTheSlotsMergeModes) {
   Estimate("A0001", true);
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.name = "SHIFTPRN";
   spec.physicalWidth = 4960;
   spec.physicalHeight = 7016;
   spec.offsetX = 50;
   spec.offsetY = 70;
-  plat::AddTestPrinter(spec);
+  plat::test::AddTestPrinter(spec);
   SetPrnMergeIni(1, 3, 2, 1);
   int height = 0, ox = 0, oy = 0, w = 0;
   int margin[2] = {-1, -1};
@@ -381,7 +382,7 @@ TEST_F(MituPrnDlgTest, PrinterPageAndShiftByTheSlotsMergeModes) {
     d.m_ShiftPrint = 1;
     d.GetFuutouMargin(1, 12, 1200, 2350, &margin[0], &margin[1]);
   });
-  plat::RemoveTestPrinters();
+  plat::test::RemoveTestPrinters();
   EXPECT_EQ(7016, height);
   EXPECT_EQ(4960, w);
   EXPECT_EQ(-50, ox);

@@ -38,6 +38,7 @@
 #include "tirnel3/ledger.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/stemlock.h"
+#include "plat/testprinters.h"
 
 using plat::test::PressButton;
 using plat::test::SetCheck;
@@ -109,20 +110,20 @@ class PrnJobsTest : public PrnDataTest {
     mymkdir((const char*)GetDataDrv(1));
     SetInitLayoutGroupIni(1, 1);
     CopyInstallLayouts();
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
-    UsePrinter(plat::TestPrinterSpec());
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
+    UsePrinter(plat::test::TestPrinterSpec());
     driver = std::make_unique<plat::test::DialogDriver>();
   }
   void TearDown() override {
     driver.reset();
-    plat::RemoveTestPrinters();
-    plat::ClearTestPrintJobs();
+    plat::test::RemoveTestPrinters();
+    plat::test::ClearTestPrintJobs();
     PrnDataTest::TearDown();
   }
-  static void UsePrinter(const plat::TestPrinterSpec& spec) {
-    plat::RemoveTestPrinters();
-    plat::AddTestPrinter(spec);
+  static void UsePrinter(const plat::test::TestPrinterSpec& spec) {
+    plat::test::RemoveTestPrinters();
+    plat::test::AddTestPrinter(spec);
     SetPrnDrvIni(1, (spec.name + ",winspool,TEST:").c_str());
     SetStdPrnIni(1, 1);
   }
@@ -173,13 +174,13 @@ class PrnJobsTest : public PrnDataTest {
     EXPECT_EQ(1, cabinet::WriteHikBlock(path.c_str(), *block));
     return path;
   }
-  static std::string JobTexts(const plat::TestPrintJob& job) {
+  static std::string JobTexts(const plat::test::TestPrintJob& job) {
     std::string all;
     for (const plat::GdiCall& c : job.calls)
       if (!c.text.empty()) all += c.text + "|";
     return all;
   }
-  static std::vector<std::string> JobCalls(const plat::TestPrintJob& job) {
+  static std::vector<std::string> JobCalls(const plat::test::TestPrintJob& job) {
     std::vector<std::string> names;
     for (const plat::GdiCall& c : job.calls)
       if (c.name == "StartDoc" || c.name == "StartPage" || c.name == "EndPage" || c.name == "EndDoc")
@@ -201,7 +202,7 @@ TEST_F(PrnJobsTest, StatementPrintsEveryPageAndMarksTheDrawerRecord) {
   ASSERT_GE(pages, 2);
   EXPECT_EQ(1, shown);   // the preview is back on its page, not on the last one printed
   EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ("見積書", jobs[0].docName);   // no number nor name handed over
   EXPECT_TRUE(jobs[0].ended);
@@ -243,7 +244,7 @@ TEST_F(PrnJobsTest, FileCopyPrintsTwoCopiesAndBlankPrintsTheFirstPage) {
     PressButton(d, IDC_MP_PRINT);
   });
   EXPECT_EQ(2, copiesAfter);
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(2u, jobs.size());
   EXPECT_EQ(2 * pages, jobs[0].pages);
   EXPECT_EQ(2, jobs[1].pages);
@@ -255,7 +256,7 @@ TEST_F(PrnJobsTest, FileCopyPrintsTwoCopiesAndBlankPrintsTheFirstPage) {
 }
 
 TEST_F(PrnJobsTest, FailedStartDocStopsEveryKind) {
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.failStartDoc = true;
   UsePrinter(spec);
   Estimate("E1");
@@ -272,7 +273,7 @@ TEST_F(PrnJobsTest, FailedStartDocStopsEveryKind) {
       for (const auto& b : boxes->boxes()) EXPECT_NE("StartPage ERR", b.text) << kind;
     }
   });
-  for (const auto& j : plat::TestPrintJobs("TESTPRN")) EXPECT_EQ(0, j.pages);
+  for (const auto& j : plat::test::TestPrintJobs("TESTPRN")) EXPECT_EQ(0, j.pages);
   cabinet::HikRecord rec{};
   cabinet::ReadHikSlot(drawer.c_str(), 3, &rec);
   EXPECT_EQ(0, rec.printed);
@@ -284,13 +285,13 @@ TEST_F(PrnJobsTest, MissingPrinterAndMissingDrawerAreTold) {
   Run(Input("E1"), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_PRINT); });
   ASSERT_EQ(1u, boxes->boxes().size());
   EXPECT_EQ("プリンタードライバーが正しくインストールされていません。", boxes->boxes()[0].text);
-  EXPECT_TRUE(plat::TestPrintJobs("TESTPRN").empty());
+  EXPECT_TRUE(plat::test::TestPrintJobs("TESTPRN").empty());
   // No drawer file: the print stands and the lost mark is told.
   boxes->Clear();
-  UsePrinter(plat::TestPrinterSpec());
+  UsePrinter(plat::test::TestPrinterSpec());
   Run(Input("E1"), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_PRINT); });
-  ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
-  EXPECT_TRUE(plat::TestPrintJobs("TESTPRN")[0].ended);
+  ASSERT_EQ(1u, plat::test::TestPrintJobs("TESTPRN").size());
+  EXPECT_TRUE(plat::test::TestPrintJobs("TESTPRN")[0].ended);
   ASSERT_EQ(1u, boxes->boxes().size());
   EXPECT_NE(std::string::npos, boxes->boxes()[0].text.find("240101.hik"));
 }
@@ -312,7 +313,7 @@ TEST_F(PrnJobsTest, SingleSheetLedgerEntryIsMarkedAndDrawersLeftAlone) {
     plat::PumpMessages();
     PressButton(d, IDC_MP_PRINT);
   });
-  ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
+  ASSERT_EQ(1u, plat::test::TestPrintJobs("TESTPRN").size());
   std::memset(block.get(), 0, TANP2_BLOCK);
   ASSERT_EQ(1, Tanpyou2Read(folder.c_str(), "T0001", block.get(), 3));
   EXPECT_EQ(1, block[5 * 375 + 211]);
@@ -391,7 +392,7 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
         PressButton(d, IDC_MP_DETAIL);
         PressButton(d, IDC_MP_PRINT);
       });
-      ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size()) << "the print stands";
+      ASSERT_EQ(1u, plat::test::TestPrintJobs("TESTPRN").size()) << "the print stands";
       std::string after;
       ASSERT_TRUE(plat::ReadWholeFile(path, after));
       bool told = false;
@@ -432,7 +433,7 @@ TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
     PressButton(d, IDC_MP_PRINT);
     ASSERT_EQ(1u, boxes->boxes().size());
     EXPECT_EQ("印刷する住所ｼｰﾙ位置が設定されていません。", boxes->boxes()[0].text);
-    EXPECT_TRUE(plat::TestPrintJobs("TESTPRN").empty());
+    EXPECT_TRUE(plat::test::TestPrintJobs("TESTPRN").empty());
     boxes->Clear();
     // The label dialog opens again by itself.
     plat::PumpMessages();
@@ -441,7 +442,7 @@ TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
   });
   EXPECT_EQ(0x3F80, asked);   // positions 8 to 14
   EXPECT_TRUE(boxes->boxes().empty());
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ(1, jobs[0].pages);
   // Every drawing of a seal starts at the second column's left edge or beyond it.
@@ -460,7 +461,7 @@ TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
 // the PDF printer does): each job takes its paper, the postcard's address is drawn whole
 // within the card, and the labels carry the enclosure stamp when it is ticked.
 TEST_F(PrnJobsTest, AddressJobsTakeTheirPaperAndDrawTheirAddressAndStamp) {
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.papers = {{DMPAPER_A4, "A4", 2100, 2970},
                  {DMPAPER_B4, "B4 (JIS)", 2570, 3640},
                  {DMPAPER_JAPANESE_POSTCARD, "はがき", 1000, 1480},
@@ -509,7 +510,7 @@ TEST_F(PrnJobsTest, AddressJobsTakeTheirPaperAndDrawTheirAddressAndStamp) {
       PressButton(d, IDC_MP_PRINT);
     }
   });
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(std::size(cases), jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) {
     const Case& c = cases[i];
@@ -542,7 +543,7 @@ TEST_F(PrnJobsTest, AddressJobsTakeTheirPaperAndDrawTheirAddressAndStamp) {
 }
 
 TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_DRV_POSTCARD, "はがき", 1000, 1480}};
   UsePrinter(spec);
   Estimate("E1");
@@ -558,7 +559,7 @@ TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
     plat::PumpMessages();
     PressButton(d, IDC_MP_PRINT);
   });
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(2u, jobs.size());
   EXPECT_EQ(DMPAPER_DRV_POSTCARD, jobs[0].devmode.dmPaperSize);
   EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[1].devmode.dmPaperSize);
@@ -567,7 +568,7 @@ TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
 // A postcard chosen after a landscape form (横A) is still an upright card: the job's device
 // mode, and on the PDF printer its page of 100 x 148 mm (283 x 420 points).
 TEST_F(PrnJobsTest, PostcardIsUprightAfterALandscapeForm) {
-  plat::TestPrinterSpec spec;
+  plat::test::TestPrinterSpec spec;
   spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JAPANESE_POSTCARD, "はがき", 1000, 1480}};
   UsePrinter(spec);
   Estimate("E1");
@@ -579,7 +580,7 @@ TEST_F(PrnJobsTest, PostcardIsUprightAfterALandscapeForm) {
     PressButton(d, IDC_MP_PRINT);
   };
   Run(Input("E1"), postcardAfterLandscape);
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[0].devmode.dmPaperSize);
   EXPECT_EQ(DMORIENT_PORTRAIT, jobs[0].devmode.dmOrientation);
@@ -625,7 +626,7 @@ TEST_F(PrnJobsTest, DeviceModeOfEveryKind) {
       PressButton(d, IDC_MP_PRINT);
     }
   });
-  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  const auto jobs = plat::test::TestPrintJobs("TESTPRN");
   ASSERT_EQ(std::size(cases), jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) {
     EXPECT_EQ(cases[i].paper, jobs[i].devmode.dmPaperSize) << i;
@@ -645,10 +646,10 @@ TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
   };
   Estimate("E1");
   for (const Case& c : cases) {
-    plat::TestPrinterSpec spec;
+    plat::test::TestPrinterSpec spec;
     spec.papers = c.papers;
     UsePrinter(spec);
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     Run(Input("E1"), [&](CMituPrnDlg& d) {
       PressButton(d, 5011);
       plat::PumpMessages();
@@ -656,7 +657,7 @@ TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
       d.m_PrnDeviceMode = 1;
       PressButton(d, IDC_MP_PRINT);
     });
-    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    const auto jobs = plat::test::TestPrintJobs("TESTPRN");
     ASSERT_EQ(1u, jobs.size());
     EXPECT_EQ(c.want, jobs[0].devmode.dmPaperSize);
   }
@@ -700,12 +701,12 @@ TEST_F(PrnJobsTest, ThirteenDigitAmountsPrintWhole) {
   Write(2, 0, a.get(), "E1");
   MarkSlots({0}, {}, "E1");
   for (int form : {1, 4}) {   // a split form's page totals and a continuous form's grand total
-    plat::ClearTestPrintJobs();
+    plat::test::ClearTestPrintJobs();
     Run(Input("E1"), [&](CMituPrnDlg& d) {
       d.m_PrnType[0] = form;   // the print rebuilds the pages in this form
       PressButton(d, IDC_MP_PRINT);
     });
-    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    const auto jobs = plat::test::TestPrintJobs("TESTPRN");
     ASSERT_EQ(1u, jobs.size());
     int whole = 0;
     const auto faults = CutAmountTexts(jobs[0].calls, {"1,234,567,890,123"}, &whole);
@@ -852,7 +853,7 @@ TEST_F(PrnJobsTest, FileOutputTakesThePlaceOfThePrint) {
     PressButton(d, IDC_MP_PRINT);
   });
   EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
-  EXPECT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
+  EXPECT_EQ(1u, plat::test::TestPrintJobs("TESTPRN").size());
   std::string s, g, m;
   ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.csv", s));
   ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\g.csv", g));
