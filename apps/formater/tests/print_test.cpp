@@ -10,6 +10,7 @@
 #include "printids.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_print.h"
+#include "plat/dialogdriver.h"
 
 CFormaterApp theApp;
 
