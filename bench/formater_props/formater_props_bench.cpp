@@ -13,6 +13,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "propdlgs.h"
 #include "propids.h"

@@ -13,6 +13,7 @@
 #include "halvoapi/ui.h"
 #include "plat/dialog.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 constexpr int kSide = 316;   // 316 x 316 short lines, about 100,000

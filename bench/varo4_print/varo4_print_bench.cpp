@@ -18,6 +18,7 @@
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "prnids.h"
 #include "prnres.h"
 #include "startparam.h"

@@ -16,6 +16,7 @@
 #include "plat/gdi.h"
 #include "plat/dialog.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"

@@ -16,6 +16,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/printers.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/settings_print.h"

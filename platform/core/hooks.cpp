@@ -8,4 +8,5 @@ std::atomic<const ProcessHooks*> g_process{nullptr};
 std::atomic<const WindowHooks*> g_windows{nullptr};
 std::atomic<const PrintHooks*> g_print{nullptr};
 std::atomic<const PrinterHooks*> g_printers{nullptr};
+std::atomic<const DialogHooks*> g_dialogs{nullptr};
 }  // namespace plat::hook

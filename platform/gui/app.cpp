@@ -168,7 +168,7 @@ class Box : public QMessageBox {
 int ShowBox(const plat::MessageBoxRecord& r) {
   plat::EnsureApplication();
   // A test that drives dialogs never waits on a box nobody answers.
-  if (plat::test::DialogDriver::Current()) {
+  if (DialogsDriven()) {
     fprintf(stderr, "[message box] %s: %s\n", plat::SjisToUtf8(r.caption).c_str(), plat::SjisToUtf8(r.text).c_str());
     return plat::DefaultButton(r.type);
   }

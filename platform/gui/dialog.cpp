@@ -25,6 +25,7 @@
 #include "plat/crt.h"
 #include "plat/typednum.h"
 #include "plat/dialog.h"
+#include "plat/hooks.h"
 #include "plat/numberfield.h"
 #include "plat/msgbox.h"
 
@@ -77,7 +78,6 @@ struct ModalState {
   bool ended = false;
 };
 std::map<HWND, ModalState> g_modal;
-std::function<void(HWND, bool)> g_shownHook;
 
 }  // namespace
 
@@ -180,16 +180,21 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
   return outer;
 }
 
+const plat::hook::DialogHooks* DialogsDriven() {
+  const plat::hook::DialogHooks* d = plat::hook::Hooks(plat::hook::g_dialogs);
+  return d && d->driven() ? d : nullptr;
+}
+
 // Runs the next scripted action for a dialog; cancels it when nothing more is queued.
 void DriveStep(CDialog* target, HWND h, int scriptId, std::function<void(int)> end) {
-  plat::test::DialogDriver* d = plat::test::DialogDriver::Current();
+  const plat::hook::DialogHooks* d = DialogsDriven();
   if (!d || !Find(h)) return;
-  bool had = d->Run(*target, scriptId);
+  bool had = d->act(*target, scriptId);
   auto it = g_modal.find(h);
   bool open = Find(h) && it != g_modal.end() && !it->second.ended;
   if (!open) return;
   if (!had) {
-    d->NoteUnanswered(scriptId);
+    d->unanswered(scriptId);
     end(IDCANCEL);
     return;
   }
@@ -213,8 +218,8 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
   if (!w) return -1;
   ModalState& st = g_modal[h];   // made here unless EndDialog came first
   plat::gui::BoxCall call(w->widget);
-  if (plat::test::DialogDriver* d = plat::test::DialogDriver::Current()) {
-    d->NoteOpened(scriptId);
+  if (const plat::hook::DialogHooks* d = DialogsDriven()) {
+    d->opened(scriptId);
     QTimer::singleShot(0, [actionTarget, h, scriptId, end] { DriveStep(actionTarget, h, scriptId, end); });
   }
   if (!st.ended) {
@@ -226,16 +231,16 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       // A question takes no click until it has been on the screen a moment, counted from
       // its first picture there, however late the window system shows it.
       const bool question = IsQuestion(w);
-      if (!plat::test::DialogDriver::Current() && question) plat::gui::TakeNoHastyClicks(w->widget);
+      if (!DialogsDriven() && question) plat::gui::TakeNoHastyClicks(w->widget);
       TypeaheadFor(w->widget);
       w->widget->show();
       if (QGuiApplication::platformName() != "offscreen") w->widget->raise();
       w->widget->activateWindow();
-      if (g_shownHook) g_shownHook(h, false);
+      if (const plat::hook::DialogHooks* k = plat::hook::Hooks(plat::hook::g_dialogs)) k->shown(h, false);
       // A click the user gave before the dialog was on the screen does not answer it, nor
       // does a key given before a question. The keys typed after the one that opened any
       // other dialog are its own.
-      if (!plat::test::DialogDriver::Current()) {
+      if (!DialogsDriven()) {
         {
           std::unique_ptr<KeepTypeahead> keep(question ? nullptr : new KeepTypeahead);
           plat::gui::TakeInputOnceDrawn(w->widget);
@@ -244,7 +249,7 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       } else {
         HandTypeaheadTo(w->widget, true);
       }
-      if (g_shownHook && Find(h)) g_shownHook(h, true);
+      if (const plat::hook::DialogHooks* k = plat::hook::Hooks(plat::hook::g_dialogs); k && Find(h)) k->shown(h, true);
     }
     if (!st.ended && Find(h)) loop.exec(QEventLoop::DialogExec);
     st.loop = nullptr;
@@ -828,98 +833,3 @@ void DDV_MinMaxShort(CDataExchange* dx, short v, short lo, short hi) { CheckRang
 void DDV_MinMaxByte(CDataExchange* dx, BYTE v, BYTE lo, BYTE hi) { CheckRange(dx, v, lo, hi, false); }
 void DDV_MinMaxDouble(CDataExchange* dx, double v, double lo, double hi) { CheckRange(dx, v, lo, hi, true); }
 void DDV_MinMaxFloat(CDataExchange* dx, float v, float lo, float hi) { CheckRange(dx, v, lo, hi, true); }
-
-// ---- Test driver ---------------------------------------------------------------------------------
-
-namespace plat::test {
-namespace {
-DialogDriver* g_driver = nullptr;
-}
-
-DialogDriver::DialogDriver() { g_driver = this; }
-DialogDriver::~DialogDriver() { if (g_driver == this) g_driver = nullptr; }
-DialogDriver* DialogDriver::Current() { return g_driver; }
-
-void DialogDriver::On(int templateId, std::function<void(CDialog&)> action) {
-  actions_.emplace_back(templateId, std::move(action));
-}
-
-void DialogDriver::OnFileDialog(std::function<std::string(CFileDialog&)> action) {
-  fileActions_.push_back(std::move(action));
-}
-
-bool DialogDriver::Run(CDialog& dlg, int id) {
-  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-    if (it->first != id) continue;
-    auto action = std::move(it->second);
-    actions_.erase(it);
-    action(dlg);
-    return true;
-  }
-  return false;
-}
-
-std::string DialogDriver::RunFile(CFileDialog& dlg, bool* had) {
-  opened_.push_back(-1);
-  if (fileActions_.empty()) {
-    *had = false;
-    unanswered_.push_back(-1);
-    return std::string();
-  }
-  auto action = std::move(fileActions_.front());
-  fileActions_.erase(fileActions_.begin());
-  *had = true;
-  return action(dlg);
-}
-
-void DialogDriver::NoteOpened(int id) { opened_.push_back(id); }
-void DialogDriver::NoteUnanswered(int id) { unanswered_.push_back(id); }
-
-void SetControlText(CWnd& dlg, int id, const char* sjis) {
-  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
-  Win* w = Find(h);
-  if (!w) return;
-  if (w->kind == Kind::ComboBox) {
-    SendMessage(h, WM_SETTEXT, 0, (LPARAM)sjis);
-    if (Win* again = Find(h)) Notify(again, CBN_EDITCHANGE);
-    return;
-  }
-  SendMessage(h, WM_SETTEXT, 0, (LPARAM)sjis);
-  if (Win* again = Find(h)) again->modified = true;
-}
-
-void SetCheck(CWnd& dlg, int id, int check) {
-  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
-  Win* w = Find(h);
-  if (!w) return;
-  SendMessage(h, BM_SETCHECK, (WPARAM)check, 0);
-  if (check && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) ApplyRadioGroup(w);
-  if (Win* again = Find(h)) Notify(again, BN_CLICKED);
-}
-
-void SelectItem(CWnd& dlg, int id, int index) {
-  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
-  Win* w = Find(h);
-  if (!w) return;
-  if (w->kind == Kind::ComboBox) {
-    SendMessage(h, CB_SETCURSEL, (WPARAM)(intptr_t)index, 0);
-    if (Win* again = Find(h)) Notify(again, CBN_SELCHANGE);
-  } else {
-    SendMessage(h, LB_SETCURSEL, (WPARAM)(intptr_t)index, 0);
-    if (Win* again = Find(h)) Notify(again, LBN_SELCHANGE);
-  }
-}
-
-void PressButton(CWnd& dlg, int id) {
-  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
-  Win* w = Find(h);
-  if (w && w->kind == Kind::Button) {
-    if (w->widget && !w->widget->isEnabled()) return;
-    ClickButton(w);
-    return;
-  }
-  SendMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)h);
-}
-void SetModalShownHook(std::function<void(HWND, bool)> hook) { plat::gui::g_shownHook = std::move(hook); }
-
-}  // namespace plat::test

@@ -90,9 +90,9 @@ static QStringList QtFilters(const std::string& filter) {
 
 INT_PTR CFileDialog::DoModal() {
   plat::InitWindowLayer();
-  if (plat::test::DialogDriver* d = plat::test::DialogDriver::Current()) {
+  if (const plat::hook::DialogHooks* d = DialogsDriven()) {
     bool had = false;
-    std::string chosen = d->RunFile(*this, &had);
+    std::string chosen = d->fileChosen(*this, &had);
     if (chosen.empty()) return IDCANCEL;
     // As the real dialog does: a name typed without an extension takes the default one.
     const size_t cut = plat::SjisFindLast(chosen, '\\');

@@ -318,9 +318,3 @@ LONG ImmGetCompositionString(HIMC imc, DWORD index, void* buf, DWORD len) {
   memcpy(buf, s.data(), n);
   return (LONG)n;
 }
-
-namespace plat::test {
-void SetComposition(HWND hwnd, const char* sjis) {
-  if (Win* w = Find(hwnd)) w->preedit = sjis ? sjis : "";
-}
-}  // namespace plat::test

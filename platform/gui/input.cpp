@@ -15,7 +15,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include "internal.h"
-#include "plat/uiseams.h"
 
 namespace plat::gui {
 
@@ -440,24 +439,3 @@ void WatchControl(QWidget* widget) {
 }
 
 }  // namespace plat::gui
-
-namespace plat::test {
-
-void SendMouseButton(void* hwnd, int kind, int x, int y, unsigned long timeMs) {
-  using plat::gui::Find;
-  using plat::gui::Win;
-  Win* w = Find((HWND)hwnd);
-  if (!w || !w->widget) return;
-  QWidget* target = w->client ? w->client : w->widget;
-  const QPointF local(x, y);
-  const QPointF global = target->mapToGlobal(local);
-  const QEvent::Type type = kind == 0   ? QEvent::MouseButtonPress
-                            : kind == 1 ? QEvent::MouseButtonDblClick
-                                        : QEvent::MouseButtonRelease;
-  const Qt::MouseButtons held = kind == 2 ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
-  e.setTimestamp(timeMs);
-  QCoreApplication::sendEvent(target, &e);
-}
-
-}  // namespace plat::test

@@ -25,7 +25,7 @@
 #include "inputorder.h"
 #include "internal.h"
 #include "plat/servertime.h"
-#include "plat/uiseams.h"
+#include "plat/hooks.h"
 #include "plat/window.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -111,10 +111,15 @@ class ServerClock {
 
 }  // namespace
 
+// How long before they were drawn a test has questions taken as drawn; 0 in the programs.
+static int64_t DrawnEarlierMs() {
+  const plat::hook::DialogHooks* k = plat::hook::Hooks(plat::hook::g_dialogs);
+  return k ? k->questionsDrawnEarlierMs() : 0;
+}
+
 class InputGate : public QObject {
  public:
   int draining = 0;
-  int64_t drawnEarlierMs = 0;   // test seam: questions are taken as drawn this long before they were
   // The windows held off by each long work running, innermost last.
   std::vector<std::vector<QPointer<QWidget>>> heldOff;
   // Questions just shown: the time each was first drawn on the screen, once it was;
@@ -277,7 +282,7 @@ class InputGate : public QObject {
   // its way was given before.
   void Drawn(Question& q) {
     q.drawn = true;
-    q.shownAt = clock.elapsed() - drawnEarlierMs;
+    q.shownAt = clock.elapsed() - DrawnEarlierMs();
 #if ULDRA_HAVE_XCB
     // Asked for with the picture: on its way, or come already.
     if (q.stampAsked) return;
@@ -293,7 +298,7 @@ class InputGate : public QObject {
     }
 #endif
     q.onServerClock = server.Now(&q.serverShownAt);
-    q.serverShownAt -= (uint32_t)drawnEarlierMs;
+    q.serverShownAt -= (uint32_t)DrawnEarlierMs();
   }
 
  public:
@@ -305,7 +310,7 @@ class InputGate : public QObject {
       if (q.stampComing && q.top && (xcb_window_t)q.top->winId() == window) {
         q.stampComing = false;
         q.onServerClock = true;
-        q.serverShownAt = time - (uint32_t)drawnEarlierMs;
+        q.serverShownAt = time - (uint32_t)DrawnEarlierMs();
       }
   }
 
@@ -444,9 +449,6 @@ void NoteDelivered(QObject* receiver, QEvent* e) {
 
 }  // namespace plat::gui
 
-namespace plat::test {
-void TakeQuestionsAsDrawnEarlier(int64_t ms) { gui::Order().gate->drawnEarlierMs = ms; }
-}  // namespace plat::test
 
 namespace plat {
 

@@ -17,6 +17,7 @@
 #include <vector>
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/hooks.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
 #include "plat/resources.h"
@@ -424,6 +425,9 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
 void BeginModal(HWND h);                 // EndDialog from now on ends the run
 void EndModal(HWND h, int result);
 bool IsModalRunning(HWND h);
+// The test support's answers to modal dialogs (plat/hooks.h) while a test gives them in the
+// user's place; nullptr otherwise, as always in the programs.
+const plat::hook::DialogHooks* DialogsDriven();
 void InitialFocus(Win* w);
 class QDialog* MakeDialogWidget(HWND h, QWidget* parent);
 }  // namespace plat::gui

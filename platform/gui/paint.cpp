@@ -22,8 +22,6 @@ __attribute__((weak)) void ReleasePainterDC(HDC dc);
 }  // namespace plat
 __attribute__((weak)) HDC CreateDC(const char* driver, const char* device, const char* port, const struct _devicemodeA* dm);
 
-const COLORREF CLR_INVALID_PIXEL = 0xFFFFFFFFu;
-
 namespace plat::gui {
 namespace {
 std::set<HWND> g_invalid;
@@ -522,22 +520,3 @@ bool PaintWhenShown(HWND hwnd, int ms) {
   }
 }
 }  // namespace plat
-
-namespace plat::test {
-COLORREF WindowPixel(HWND hwnd, int x, int y) {
-  Win* w = Find(hwnd);
-  if (!w) return CLR_INVALID_PIXEL;
-  PaintNow(w);
-  if (!w->backing.valid(x, y)) return CLR_INVALID_PIXEL;
-  QRgb c = w->backing.pixel(x, y);
-  return RGB(qRed(c), qGreen(c), qBlue(c));
-}
-
-bool SaveWindowPng(HWND hwnd, const std::string& hostPath) {
-  Win* w = Find(hwnd);
-  if (!w || !w->widget) return false;
-  PaintNow(w);
-  // Native controls paint themselves: the window's widget is grabbed whole.
-  return w->widget->grab().save(QString::fromStdString(hostPath), "PNG");
-}
-}  // namespace plat::test

@@ -308,8 +308,3 @@ INT_PTR CPropertySheet::DoModal() {
   active_ = -1;
   return r;
 }
-
-namespace plat::test {
-void PressSheetOK(CPropertySheet& sheet) { ::SendMessage(sheet.m_hWnd, WM_COMMAND, IDOK, 0); }
-BOOL SelectSheetPage(CPropertySheet& sheet, int index) { return sheet.SetActivePage(index); }
-}  // namespace plat::test

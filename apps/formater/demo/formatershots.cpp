@@ -25,6 +25,7 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "propids.h"
 #include "shotsupport.h"
 #include "tirnel3/startup.h"

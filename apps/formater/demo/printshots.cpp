@@ -21,6 +21,7 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "printids.h"
 #include "shotsupport.h"
 #include "tirnel3/settings_general.h"

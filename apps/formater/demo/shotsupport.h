@@ -11,6 +11,7 @@
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/startup.h"
 
 inline std::string& ShotFolder() {

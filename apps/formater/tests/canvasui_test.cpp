@@ -13,6 +13,7 @@
 #include "plat/faultinject.h"
 #include "plat/keys.h"
 #include "plat/messages.h"
+#include "plat/dialogdriver.h"
 #include "propids.h"
 
 CFormaterApp theApp;

@@ -2,6 +2,7 @@
 // envelope sheet with its two pages.
 #include "formaterdlgs.h"
 #include "formaterfixture.h"
+#include "plat/dialogdriver.h"
 
 CFormaterApp theApp;
 

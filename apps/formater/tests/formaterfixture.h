@@ -19,6 +19,7 @@
 #include "plat/msgbox.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
 

@@ -8,6 +8,7 @@
 #include "formaterres.h"
 #include "printids.h"
 #include "plat/resources.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/settings.h"
 
 CFormaterApp theApp;

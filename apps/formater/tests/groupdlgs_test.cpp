@@ -8,6 +8,7 @@
 #include "plat/crt.h"
 #include "plat/faultinject.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "printids.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/settings_print.h"

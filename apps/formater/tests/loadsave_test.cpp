@@ -6,6 +6,7 @@
 #include "formaterfixture.h"
 #include "plat/faultinject.h"
 #include "plat/process.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/ime.h"
 

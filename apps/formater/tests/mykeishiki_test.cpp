@@ -6,6 +6,7 @@
 #include "mykeishikidlg.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
+#include "plat/dialogdriver.h"
 #include "printids.h"
 #include "tirnel3/settings_print.h"
 #include "plat/testprinters.h"

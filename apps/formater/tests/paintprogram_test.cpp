@@ -11,6 +11,7 @@
 #include "plat/keys.h"
 #include "plat/messages.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "propids.h"
 

@@ -11,6 +11,7 @@
 #include "tirnel3/format.h"
 #include "tirnel3/settings_print.h"
 #include "plat/testprinters.h"
+#include "plat/dialogdriver.h"
 
 CFormaterApp theApp;
 

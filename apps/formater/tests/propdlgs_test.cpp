@@ -13,6 +13,8 @@
 #include "plat/keys.h"
 #include "plat/messages.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "propdlgs.h"
 #include "propids.h"
 

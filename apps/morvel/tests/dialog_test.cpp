@@ -11,6 +11,7 @@
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 
 using morveltest::MorvelTest;
 

@@ -10,6 +10,7 @@
 #include "morvelwin.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 

@@ -13,6 +13,7 @@
 #include "plat/dialog.h"
 #include "plat/stagedfaults.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/param.h"
 
 using morveltest::MorvelTest;

@@ -29,6 +29,7 @@
 #include "plat/cp932.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
+#include "plat/windowpictures.h"
 #include "startparam.h"
 #include "tanaframe.h"
 #include "tirnel3/startup.h"

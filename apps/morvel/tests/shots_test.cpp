@@ -10,6 +10,8 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 
 using morveltest::MorvelTest;
 

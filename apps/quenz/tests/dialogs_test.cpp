@@ -11,6 +11,7 @@
 #include "plat/controls.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 #include "quenzdlgids.h"
 #include "quenzfixture.h"
 #include "quenzini.h"

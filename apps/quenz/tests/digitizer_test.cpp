@@ -10,6 +10,7 @@
 
 #include "dlg_degitizer.h"
 #include "plat/serial.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/uitest.h"
 #include "quenzfixture.h"
 #include "tirnel3/settings_general.h"

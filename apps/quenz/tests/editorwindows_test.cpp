@@ -16,6 +16,8 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/uiseams.h"
+#include "plat/windowpictures.h"
 #include "uldratest/xdotest.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"

@@ -16,6 +16,7 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 #include "quenzfixture.h"

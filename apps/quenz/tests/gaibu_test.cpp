@@ -11,6 +11,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/stagedreplace.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 

@@ -14,6 +14,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "progressbox/progressdlg.h"
 #include "quenzfixture.h"
 #include "tirnel3/ime.h"

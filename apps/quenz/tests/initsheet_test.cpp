@@ -8,6 +8,7 @@
 #include "plat/faultinject.h"
 #include "plat/gdi.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 #include "tirnel3/ime.h"
 #include "plat/testprinters.h"

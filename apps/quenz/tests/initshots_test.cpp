@@ -6,6 +6,7 @@
 #include "folderref/folderrefdlg.h"
 #include "initsheet.h"
 #include "plat/gdi.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 #include "plat/testprinters.h"
 

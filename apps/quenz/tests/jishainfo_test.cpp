@@ -14,6 +14,7 @@
 #include "uldratest/uitest.h"
 #include "quenzfixture.h"
 #include "plat/cp932.h"
+#include "plat/dialogdriver.h"
 #include "quenzini.h"
 #include "sheetwidgets.h"
 #include "tinybmp.h"

@@ -7,6 +7,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/propsheet.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 
 CQuenzApp theApp;

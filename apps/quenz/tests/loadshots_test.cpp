@@ -6,6 +6,7 @@
 #include "gaibuimport.h"
 #include "loadids.h"
 #include "plat/controls.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 
 CQuenzApp theApp;

@@ -9,6 +9,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/menu.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/uitest.h"
 #include "msteditdriver.h"
 #include "quenzfixture.h"

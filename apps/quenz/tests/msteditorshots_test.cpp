@@ -5,6 +5,7 @@
 
 #include "listeditwnd.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 #include "msteditdriver.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"

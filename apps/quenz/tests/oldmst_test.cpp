@@ -14,6 +14,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/stagedreplace.h"
+#include "plat/dialogdriver.h"
 #include "mstlines.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"

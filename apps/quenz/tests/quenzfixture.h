@@ -27,6 +27,8 @@
 #include "tirnel3/testing/installation.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "unlha32/unlha32.h"
 
 extern CQuenzApp theApp;

@@ -24,6 +24,7 @@
 #include "quenzfixture.h"
 #include "dlg_syssave.h"
 #include "plat/cp932.h"
+#include "plat/dialogdriver.h"
 #include "sysarchive.h"
 
 CQuenzApp theApp;

@@ -8,6 +8,7 @@
 #include "uldratest/uitest.h"
 #include "quenzfixture.h"
 #include "tirnel3/ime.h"
+#include "plat/dialogdriver.h"
 
 CQuenzApp theApp;
 

@@ -7,6 +7,7 @@
 #include "quenzdlgids.h"
 #include "quenzfixture.h"
 #include "tirnel3/history.h"
+#include "plat/dialogdriver.h"
 
 CQuenzApp theApp;
 

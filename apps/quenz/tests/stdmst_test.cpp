@@ -15,6 +15,7 @@
 #include "plat/files.h"
 #include "plat/stagedreplace.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "mstlines.h"
 #include "quenzfixture.h"
 #include "stdmstinstall.h"

@@ -6,6 +6,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 #include "tinybmp.h"
 

@@ -8,6 +8,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "progressbox/longwork.h"
 #include "progressbox/progressdlg.h"
 #include "quenzfixture.h"

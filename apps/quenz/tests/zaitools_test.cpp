@@ -20,6 +20,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/printers.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 #include "quenzini.h"
 #include "tirnel3/history.h"

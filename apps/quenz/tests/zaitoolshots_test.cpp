@@ -12,6 +12,7 @@
 #include "lumbra3/lumbra3.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings_print.h"

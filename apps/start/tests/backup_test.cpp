@@ -35,6 +35,7 @@
 #include "startres.h"
 #include "startfixture.h"
 #include "plat/stagedfaults.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/datalock.h"
 #include "tirnel3/datarestore.h"
 #include "tirnel3/dataswap.h"

@@ -17,6 +17,7 @@
 #include "plat/paint.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/windowpictures.h"
 #include "uldratest/xdotest.h"
 #include "progressbox/longwork.h"
 #include "progressbox/progressdlg.h"

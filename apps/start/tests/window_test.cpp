@@ -15,6 +15,8 @@
 #include "startview.h"
 #include "tirnel3/settings.h"
 #include "plat/poweroff.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/uitest.h"
 #include "startbackup.h"
 

@@ -8,6 +8,8 @@
 #include "plat/registry.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "updatedest.h"
 #include "updatefixture.h"
 #include "updateids.h"

@@ -18,6 +18,8 @@
 #include "uldratest/uitest.h"
 #include "plat/paths.h"
 #include "plat/printers.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/settings_print.h"
 #include "varo3winfixture.h"

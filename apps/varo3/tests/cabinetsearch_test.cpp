@@ -6,6 +6,7 @@
 #include "cabinetsearch.h"
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
+#include "plat/dialogdriver.h"
 #include "searchdlgs.h"
 
 class Varo3CabinetSearch : public CabinetFixture {

@@ -26,6 +26,7 @@
 #include "inserthouhoudlg.h"
 #include "plat/files.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"

@@ -11,6 +11,7 @@
 #include "laterwork.h"
 #include "plat/paths.h"
 #include "plat/resources.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "varo3winfixture.h"

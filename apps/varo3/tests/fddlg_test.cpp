@@ -10,6 +10,7 @@
 #include "nolvik3/nolvik3.h"
 #include "plat/dialog.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 
 using namespace cabinet;
 using plat::test::PressButton;

@@ -14,6 +14,7 @@
 #include "searchdlgs.h"
 #include "uldratest/imetest.h"
 #include "plat/imm.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"

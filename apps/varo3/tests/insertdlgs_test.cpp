@@ -12,6 +12,8 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/smallmst.h"
 #include "trazel3/trazel3.h"

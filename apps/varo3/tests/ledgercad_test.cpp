@@ -140,6 +140,8 @@ TEST_F(LedgerCadTest, DrawingsChangedRunsTheTotals) {
 
 #include "gavrin3/calk.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/sheetrec.h"
 #include "cadmaster.h"

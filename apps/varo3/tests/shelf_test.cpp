@@ -22,6 +22,8 @@
 #include "plat/paint.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tanadlgs.h"
 #include "tanaframe.h"
 #include "tirnel3/ime.h"

@@ -10,6 +10,8 @@
 #include "mitusheets.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "sougoumitu.h"
 #include "sougouseldlg.h"
 

@@ -2,6 +2,7 @@
 // ledger window and the search list's hit act on the estimate the window or the list showed,
 // as the files hold it now, or refuse with a message naming it.
 #include "staletables.h"
+#include "plat/dialogdriver.h"
 
 CVaro3App theApp;
 

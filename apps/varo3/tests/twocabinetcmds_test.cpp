@@ -7,6 +7,7 @@
 
 #include "staletables.h"
 #include "tirnel3/datalock.h"
+#include "plat/dialogdriver.h"
 
 CVaro3App theApp;
 

@@ -15,6 +15,7 @@
 #include "mitusheets.h"
 #include "leftovers.h"
 #include "plat/faultinject.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "varo3winfixture.h"
 

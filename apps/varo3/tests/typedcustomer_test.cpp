@@ -16,6 +16,7 @@
 
 #include "cabinetops.h"
 #include "plat/cp932.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/pacedtyping.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"

@@ -10,6 +10,7 @@
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "screenstate.h"
 #include "tanaframe.h"
 #include "tirnel3/startup.h"

@@ -27,6 +27,8 @@
 #include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
 #include "varo3ini.h"

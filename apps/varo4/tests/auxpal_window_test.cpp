@@ -12,6 +12,7 @@
 #include "plat/paint.h"
 #include "plat/propsheet.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "seams.h"
 #include "sheetedit.h"
 #include "tirnel3/master.h"

@@ -35,6 +35,8 @@
 #include "progressbox/longwork.h"
 #include "progressbox/progressdlg.h"
 #include "plat/crt.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "sheetdlgres.h"
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_print.h"

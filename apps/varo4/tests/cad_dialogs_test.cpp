@@ -20,6 +20,8 @@
 #include "plat/paint.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"

@@ -14,6 +14,7 @@
 #include "estwindow.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings_general.h"
 #include "uldratest/testbuilds.h"

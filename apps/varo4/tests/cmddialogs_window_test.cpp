@@ -14,6 +14,8 @@
 #include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "sheetedit.h"
 #include "tirnel3/history.h"
 #include "tirnel3/param.h"

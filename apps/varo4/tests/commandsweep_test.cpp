@@ -9,6 +9,7 @@
 #include "estwindow.h"
 #include "laterwork.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/uitest.h"
 #include "seams.h"
 #include "tirnel3/fileops.h"

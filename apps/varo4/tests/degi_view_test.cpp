@@ -12,6 +12,7 @@
 #include "plat/dialog.h"
 #include "plat/serial.h"
 #include "plat/window.h"
+#include "plat/windowpictures.h"
 #include "sheetedit.h"
 #include "estwindow.h"
 #include "varo4ids.h"

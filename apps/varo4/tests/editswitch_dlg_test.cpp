@@ -9,6 +9,8 @@
 #include "plat/paint.h"
 #include "shotdir.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/settings_io.h"
 
 using plat::test::PressButton;

@@ -13,6 +13,8 @@
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "shotdir.h"
 #include "varo4app.h"
 #include "viewfixture.h"

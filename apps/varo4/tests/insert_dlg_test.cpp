@@ -12,6 +12,8 @@
 #include "plat/paint.h"
 #include "shotdir.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/ledger.h"
 
 using plat::test::PressButton;

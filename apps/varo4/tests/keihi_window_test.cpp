@@ -11,6 +11,7 @@
 #include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/startup.h"
 
 CVaro4App theApp;

@@ -6,6 +6,7 @@
 #include "dlg_kingakuchousei.h"
 #include "estwindow.h"
 #include "zaisort.h"
+#include "plat/dialogdriver.h"
 
 CVaro4App theApp;
 

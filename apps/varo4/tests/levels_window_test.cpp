@@ -6,6 +6,7 @@
 #include "estwindow.h"
 #include "sheetedit.h"
 #include "varo4ids.h"
+#include "plat/dialogdriver.h"
 
 CVaro4App theApp;
 

@@ -25,6 +25,7 @@
 #include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "varo4ids.h"
 #include "tirnel3/datalock.h"
 #include "tirnel3/ledger.h"

@@ -7,6 +7,8 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "shotdir.h"
 
 using plat::test::PressButton;

@@ -9,6 +9,7 @@
 #include "dlg_rowrange.h"
 #include "estwindow.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 #include "seams.h"
 #include "tirnel3/master.h"
 #include "tirnel3/smallmst.h"

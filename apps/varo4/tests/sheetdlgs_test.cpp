@@ -17,6 +17,8 @@
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "tirnel3/history.h"

@@ -8,6 +8,8 @@
 #include "dlgtext.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/smallmst.h"
 #include "viewfixture.h"
 

@@ -17,6 +17,7 @@
 
 #include "installedvaro4.h"
 #include "plat/files.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/xservertest.h"
 #include "varo4ids.h"
 

@@ -15,6 +15,7 @@
 #include "../print/tests/installlayouts.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
+#include "plat/dialogdriver.h"
 #include "prnids.h"
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_print.h"

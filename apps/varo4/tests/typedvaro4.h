@@ -14,6 +14,7 @@
 #include "installedvaro4.h"
 #include "uldratest/pacedtyping.h"
 #include "uldratest/xservertest.h"
+#include "plat/dialogdriver.h"
 
 using plat::test::Pace;
 

@@ -16,6 +16,7 @@
 #include "tirnel3/settings_calc.h"
 #include "typedvaro4.h"
 #include "varo4ids.h"
+#include "plat/dialogdriver.h"
 
 CVaro4App theApp;
 

@@ -9,6 +9,7 @@
 #include "estwindow.h"
 #include "plat/dialog.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "varo4ids.h"
 
 CVaro4App theApp;

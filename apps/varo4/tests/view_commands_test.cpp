@@ -15,6 +15,8 @@
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "printcopy.h"
 #include "seams.h"
 #include "sheetedit.h"

@@ -7,6 +7,7 @@
 #include "estwindow.h"
 #include "plat/faultinject.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "seams.h"
 #include "sheetedit.h"
 #include "tirnel3/ledger.h"

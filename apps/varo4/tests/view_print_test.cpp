@@ -17,6 +17,7 @@
 #include "plat/dialog.h"
 #include "plat/printers.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "printcopy.h"
 #include "prnfile/prnfile.h"
 #include "prnids.h"

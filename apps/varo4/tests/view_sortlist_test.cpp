@@ -12,6 +12,7 @@
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
+#include "plat/dialogdriver.h"
 #include "shotdir.h"
 #include "tirnel3/master.h"
 #include "tirnel3/zairec.h"

@@ -14,6 +14,8 @@
 #include "plat/menu.h"
 #include "plat/paint.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "sheetedit.h"
 #include "tirnel3/settings_general.h"
 #include "estwindow.h"

@@ -14,6 +14,7 @@
 
 #include "estwindow.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "sheetedit.h"
 #include "tirnel3/master.h"
 #include "varo4ids.h"

@@ -6,6 +6,8 @@
 #include "dlg_zaisearch.h"
 #include "estwindow.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "seams.h"
 #include "sheetedit.h"
 #include "tirnel3/master.h"

@@ -14,6 +14,8 @@
 #include "plat/gdi.h"
 #include "plat/paint.h"
 #include "plat/printers.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/uitest.h"
 #include "rovena3/rovena3.h"
 #include "tanpadressprn.h"

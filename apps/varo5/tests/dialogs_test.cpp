@@ -5,6 +5,7 @@
 #include "tirnel3/history.h"
 #include "varo5fixture.h"
 #include "varo5ids.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "plat/faultinject.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "screendraw.h"
 #include "uldratest/testbuilds.h"
 #include "uldratest/testsupport.h"

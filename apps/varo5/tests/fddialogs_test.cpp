@@ -7,6 +7,8 @@
 #include "plat/controls.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "tanpfddlg.h"
 #include "varo5start.h"

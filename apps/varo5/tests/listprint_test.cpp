@@ -10,6 +10,7 @@
 #include "daichoulistprn.h"
 #include "plat/gdi.h"
 #include "plat/printers.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_print.h"
 #include "varo5winfixture.h"

@@ -7,6 +7,8 @@
 #include "addressprint/previewwnd.h"
 #include "daichoulistprn.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "tanpadressprn.h"
 #include "varo5winfixture.h"

@@ -15,6 +15,7 @@
 #include "plat/cp932.h"
 #include "plat/paint.h"
 #include "plat/gdi.h"
+#include "plat/windowpictures.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 #include "tirnel3/param.h"

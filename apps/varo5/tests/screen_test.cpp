@@ -3,6 +3,8 @@
 // buttons, the size toggles and the commands that wait for later parts.
 #include "plat/gdi.h"
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/settings_calc.h"
 #include "varo5start.h"

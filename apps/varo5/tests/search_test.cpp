@@ -6,6 +6,7 @@
 #include "tirnel3/history.h"
 #include "varo5start.h"
 #include "varo5winfixture.h"
+#include "plat/dialogdriver.h"
 
 CVaro5App theApp;
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "plat/paint.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "uldratest/testsupport.h"
 #include "varo5winfixture.h"
 

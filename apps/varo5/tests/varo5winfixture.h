@@ -12,6 +12,7 @@
 #include "plat/menu.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "varo5app.h"
 #include "varo5fixture.h"
 #include "varo5ids.h"

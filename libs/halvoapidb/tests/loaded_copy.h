@@ -23,6 +23,10 @@ struct LoadedCopy {
     std::string host = suite.host("C:\\" + folder + "\\libHalvoApiDb.so");
     std::filesystem::create_directories(std::filesystem::path(host).parent_path());
     std::filesystem::copy_file(BuiltLibrary(), host, std::filesystem::copy_options::overwrite_existing);
+    // The copy does not lie beside the suite's libraries: it finds the window layer among
+    // those loaded, whether or not this test program uses it itself.
+    static void* const windows = dlopen("libplat_gui.so", RTLD_NOW | RTLD_GLOBAL);
+    (void)windows;
     so = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
   }
   ~LoadedCopy() { Unload(); }

@@ -4,6 +4,7 @@
 #include "halvoapidb/qorvsurface.h"
 #include "plat/paint.h"
 #include "plat/wnd.h"
+#include "plat/windowpictures.h"
 #include "render_fixture.h"
 
 using namespace qtest;

@@ -5,6 +5,7 @@
 #include "plat/resources.h"
 #include "uldratest/testsupport.h"
 #include "plat/imm.h"
+#include "plat/uiseams.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/startup.h"
 

@@ -18,6 +18,7 @@
 #include "plat/resources.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/windowpictures.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "plat/resources.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 

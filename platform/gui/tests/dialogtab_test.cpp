@@ -7,6 +7,7 @@
 #include "plat/keys.h"
 #include "plat/resources.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
+#include "plat/uiseams.h"
 #include "uldratest/xdotest.h"
 #include "uldratest/xservertest.h"
 

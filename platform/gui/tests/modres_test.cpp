@@ -7,6 +7,7 @@
 #include "plat/dialog.h"
 #include "plat/modres.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 const plat::DlgItem kItems[] = {

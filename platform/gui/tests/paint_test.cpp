@@ -7,6 +7,7 @@
 #include "plat/window.h"
 #include "plat/windc.h"
 #include "plat/wnd.h"
+#include "plat/windowpictures.h"
 
 namespace {
 

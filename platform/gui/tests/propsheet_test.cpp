@@ -15,6 +15,7 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/xdotest.h"
 
 namespace {

@@ -15,6 +15,8 @@
 #include "plat/windc.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
+#include "plat/uiseams.h"
+#include "plat/windowpictures.h"
 
 // Rectangles compared and printed by the checks below (found with RECT, globally).
 bool operator==(const RECT& a, const RECT& b) {

@@ -1,11 +1,13 @@
 // The places where a test build stands in for the world: a full disk, a refused open, a kill
-// at a step of a swap, a slow disk. Each is a table of functions that only the test support
-// (platform/testsupport/hooks/, never installed) fills and registers; the installed programs
-// carry the empty pointer and one relaxed load of it at each place, and nothing that sets it.
+// at a step of a swap, a slow disk, a user answering the dialogs. Each is a table of
+// functions that only the test support (platform/testsupport/hooks/ and gui/, never
+// installed) fills and registers; the installed programs carry the empty pointer and one
+// relaxed load of it at each place, and nothing that sets it.
 // What tests call (plat::test::FileFault, ...) lives with the test support.
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ class QImage;
 namespace plat {
 struct GdiCall;
 }
+
+class CDialog;
+class CFileDialog;
 
 namespace plat::hook {
 
@@ -129,6 +134,29 @@ struct PrinterHooks {
   bool (*jobStep)(JobStep step, const AddedJob& job);
 };
 extern std::atomic<const PrinterHooks*> g_printers;
+// ---- The window layer's dialogs -----------------------------------------------------------
+struct DialogHooks {
+  // True while a test answers the modal dialogs in the user's place: each is then run by
+  // act below and cancelled when it is still open with nothing more to do, and a message
+  // box answers its default button at once.
+  bool (*driven)();
+  // A modal dialog opened while driven (by its template id; -1 for the file dialog).
+  void (*opened)(int templateId);
+  // Does what is queued next for the dialog that is open; false when nothing was.
+  bool (*act)(CDialog& dialog, int templateId);
+  // The dialog was cancelled for want of anything queued.
+  void (*unanswered)(int templateId);
+  // The file dialog's answer while driven: the suite path chosen, "" for a cancel; *had
+  // false when nothing was queued.
+  std::string (*fileChosen)(CFileDialog& dialog, bool* had);
+  // A modal dialog shown: once just after it was shown, before it was drawn or took input
+  // (drawn false), once as it begins to take input (drawn true).
+  void (*shown)(void* hwnd, bool drawn);
+  // Milliseconds before they were drawn that questions (boxes that take no hasty click)
+  // are taken as drawn, on the program's clock and the X server's; 0 for when they were.
+  int64_t (*questionsDrawnEarlierMs)();
+};
+extern std::atomic<const DialogHooks*> g_dialogs;
 
 template <class T>
 inline const T* Hooks(const std::atomic<const T*>& slot) {

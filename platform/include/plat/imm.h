@@ -20,8 +20,3 @@ BOOL ImmGetOpenStatus(HIMC imc);
 // The composition (Shift-JIS bytes, no terminator) into buf; with buf nullptr or len 0
 // the bytes it needs. Returns the bytes copied.
 LONG ImmGetCompositionString(HIMC imc, DWORD index, void* buf, DWORD len);
-
-namespace plat::test {
-// Sets the text being composed in a window, as an input method would.
-void SetComposition(HWND hwnd, const char* sjis);
-}  // namespace plat::test

@@ -38,12 +38,3 @@ enum : int { COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2,
              COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHADOW,
              COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT };
 COLORREF GetSysColor(int index);   // the classic Windows colours
-
-
-#include <string>
-namespace plat::test {
-// What a painted window shows: the colour at a client point (after its pending paint),
-// and the whole client area as a PNG (host path). For tests of programs' painting.
-COLORREF WindowPixel(HWND hwnd, int x, int y);
-bool SaveWindowPng(HWND hwnd, const std::string& hostPath);
-}  // namespace plat::test

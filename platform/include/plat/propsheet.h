@@ -63,10 +63,3 @@ class CPropertySheet : public CWnd {
   UINT startPage_ = 0;
   void* impl_ = nullptr;
 };
-
-// For the test driver: a dialog the driver gets for a property sheet is the sheet's
-// current page; these reach the sheet.
-namespace plat::test {
-void PressSheetOK(CPropertySheet& sheet);
-BOOL SelectSheetPage(CPropertySheet& sheet, int index);
-}  // namespace plat::test

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "cadasks.h"
-#include "plat/paint.h"
+#include "plat/windowpictures.h"
 
 namespace {
 const char* Setting(const char* name) {

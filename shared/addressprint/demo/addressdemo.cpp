@@ -17,6 +17,8 @@
 #include "plat/printers.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "plat/testprinters.h"

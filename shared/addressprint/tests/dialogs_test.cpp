@@ -14,6 +14,7 @@
 #include "plat/msgbox.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_print.h"

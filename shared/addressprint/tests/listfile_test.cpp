@@ -12,6 +12,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/testing/installation.h"
 

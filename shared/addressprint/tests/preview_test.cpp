@@ -13,6 +13,7 @@
 #include "plat/keys.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/testing/installation.h"

@@ -13,6 +13,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/resources.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/testing/installation.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/dialogdriver.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/testing/installation.h"
 

@@ -11,6 +11,7 @@
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
+#include "plat/dialogdriver.h"
 #include "prnchoose/prnchoosedlg.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/testing/installation.h"

@@ -18,6 +18,8 @@
 #include "plat/paint.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 
 namespace {
 using plat::test::TempSuite;

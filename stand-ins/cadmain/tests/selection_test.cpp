@@ -23,6 +23,7 @@
 #include "plat/msgbox.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 using plat::test::TempSuite;

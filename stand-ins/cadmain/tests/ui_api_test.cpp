@@ -17,6 +17,7 @@
 #include "plat/modres.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 
 namespace {
 using namespace qorv_rec;

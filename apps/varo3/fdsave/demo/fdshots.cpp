@@ -18,6 +18,8 @@
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
 

@@ -15,6 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/afxgdi.h"
 #include "plat/printers.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/testing/installation.h"

@@ -27,6 +27,7 @@
 #include "plat/profile.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "prngeometry.h"
 #include "prnids.h"
 #include "prnres.h"

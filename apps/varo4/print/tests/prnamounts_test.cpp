@@ -20,6 +20,7 @@
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
 #include "prndata_fixture.h"
 #include "prnlines.h"
 #include "prnids.h"

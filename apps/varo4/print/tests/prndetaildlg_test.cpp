@@ -9,6 +9,7 @@
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/profile.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "prndetaildlg.h"
 #include "prnids.h"

@@ -29,6 +29,7 @@
 #include "plat/dialog.h"
 #include "plat/gdi.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "prndata_fixture.h"
 #include "prnids.h"

@@ -27,6 +27,8 @@
 #include "prnids.h"
 #include "prnres.h"
 #include "plat/crt.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_calc.h"

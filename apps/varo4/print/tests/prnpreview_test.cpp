@@ -19,6 +19,8 @@
 #include "plat/paths.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "prndata_fixture.h"
 #include "prnids.h"
 #include "prnres.h"

@@ -9,6 +9,7 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
+#include "plat/dialogdriver.h"
 #include "uldratest/testsupport.h"
 #include "prndlgs.h"
 #include "prnids.h"

@@ -16,6 +16,8 @@
 #include "plat/paint.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
+#include "plat/dialogdriver.h"
+#include "plat/windowpictures.h"
 #include "shuukeidlg.h"
 #include "tirnel3/cadtable.h"
 #include "tirnel3/master.h"

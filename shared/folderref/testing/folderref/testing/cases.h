@@ -15,6 +15,7 @@
 #include "plat/messages.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/dialogdriver.h"
 
 namespace folderref_testing {
 
