@@ -207,9 +207,16 @@ void WatchActivation() {
   });
 }
 
-void HandKeyboardOnBeforeHiding(QWidget* leaving) {
-  if (!leaving || !leaving->isWindow() || !leaving->isVisible()) return;
-  if (QWidget* heir = Heir(leaving)) MoveServerKeyboard(leaving, heir);
+void HandKeyboardOnAsItLeaves(QObject* shown) {
+  auto* w = qobject_cast<QWidget*>(shown);
+  QWindow* native = w && w->isWindow() ? w->windowHandle() : nullptr;
+  if (!native || native->property("uldraHandsOn").toBool()) return;
+  native->setProperty("uldraHandsOn", true);
+  // The toolkit tells the window's leaving before it asks the window system to take it off.
+  QObject::connect(native, &QWindow::visibleChanged, w, [w](bool visible) {
+    if (visible) return;
+    if (QWidget* heir = Heir(w)) MoveServerKeyboard(w, heir);
+  });
 }
 
 void LeaveActivation(QWidget* hidden) {

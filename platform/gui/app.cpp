@@ -121,8 +121,9 @@ struct BoxButton {
   const char* utf8;
 };
 
-// A box hands the keyboard to the window under it before it leaves the screen, so that a
-// key typed right after the one that answered it arrives there.
+// A box hands the keyboard to the window under it before it leaves the screen, as every
+// window does (HandKeyboardOnAsItLeaves), so that a key typed right after the one that
+// answered it arrives there.
 //
 // A button's letter (N for いいえ) answers at once, as Return does: the toolkit would show the
 // button pressed for a tenth of a second first, and a key the user typed on meanwhile would
@@ -157,10 +158,7 @@ class Box : public QMessageBox {
     QMessageBox::closeEvent(e);
   }
   void setVisible(bool visible) override {
-    if (!visible) {
-      BoxCallEnding(this);
-      HandKeyboardOnBeforeHiding(this);
-    }
+    if (!visible) BoxCallEnding(this);
     QMessageBox::setVisible(visible);
   }
 };

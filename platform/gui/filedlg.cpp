@@ -53,17 +53,14 @@ void FitColumns(QFileDialog& dlg) {
   fit();
 }
 
-// Hands the keyboard to the window under it before it leaves the screen, as a box does:
-// a key typed right after the one that ended it arrives there, not at a window on its way
-// off the screen. Keys typed on while its call returns wait for the code that asked.
+// Its call is ending as it leaves the screen: the keyboard goes on to the window under it
+// first, as from every window (HandKeyboardOnAsItLeaves), and the keys typed on while its
+// call returns wait for the code that asked.
 class FileDialogWidget : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
   void setVisible(bool visible) override {
-    if (!visible && isVisible()) {
-      BoxCallEnding(this);
-      HandKeyboardOnBeforeHiding(this);
-    }
+    if (!visible && isVisible()) BoxCallEnding(this);
     QFileDialog::setVisible(visible);
   }
 };

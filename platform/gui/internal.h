@@ -163,8 +163,11 @@ QWidget* ParentWidget(HWND parent);
 // to the open modal dialog, the window's owner or the last window that was active.
 void WatchActivation();                  // once, when the window layer starts
 void LeaveActivation(QWidget* hidden);   // after a top-level window was hidden
-// Before a top-level window that holds the keyboard is hidden: the keyboard goes on at once.
-void HandKeyboardOnBeforeHiding(QWidget* leaving);
+// A top-level window shown: whenever it leaves the screen holding the keyboard, the keyboard
+// goes on to the window under it before the window system takes it off, whatever road hides
+// it (a dialog ended, a box answered, a file chosen), so that no key typed right after is
+// lost while the window manager hands the keyboard on. Every shown window passes here.
+void HandKeyboardOnAsItLeaves(QObject* shown);
 void KeepKeysWithTheirWindow();          // once, when the window layer starts (keyowner.cpp)
 // While a click or key of the window system is handled (the application's notify): a window
 // hidden meanwhile was closed by the user.

@@ -435,6 +435,7 @@ class WindowLayerApplication : public QApplication {
     HandlingInput input(receiver, e);
     KeyArriving(e);
     NoteDelivering(receiver, e);
+    if (e->type() == QEvent::Show) HandKeyboardOnAsItLeaves(receiver);
     const bool r = QApplication::notify(receiver, e);
     NoteDelivered(receiver, e);
     return r;

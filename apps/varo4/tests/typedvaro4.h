@@ -74,7 +74,14 @@ class TypedVaro4 : public InstalledVaro4 {
     if (pace == Pace::AsItComes) keys.push_back("Escape");   // 全項目へ, the keys right behind
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     if (pace == Pace::AsItComes) {
-      if (!xdo_.Run(keys)) return "(not typed)";
+      // The window manager held still from before the Escape until after the last key (a busy
+      // machine), the arrow resting on the title bar of the estimate's window, where no window
+      // of the program lies: only the program can hand the keyboard on as the item choice goes.
+      if (heldManager_ && !xdo_.Run({"mousemove", "640", "2"})) return "(the arrow not moved)";
+      if (heldManager_) kill(heldManager_, SIGSTOP);
+      const bool typed = xdo_.Run(keys);
+      if (heldManager_) kill(heldManager_, SIGCONT);
+      if (!typed) return "(not typed)";
     } else if (!xdo_.Key("Escape")) {
       return "(no Escape)";
     }
@@ -121,4 +128,5 @@ class TypedVaro4 : public InstalledVaro4 {
   int editMenuX_ = 0, editMenuY_ = 0;
   int visibleRows_ = 0;   // rows of the sheet on the screen
   size_t shownBeforeClick_ = 0;   // the program's windows on the screen as it was held
+  pid_t heldManager_ = 0;         // the window manager, held still while keys are typed as the window comes
 };

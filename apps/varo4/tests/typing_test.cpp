@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -152,6 +153,26 @@ TEST_P(TypingCase, BusyOrAsTheWindowComesTheFileHoldsWhatTheIdleProgramSaves) {
       [&] { programs_.EndAll(HasFailure()); });
 }
 INSTANTIATE_TEST_SUITE_P(EachCase, TypingCase, ::testing::Range(0, kTypingCases));
+
+// The names typed down the 名称 column right behind the Escape that ends the item choice, the
+// window manager held still meanwhile (a busy machine, which gives the keyboard back late):
+// the program hands the keyboard to the sheet as the box goes, and no key typed after the
+// Escape is lost in between.
+TEST_F(Typing, KeysTypedBehindTheEscapeReachTheSheetWhileTheWindowManagerIsHeld) {
+  const char* wm = std::getenv("ULDRA_WM_PID");
+  if (!wm || !*wm) GTEST_SKIP() << "needs the window manager's process (scripts/with-wm)";
+  ASSERT_NO_FATAL_FAILURE(MeasureScreen());
+  const TypedKeys c{"names down the 名称 column",
+                    {"Down", "a", "2", "Down", "b", "2", "Down", "c", "2", "Down", "d", "2"},
+                    false,
+                    "照明器具 1 1500|a2|b2|c2|d2"};
+  heldManager_ = (pid_t)std::atoi(wm);
+  const std::string got = TypeAndSave(c, Pace::AsItComes, 60);
+  heldManager_ = 0;
+  std::printf("[ typed ] %s, as its window comes, the window manager held: %s\n", c.what, got.c_str());
+  std::fflush(stdout);
+  EXPECT_EQ(got, c.wanted);
+}
 
 // Keys typed while varo4 works and a click on 編集 given right behind them, all read in one
 // pass: the menu the click opens stays open for the keys typed once it shows, and 保存 saves
