@@ -174,7 +174,12 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   }
   QWidget* parent = nullptr;
   if (Win* o = Find(r.owner); o && o->widget) parent = o->widget->window();
-  if (!parent) parent = QApplication::activeWindow();
+  // Without an owner the box goes over the program's active window, never over a window of
+  // the platform's own such as the box of a start's put-back: that one goes when another
+  // window of the program is painted, this box among them, and a window takes the windows
+  // made over it along, this box with its stack under it.
+  if (!parent)
+    if (Win* a = Find(::GetActiveWindow()); a && a->widget) parent = a->widget->window();
   Box box(parent);
   BoxCall call(&box);
   box.setWindowTitle(CaptionText(r.caption));
