@@ -121,6 +121,9 @@ struct BoxButton {
   const char* utf8;
 };
 
+// The property of a window no message box is shown over.
+constexpr const char* kOwnsNoBox = "platOwnsNoBox";
+
 // A box hands the keyboard to the window under it before it leaves the screen, as every
 // window does (HandKeyboardOnAsItLeaves), so that a key typed right after the one that
 // answered it arrives there.
@@ -173,6 +176,10 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   QWidget* parent = nullptr;
   if (Win* o = Find(r.owner); o && o->widget) parent = o->widget->window();
   if (!parent) parent = QApplication::activeWindow();
+  // Never over a window that goes of itself while the box is up (the box of a start's
+  // put-back goes once another window is painted, this box among them): a window takes
+  // the windows made over it along, this one from under its caller.
+  if (parent && parent->property(kOwnsNoBox).toBool()) parent = nullptr;
   Box box(parent);
   BoxCall call(&box);
   box.setWindowTitle(CaptionText(r.caption));
@@ -338,6 +345,7 @@ class PutBackBox : public PutBackView, public QObject {
   }
   void Begin() override {
     box_ = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box_->setProperty(kOwnsNoBox, true);
     box_->setWindowTitle(QString::fromUtf8("データの入れ替えを元に戻しています"));
     auto* grid = new QGridLayout(box_.get());
     auto* text = new QLabel(QString::fromUtf8("前回中断したデータの入れ替えを元に戻しています。（中止できません）"));

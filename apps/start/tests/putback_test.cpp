@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +108,10 @@ class PutBackTest : public StartFixture {
         << "not put back once the lock was free: " << State();
     EXPECT_TRUE(plat::test::WaitUntil([&] { return !ShownOf(pid, kPutBackTitle); }, 60000))
         << "the box stays after the put-back";
+    // The box went while the program's next window came (a box of its own among them): the
+    // program goes on, or it ended of itself, never by a fault.
+    const int status = programs_.WaitForExit(pid, 0);
+    EXPECT_FALSE(status != -1 && WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     programs_.EndAll();
   }
   // The same, with the boxes it shows recorded in boxes_.
