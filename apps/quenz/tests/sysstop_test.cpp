@@ -790,9 +790,10 @@ TEST_F(SysStopTest, WhileAnotherProgramHoldsTheLedgersTheRestoreWaitsInItsBox) {
   ASSERT_TRUE(ClickWhenIdle(dialog, {size.x * 38 / 322, size.y * 141 / 154}, "復元取消 of the dialog"));
   const std::string undoBox = BoxWhileTheLockWaits({frame_, dialog}, "undo-waiting");
   ASSERT_FALSE(undoBox.empty()) << "no progress box while 復元取消 waits for the lock";
-  Look("undo-waiting");
-  EXPECT_FALSE(UndoDrawnEnabled(dialog)) << "復元取消 looks enabled under the progress box";
+  // 中止 first, as in the restore's wait: the lock's own box comes after a few quiet seconds,
+  // and a click under it is rightly not taken; the looks at the screen come after the click.
   ASSERT_NO_FATAL_FAILURE(StopTheWait(undoBox, "undo-waiting", 1));
+  EXPECT_FALSE(UndoDrawnEnabled(dialog)) << "復元取消 looks enabled under the progress box and its question";
   ASSERT_TRUE(Answer("警告"));
   ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
   ASSERT_TRUE(Answer("確認"));
